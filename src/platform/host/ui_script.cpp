@@ -173,6 +173,11 @@ bool Scroll(HWND hwnd, int code, int position) {
          SendMessageW(hwnd, winsub::user::kUserScroll, static_cast<WPARAM>(code), position) != 0;
 }
 
+bool ScrollAcross(HWND hwnd, int code, int position) {
+  WPARAM across = static_cast<WPARAM>(code) | winsub::user::kUserScrollAcross;
+  return IsWindow(hwnd) && SendMessageW(hwnd, winsub::user::kUserScroll, across, position) != 0;
+}
+
 bool SelectTab(HWND hwnd, int index) {
   return IsWindow(hwnd) &&
          SendMessageW(hwnd, winsub::user::kUserSelectTab, static_cast<WPARAM>(index), 0) != 0;

@@ -31,7 +31,7 @@ class UiCheckCutTest : public MachineTest {
     MachineTest::TearDown();
   }
   // A shown dialog holding one control of the class, style, text and width (dialog units).
-  HWND Show(const char16_t* className, DWORD style, const char16_t* text, int16_t cx) {
+  HWND Show(const char16_t* className, DWORD style, const char16_t* text, int16_t cx, int16_t cy = 14) {
     winsub::user::DialogTemplate page;
     page.style = WS_POPUP | WS_CAPTION;
     page.cx = 300;
@@ -42,7 +42,7 @@ class UiCheckCutTest : public MachineTest {
     c.x = 5;
     c.y = 5;
     c.cx = cx;
-    c.cy = className == std::u16string(u"SysListView32") ? 80 : 14;
+    c.cy = className == std::u16string(u"SysListView32") ? 80 : cy;
     c.id = kControlId;
     c.className = className;
     c.text = text;
@@ -139,6 +139,41 @@ TEST_F(UiCheckCutTest, ABoxCutsLinesNoScrollBarReaches) {
       SetScrollInfo(control, SB_VERT, &info, FALSE);
     }
     EXPECT_EQ(IsClipped(control, list ? u"" : summary), c.cut);
+    DestroyWindow(window_);
+    window_ = nullptr;
+    FreeLibrary(module_);
+    module_ = nullptr;
+  }
+}
+
+// A line wider than its box (a list's entry, a line of an edit that does not wrap) is cut
+// unless the box's own horizontal bar spans it; an edit that wraps cuts nothing across. The
+// planted fault: a bar whose extent is shorter than the line.
+TEST_F(UiCheckCutTest, ABoxCutsLinesWiderThanItWithNoHorizontalBar) {
+  const char16_t* line = u"Upper tray: plain paper, A4, portrait, collated";
+  struct Case {
+    const char16_t* className;
+    DWORD style;
+    int extent;  // list boxes: the horizontal extent given, 0 for none
+    bool cut;
+  };
+  const Case cases[] = {
+      {u"LISTBOX", 0, 0, true},
+      {u"LISTBOX", WS_HSCROLL, 0, true},
+      {u"LISTBOX", WS_HSCROLL, 400, false},
+      {u"LISTBOX", WS_HSCROLL, 90, true},
+      {u"EDIT", ES_MULTILINE | ES_READONLY, 0, false},
+      {u"EDIT", ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL, 0, true},
+      {u"EDIT", ES_MULTILINE | ES_READONLY | WS_HSCROLL, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::string(c.className, c.className + 4) << " style 0x" << std::hex
+                                    << c.style << std::dec << " extent " << c.extent);
+    bool list = std::u16string(c.className) == u"LISTBOX";
+    HWND control = Show(c.className, c.style, list ? u"" : line, 60, 40);
+    if (list) SendMessageW(control, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+    if (c.extent > 0) SendMessageW(control, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(c.extent), 0);
+    EXPECT_EQ(IsClipped(control, list ? u"" : line), c.cut);
     DestroyWindow(window_);
     window_ = nullptr;
     FreeLibrary(module_);

@@ -352,7 +352,7 @@ TEST_F(ControlsTest, ScrollBarRangeAndInfo) {
   EXPECT_EQ(heard[0].message, static_cast<UINT>(WM_VSCROLL));
   EXPECT_EQ(Codes(heard), (std::vector<int>{SB_LINEDOWN, SB_ENDSCROLL}));
   SetLastError(0);
-  EXPECT_FALSE(EnableScrollBar(bar, SB_HORZ, ESB_DISABLE_BOTH));
+  EXPECT_FALSE(EnableScrollBar(bar, 7, ESB_DISABLE_BOTH));  // no bar of that kind
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 

@@ -1,6 +1,7 @@
 #include "ui_check_cut.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "ui_check_looks.h"
 #include "ui_state.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr int kMarkRoom = 16;
 constexpr int kFrameRoom = 4;
 constexpr int kGroupRoom = 12;
+constexpr int kNoWrapRoom = 1 << 20;  // wider than any line
 
 LONG StaticType(HWND hwnd) { return StyleOf(hwnd) & static_cast<LONG>(SS_TYPEMASK); }
 
@@ -42,6 +44,58 @@ bool ScrollBarReaches(HWND hwnd) {
   return info.nMax - info.nMin + 1 > static_cast<int>(info.nPage);
 }
 
+// Whether the box shows a horizontal scroll bar whose range spans a line that wide.
+bool AcrossBarReaches(HWND hwnd, int width) {
+  if (!(StyleOf(hwnd) & WS_HSCROLL)) return false;
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+  if (!GetScrollInfo(hwnd, SB_HORZ, &info)) return false;
+  return info.nMax - info.nMin + 1 > static_cast<int>(info.nPage) && info.nMax - info.nMin + 1 >= width;
+}
+
+// Whether a line of the box (a list's entry, an edit's line that does not wrap) is wider than
+// room pixels with no horizontal bar to reach its end.
+bool LinesRunPast(HWND hwnd, const std::vector<std::u16string>& lines, int room) {
+  HDC dc = GetDC(hwnd);
+  if (dc == nullptr) return false;
+  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  int widest = 0;
+  for (const std::u16string& line : lines) {
+    SIZE size{};
+    std::u16string shown = line.substr(0, line.find_last_not_of(u' ') + 1);
+    GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+    widest = std::max(widest, static_cast<int>(size.cx));
+  }
+  if (old) SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return widest > room && !AcrossBarReaches(hwnd, widest);
+}
+
+// A list's entries (drawn by the list itself, not its owner) wider than the box.
+bool ListCutsAcross(HWND hwnd, const RECT& client) {
+  if (StyleOf(hwnd) & (LBS_MULTICOLUMN | LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) return false;
+  std::vector<std::u16string> entries;
+  LRESULT count = SendMessageW(hwnd, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    std::u16string text(static_cast<size_t>(std::max<LRESULT>(SendMessageW(hwnd, LB_GETTEXTLEN, i, 0), 0)),
+                        u' ');
+    SendMessageW(hwnd, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+    entries.push_back(text);
+  }
+  return LinesRunPast(hwnd, entries, client.right - client.left - kFrameRoom);
+}
+
+// A multi-line edit that does not wrap (ES_AUTOHSCROLL or WS_HSCROLL) with a line wider than it.
+bool EditCutsAcross(HWND hwnd, const std::u16string& text, const RECT& client) {
+  if (!(StyleOf(hwnd) & (ES_AUTOHSCROLL | WS_HSCROLL))) return false;
+  std::vector<std::u16string> lines;
+  for (size_t from = 0, at = 0; from <= text.size(); from = at + 2) {
+    at = std::min(text.find(u"\r\n", from), text.size());
+    lines.push_back(text.substr(from, at - from));
+  }
+  return LinesRunPast(hwnd, lines, client.right - client.left - 2 * kFrameRoom);
+}
+
 // A one-column list whose rows run under its bottom with no bar to reach them.
 bool ListCutsRows(HWND hwnd) {
   if (StyleOf(hwnd) & LBS_MULTICOLUMN) return false;
@@ -66,10 +120,10 @@ bool IsTextStatic(HWND hwnd) {
 // inside its frame, or wrapped lines taller than the control; or whether a text box or a list
 // holds lines under its bottom that no scroll bar reaches.
 bool IsClipped(HWND hwnd, const std::u16string& text) {
-  if (IsClass(hwnd, u"LISTBOX")) return ListCutsRows(hwnd);
-  if (text.empty()) return false;
   RECT client{};
   GetClientRect(hwnd, &client);
+  if (IsClass(hwnd, u"LISTBOX")) return ListCutsRows(hwnd) || ListCutsAcross(hwnd, client);
+  if (text.empty()) return false;
   // A control collapsed to a pixel shows nothing, so it cuts nothing either.
   if (client.right - client.left <= 1 || client.bottom - client.top <= 1) return false;
   int room = client.right - client.left;
@@ -95,8 +149,12 @@ bool IsClipped(HWND hwnd, const std::u16string& text) {
     // Lines under the box's bottom are out of reach unless its scroll bar moves to them. Blank
     // lines at the end show nothing, so they cut nothing.
     size_t end = text.find_last_not_of(u" \t\r\n");
-    if (end == std::u16string::npos || ScrollBarReaches(hwnd)) return false;
+    if (end == std::u16string::npos) return false;
+    if (EditCutsAcross(hwnd, text, client)) return true;
+    if (ScrollBarReaches(hwnd)) return false;
     room -= kFrameRoom;
+    // Lines that do not wrap were measured across above; only their height counts here.
+    if (StyleOf(hwnd) & (ES_AUTOHSCROLL | WS_HSCROLL)) room = kNoWrapRoom;
     wrap = true;
     std::u16string shown = text.substr(0, end + 1);
     return MeasureCuts(hwnd, shown, room, wrap, true, client);

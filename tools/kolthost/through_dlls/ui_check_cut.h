@@ -10,8 +10,8 @@
 // A static that shows text (not a picture, frame or rectangle).
 bool IsTextStatic(HWND hwnd);
 // Whether the control's font cuts the text shown in it (a static's, a button's, a combo box's
-// chosen entry), or a text box's lines or a list's rows run under its bottom with no scroll
-// bar that reaches them.
+// chosen entry), or a text box's lines or a list's rows run under its bottom, or past its right
+// edge without wrapping, with no scroll bar that reaches them.
 bool IsClipped(HWND hwnd, const std::u16string& text);
 // Whether a line of a control's paint, drawn clipped to its rectangle, runs past it.
 bool IsDrawnPastItsClip(const winsub::gdi::DrawRecord& d);

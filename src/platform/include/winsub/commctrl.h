@@ -239,7 +239,7 @@ typedef struct tagNMLISTVIEW {
   LPARAM lParam;
 } NMLISTVIEW, *LPNMLISTVIEW;
 
-// ---- The scroll-bar calls of USER32: SCROLLBAR controls (SB_CTL), a window's own bar (SB_VERT) ----
+// ---- The scroll-bar calls of USER32: SCROLLBAR controls (SB_CTL), a window's own bars (SB_VERT/HORZ) ----
 WINSUB_API BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows);
 WINSUB_API INT SetScrollInfo(HWND hwnd, INT bar, const SCROLLINFO* info, BOOL redraw);
 WINSUB_API BOOL GetScrollInfo(HWND hwnd, INT bar, SCROLLINFO* info);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "winsub/memory.h"
+
 namespace {
 // Text is laid out on lines of the dialog font's height.
 const int kLineHeight = 13;
@@ -121,5 +123,33 @@ void DrawItemText(HDC dc, HFONT font, const std::u16string& text, const RECT& re
                   bool selected) {
   int colour = !enabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT;
   DrawTextIn(dc, font, text, rect, colour, TextAlign::kLeft);
+}
+
+void PutTextOnClipboard(HWND owner, const std::u16string& text) {
+  HANDLE block = GlobalAlloc(GPTR, (text.size() + 1) * sizeof(WCHAR));
+  if (block == nullptr) return;
+  text.copy(static_cast<WCHAR*>(GlobalLock(block)), text.size());
+  GlobalUnlock(block);
+  if (!OpenClipboard(owner)) {
+    GlobalFree(block);
+    return;
+  }
+  EmptyClipboard();
+  if (SetClipboardData(CF_UNICODETEXT, block) == nullptr) GlobalFree(block);
+  CloseClipboard();
+}
+
+std::u16string ClipboardText(HWND owner) {
+  std::u16string text;
+  if (!OpenClipboard(owner)) return text;
+  HANDLE block = GetClipboardData(CF_UNICODETEXT);
+  if (block != nullptr) {
+    const auto* chars = static_cast<const WCHAR*>(GlobalLock(block));
+    size_t most = GlobalSize(block) / sizeof(WCHAR);
+    for (size_t i = 0; i < most && chars[i] != 0; ++i) text += chars[i];
+    GlobalUnlock(block);
+  }
+  CloseClipboard();
+  return text;
 }
 }  // namespace winsub::controls

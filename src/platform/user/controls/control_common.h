@@ -63,4 +63,8 @@ void DrawControlText(HDC dc, HFONT font, const std::u16string& text, const RECT&
 void DrawItemText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled,
                   bool selected);
 std::u16string WindowText(HWND hwnd);
+
+// The clipboard's text (CF_UNICODETEXT), put by a control and read back.
+void PutTextOnClipboard(HWND owner, const std::u16string& text);
+std::u16string ClipboardText(HWND owner);
 }  // namespace winsub::controls

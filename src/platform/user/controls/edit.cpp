@@ -4,7 +4,9 @@
 // Windows edit does (a multi-line edit stays silent when its text is set). A multi-line edit
 // asked for a vertical bar (WS_VSCROLL) always shows it, greyed while its lines fit, and
 // scrolls by it, by the mouse wheel, by EM_LINESCROLL and EM_SCROLL, and to keep the caret in
-// view as it moves.
+// view as it moves. Without ES_AUTOHSCROLL or WS_HSCROLL its lines wrap at the box's width; with
+// them they run on, and a horizontal bar (WS_HSCROLL, shown the same way) and the caret scroll
+// across them.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -12,9 +14,9 @@
 #include "user/controls/control_common.h"
 #include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
+#include "user/controls/edit_lines.h"
 #include "user/controls/own_bar.h"
 #include "user/controls/user_actions.h"
-#include "winsub/memory.h"
 
 namespace {
 using winsub::controls::NotifyParent;
@@ -26,6 +28,7 @@ const WCHAR kPasswordMask = u'*';
 const WCHAR kCtrlC = 3, kCtrlV = 22, kCtrlX = 24, kCtrlZ = 26;
 const int kLineHeight = 13;
 const int kInset = 2;
+const int kTextInset = 2;  // the text's own inset inside its line, as the shared painting draws it
 
 struct EditState {
   std::u16string text;
@@ -36,37 +39,64 @@ struct EditState {
   std::u16string undo;
   bool canUndo = false;
   HFONT font = nullptr;
-  size_t top = 0;         // the first line shown
-  bool wantsBar = false;  // multi-line, made with WS_VSCROLL
+  size_t top = 0;               // the first line shown
+  int left = 0;                 // the pixels the lines are scrolled across
+  bool wantsBar = false;        // multi-line, made with WS_VSCROLL
+  bool wantsAcrossBar = false;  // multi-line, made with WS_HSCROLL
+  bool wraps = false;           // multi-line, made without ES_AUTOHSCROLL or WS_HSCROLL
 };
 
 bool IsMultiLine(HWND hwnd) { return (Style(hwnd) & ES_MULTILINE) != 0; }
 bool IsReadOnly(HWND hwnd) { return (Style(hwnd) & ES_READONLY) != 0; }
 
-// Where each line starts (one line for a single-line edit).
-std::vector<size_t> LineStarts(HWND hwnd, const std::u16string& text) {
-  std::vector<size_t> starts{0};
-  if (!IsMultiLine(hwnd)) return starts;
-  for (size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", at + 2))
-    starts.push_back(at + 2);
-  return starts;
+using winsub::controls::ShownLine;
+
+// The pixels a line's text may take across the box.
+int TextRoom(HWND hwnd) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  return client.right - client.left - 2 * (kInset + kTextInset);
 }
 
-size_t LineOf(const std::vector<size_t>& starts, size_t offset) {
-  return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
+// Runs measure with a DC of the window that holds the edit's font.
+template <class Measure>
+auto WithFont(HWND hwnd, const EditState& state, Measure measure) {
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = dc != nullptr && state.font != nullptr ? SelectObject(dc, state.font) : nullptr;
+  auto answer = measure(dc);
+  if (old != nullptr) SelectObject(dc, old);
+  if (dc != nullptr) ReleaseDC(hwnd, dc);
+  return answer;
+}
+
+// The lines the box shows (one line for a single-line edit).
+std::vector<ShownLine> Lines(HWND hwnd, const EditState& state) {
+  return WithFont(hwnd, state, [&](HDC dc) {
+    return winsub::controls::LayOutLines(dc, state.text, IsMultiLine(hwnd), state.wraps ? TextRoom(hwnd) : 0);
+  });
+}
+
+int Widest(HWND hwnd, const EditState& state, const std::vector<ShownLine>& lines) {
+  return WithFont(hwnd, state, [&](HDC dc) { return winsub::controls::WidestLine(dc, state.text, lines); });
 }
 
 // A line is as tall as the font's characters.
 int LineHeight(HWND hwnd, const EditState& state) {
   if (state.font == nullptr) return kLineHeight;
-  HDC dc = GetDC(hwnd);
-  if (dc == nullptr) return kLineHeight;
-  HGDIOBJ old = SelectObject(dc, state.font);
-  TEXTMETRICW metrics{};
-  bool measured = GetTextMetricsW(dc, &metrics) && metrics.tmHeight > 0;
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  return measured ? static_cast<int>(metrics.tmHeight) : kLineHeight;
+  return WithFont(hwnd, state, [&](HDC dc) {
+    TEXTMETRICW metrics{};
+    bool measured = dc != nullptr && GetTextMetricsW(dc, &metrics) && metrics.tmHeight > 0;
+    return measured ? static_cast<int>(metrics.tmHeight) : kLineHeight;
+  });
+}
+
+// A line's step across: a character's average width.
+int AverageWidth(HWND hwnd, const EditState& state) {
+  return WithFont(hwnd, state, [&](HDC dc) {
+    TEXTMETRICW metrics{};
+    bool measured = dc != nullptr && GetTextMetricsW(dc, &metrics) && metrics.tmAveCharWidth > 0;
+    return measured ? static_cast<int>(metrics.tmAveCharWidth) : kLineHeight / 2;
+  });
 }
 
 // The whole lines the box shows.
@@ -77,24 +107,35 @@ size_t VisibleLines(HWND hwnd, const EditState& state) {
   return lines > 0 ? static_cast<size_t>(lines) : 1;
 }
 
-void UpdateBar(HWND hwnd, const EditState& state) {
+// The horizontal bar spans the widest line; its page is the room across the box.
+void UpdateAcrossBar(HWND hwnd, const EditState& state, const std::vector<ShownLine>& lines) {
+  if (!state.wantsAcrossBar) return;
+  int room = std::max(TextRoom(hwnd), 1);
+  winsub::controls::SetOwnBar(hwnd, SB_HORZ,
+                              {std::max(Widest(hwnd, state, lines), room), room, state.left, true});
+}
+
+void SetBars(HWND hwnd, const EditState& state) {
+  std::vector<ShownLine> shown = Lines(hwnd, state);
+  UpdateAcrossBar(hwnd, state, shown);
   if (!state.wantsBar) return;
-  int lines = static_cast<int>(LineStarts(hwnd, state.text).size());
-  SCROLLINFO info{sizeof info,
-                  SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL,
-                  0,
-                  lines - 1,
-                  static_cast<UINT>(VisibleLines(hwnd, state)),
-                  static_cast<int>(state.top),
-                  0};
-  SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+  winsub::controls::SetOwnBar(hwnd, SB_VERT,
+                              {static_cast<int>(shown.size()), static_cast<int>(VisibleLines(hwnd, state)),
+                               static_cast<int>(state.top), true});
+}
+
+void UpdateBar(HWND hwnd, const EditState& state) {
+  if (!state.wantsBar && !state.wantsAcrossBar) return;
+  LONG before = Style(hwnd);
+  SetBars(hwnd, state);
+  // A bar that came narrowed the room the other measured: measure again.
+  if (Style(hwnd) != before) SetBars(hwnd, state);
 }
 
 // Shows the lines from top on, no further than the last page; answers the lines it moved.
 long ScrollTo(HWND hwnd, EditState* state, long top) {
   if (!IsMultiLine(hwnd)) return 0;
-  long last =
-      static_cast<long>(LineStarts(hwnd, state->text).size()) - static_cast<long>(VisibleLines(hwnd, *state));
+  long last = static_cast<long>(Lines(hwnd, *state).size()) - static_cast<long>(VisibleLines(hwnd, *state));
   top = std::min(top, last);
   top = std::max(top, 0L);
   long moved = top - static_cast<long>(state->top);
@@ -104,12 +145,31 @@ long ScrollTo(HWND hwnd, EditState* state, long top) {
   return moved;
 }
 
-// Scrolls just enough that the caret's line shows.
+// Shows the lines from left pixels across on, no further than the widest line's end.
+void ScrollAcrossTo(HWND hwnd, EditState* state, int left) {
+  if (!IsMultiLine(hwnd) || state->wraps) return;
+  std::vector<ShownLine> lines = Lines(hwnd, *state);
+  left = std::clamp(left, 0, std::max(Widest(hwnd, *state, lines) - TextRoom(hwnd), 0));
+  if (left == state->left) return;
+  state->left = left;
+  UpdateBar(hwnd, *state);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Scrolls just enough that the caret's line shows and, on lines that run on, the caret itself.
 void ScrollCaretIntoView(HWND hwnd, EditState* state) {
-  size_t line = LineOf(LineStarts(hwnd, state->text), state->selEnd);
+  std::vector<ShownLine> lines = Lines(hwnd, *state);
+  size_t line = winsub::controls::LineOfOffset(lines, state->selEnd);
   size_t shown = VisibleLines(hwnd, *state);
   if (line < state->top) ScrollTo(hwnd, state, static_cast<long>(line));
   if (line >= state->top + shown) ScrollTo(hwnd, state, static_cast<long>(line - shown + 1));
+  int x = WithFont(hwnd, *state, [&](HDC dc) {
+    return winsub::controls::PieceWidth(dc, state->text, lines[line].start,
+                                        state->selEnd - lines[line].start);
+  });
+  int room = TextRoom(hwnd);
+  if (x < state->left) ScrollAcrossTo(hwnd, state, x);
+  if (x > state->left + room) ScrollAcrossTo(hwnd, state, x - room);
   UpdateBar(hwnd, *state);
 }
 
@@ -181,38 +241,13 @@ std::u16string SelectedText(const EditState& state) {
 
 void CopySelection(HWND hwnd, const EditState& state) {
   if (state.password != 0 || state.selStart == state.selEnd) return;
-  std::u16string text = SelectedText(state);
-  HANDLE block = GlobalAlloc(GPTR, (text.size() + 1) * sizeof(WCHAR));
-  if (block == nullptr) return;
-  text.copy(static_cast<WCHAR*>(GlobalLock(block)), text.size());
-  GlobalUnlock(block);
-  if (!OpenClipboard(hwnd)) {
-    GlobalFree(block);
-    return;
-  }
-  EmptyClipboard();
-  if (SetClipboardData(CF_UNICODETEXT, block) == nullptr) GlobalFree(block);
-  CloseClipboard();
-}
-
-std::u16string ClipboardText(HWND hwnd) {
-  std::u16string text;
-  if (!OpenClipboard(hwnd)) return text;
-  HANDLE block = GetClipboardData(CF_UNICODETEXT);
-  if (block != nullptr) {
-    const auto* chars = static_cast<const WCHAR*>(GlobalLock(block));
-    size_t most = GlobalSize(block) / sizeof(WCHAR);
-    for (size_t i = 0; i < most && chars[i] != 0; ++i) text += chars[i];
-    GlobalUnlock(block);
-  }
-  CloseClipboard();
-  return text;
+  winsub::controls::PutTextOnClipboard(hwnd, SelectedText(state));
 }
 
 // A single-line edit takes the first line of what is pasted.
 LRESULT Paste(HWND hwnd, EditState* state) {
   if (IsReadOnly(hwnd)) return 0;
-  std::u16string text = ClipboardText(hwnd);
+  std::u16string text = winsub::controls::ClipboardText(hwnd);
   if (!IsMultiLine(hwnd)) text = text.substr(0, text.find_first_of(u"\r\n"));
   if (!text.empty()) ReplaceSelection(hwnd, state, text, false);
   return 0;
@@ -245,16 +280,18 @@ LRESULT OnChar(HWND hwnd, EditState* state, WCHAR c) {
   return 0;
 }
 
-// The caret lines up or down, at the same column or the end of a shorter line.
-void MoveCaretLines(HWND hwnd, EditState* state, long lines) {
-  std::vector<size_t> starts = LineStarts(hwnd, state->text);
-  size_t line = LineOf(starts, state->selEnd);
-  size_t column = state->selEnd - starts[line];
-  long to = std::clamp(static_cast<long>(line) + lines, 0L, static_cast<long>(starts.size()) - 1);
-  size_t start = starts[static_cast<size_t>(to)];
-  size_t end = static_cast<size_t>(to) + 1 < starts.size() ? starts[static_cast<size_t>(to) + 1] - 2
-                                                           : state->text.size();
-  size_t at = std::min(start + column, end);
+// The caret lines up or down, at the same column or the end of a shorter line (before the
+// break of a wrapped one, which the next line starts at).
+void MoveCaretLines(HWND hwnd, EditState* state, long by) {
+  std::vector<ShownLine> lines = Lines(hwnd, *state);
+  size_t line = winsub::controls::LineOfOffset(lines, state->selEnd);
+  size_t column = state->selEnd - lines[line].start;
+  auto to =
+      static_cast<size_t>(std::clamp(static_cast<long>(line) + by, 0L, static_cast<long>(lines.size()) - 1));
+  const ShownLine& target = lines[to];
+  size_t end = target.start + target.length;
+  bool wrapped = to + 1 < lines.size() && lines[to + 1].start == end && target.length > 0;
+  size_t at = std::min(target.start + column, wrapped ? end - 1 : end);
   Select(state, at, at);
 }
 
@@ -341,10 +378,6 @@ LRESULT SetSelection(HWND hwnd, EditState* state, WPARAM wParam, LPARAM lParam) 
   return 0;
 }
 
-LRESULT LineCount(HWND hwnd, const EditState& state) {
-  return static_cast<LRESULT>(LineStarts(hwnd, state.text).size());
-}
-
 // EM_SCROLL: a line or a page up or down; answers the lines moved with TRUE in the high word.
 LRESULT ScrollBy(HWND hwnd, EditState* state, WPARAM code) {
   if (!IsMultiLine(hwnd)) return FALSE;
@@ -373,6 +406,8 @@ void OnCreate(HWND hwnd, EditState* state, const CREATESTRUCTW* create) {
   if (Style(hwnd) & ES_PASSWORD) state->password = kPasswordMask;
   if (IsMultiLine(hwnd)) state->limit = kUnlimited;
   state->wantsBar = IsMultiLine(hwnd) && (Style(hwnd) & WS_VSCROLL);
+  state->wantsAcrossBar = IsMultiLine(hwnd) && (Style(hwnd) & WS_HSCROLL);
+  state->wraps = IsMultiLine(hwnd) && !(Style(hwnd) & (ES_AUTOHSCROLL | WS_HSCROLL));
   UpdateBar(hwnd, *state);
 }
 
@@ -387,21 +422,31 @@ LRESULT OnPaint(HWND hwnd, const EditState& state) {
                                    plain ? COLOR_WINDOW : COLOR_BTNFACE);
   if (Style(hwnd) & WS_BORDER) winsub::controls::DrawEdge3d(dc, client, true);
   std::u16string shown = state.password != 0 ? std::u16string(state.text.size(), state.password) : state.text;
-  RECT line{client.left + kInset, client.top + kInset, client.right - kInset,
+  std::vector<ShownLine> lines = Lines(hwnd, state);
+  // Lines that run on are drawn whole, moved across by the scroll, and cut by the box's edge.
+  int right = client.right - kInset;
+  if (IsMultiLine(hwnd) && !state.wraps)
+    right = std::max(right, client.left + kInset + 2 * kTextInset + Widest(hwnd, state, lines));
+  RECT line{client.left + kInset - state.left, client.top + kInset, right - state.left,
             client.top + kInset + LineHeight(hwnd, state)};
-  std::vector<size_t> starts = LineStarts(hwnd, shown);
-  size_t from = state.top < starts.size() ? starts[state.top] : 0;
-  while (from <= shown.size() && line.top < client.bottom) {
-    size_t end = IsMultiLine(hwnd) ? shown.find(u"\r\n", from) : std::u16string::npos;
-    std::u16string piece =
-        shown.substr(from, end == std::u16string::npos ? std::u16string::npos : end - from);
+  for (size_t i = state.top; i < lines.size() && line.top < client.bottom; ++i) {
+    std::u16string piece = shown.substr(lines[i].start, lines[i].length);
     winsub::controls::DrawControlText(dc, state.font, piece, line, IsWindowEnabled(hwnd));
-    if (end == std::u16string::npos) break;
-    from = end + 2;
     OffsetRect(&line, 0, line.bottom - line.top);
   }
   EndPaint(hwnd, &paint);
   return 0;
+}
+
+// The line messages, by the lines the box shows; a single-line edit has its one line whatever
+// line is asked for.
+LRESULT AnswerLines(HWND hwnd, const EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT answer = 0;
+  if (message == EM_GETLINE && !IsMultiLine(hwnd)) wParam = 0;
+  if (winsub::controls::AnswerLineMessage(Lines(hwnd, state), state.text, state.selStart, state.selEnd,
+                                          message, wParam, lParam, &answer))
+    return answer;
+  return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 LRESULT OnEditMessage(HWND hwnd, EditState* state, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -437,8 +482,6 @@ LRESULT OnEditMessage(HWND hwnd, EditState* state, UINT message, WPARAM wParam, 
                      static_cast<LONG>(wParam ? (Style(hwnd) | ES_READONLY) : (Style(hwnd) & ~ES_READONLY)));
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
-    case EM_GETLINECOUNT:
-      return LineCount(hwnd, *state);
     case EM_LINESCROLL:
       ScrollTo(hwnd, state, static_cast<long>(state->top) + static_cast<long>(lParam));
       return IsMultiLine(hwnd) ? TRUE : FALSE;
@@ -456,15 +499,14 @@ LRESULT OnEditMessage(HWND hwnd, EditState* state, UINT message, WPARAM wParam, 
       state->canUndo = false;
       return 0;
     default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+      return AnswerLines(hwnd, *state, message, wParam, lParam);
   }
 }
 
 POINT PointOf(LPARAM lParam) { return {winsub::controls::PointX(lParam), winsub::controls::PointY(lParam)}; }
 
 LRESULT OnMessage(HWND hwnd, EditState* state, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == winsub::user::kUserScroll)
-    return winsub::controls::GestureOnOwnBar(hwnd, static_cast<int>(wParam), static_cast<int>(lParam));
+  if (message == winsub::user::kUserScroll) return winsub::controls::GestureOnOwnBar(hwnd, wParam, lParam);
   switch (message) {
     case WM_CREATE:
       OnCreate(hwnd, state, reinterpret_cast<const CREATESTRUCTW*>(lParam));
@@ -502,7 +544,12 @@ LRESULT OnMessage(HWND hwnd, EditState* state, UINT message, WPARAM wParam, LPAR
       return 0;
     case WM_VSCROLL:
       if (winsub::controls::LowWord(wParam) != SB_ENDSCROLL)
-        ScrollTo(hwnd, state, winsub::controls::ScrolledPosition(hwnd, wParam));
+        ScrollTo(hwnd, state, winsub::controls::ScrolledPosition(hwnd, SB_VERT, wParam));
+      return 0;
+    case WM_HSCROLL:
+      if (winsub::controls::LowWord(wParam) != SB_ENDSCROLL)
+        ScrollAcrossTo(hwnd, state,
+                       winsub::controls::ScrolledPosition(hwnd, SB_HORZ, wParam, AverageWidth(hwnd, *state)));
       return 0;
     case WM_MOUSEWHEEL:
       if (!IsMultiLine(hwnd)) return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -510,6 +557,7 @@ LRESULT OnMessage(HWND hwnd, EditState* state, UINT message, WPARAM wParam, LPAR
       return 0;
     case WM_SIZE:
       ScrollTo(hwnd, state, static_cast<long>(state->top));
+      ScrollAcrossTo(hwnd, state, state->left);
       return 0;
     case WM_SETFONT:
     case WM_GETFONT: {

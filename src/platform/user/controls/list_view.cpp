@@ -2,19 +2,23 @@
 // parameter and a state. Every change of a row's state, by code or by the person, is asked of
 // the parent (LVN_ITEMCHANGING, non-zero refuses it) and then told (LVN_ITEMCHANGED), as on
 // Windows; inserting a row already selected tells nothing. With LVS_OWNERDRAWFIXED the parent
-// measures the rows once at creation and draws each one (WM_DRAWITEM, ODT_LISTVIEW).
+// measures the rows once at creation and draws each one (WM_DRAWITEM, ODT_LISTVIEW). Columns
+// wider together than the box bring its own horizontal bar, which scrolls the headers and rows
+// across, as do the left and right keys.
 #include <string>
 #include <vector>
 
 #include "user/controls/control_common.h"
 #include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
+#include "user/controls/own_bar.h"
 #include "user/controls/user_actions.h"
 #include "winsub/commctrl.h"
 
 namespace {
 const int kHeaderHeight = 17;
 const int kDefaultRowHeight = 16;
+const int kLineAcross = 8;  // the pixels an arrow or a key scrolls across
 
 struct Column {
   int width = 0;
@@ -30,9 +34,38 @@ struct ListViewState {
   std::vector<Row> rows;
   int rowHeight = kDefaultRowHeight;
   HFONT font = nullptr;
+  int left = 0;  // the pixels the columns are scrolled across
 };
 
+int ColumnsWidth(const ListViewState& state) {
+  int width = 0;
+  for (const Column& column : state.columns) width += column.width;
+  return width;
+}
+
+int ClientWidth(HWND hwnd) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  return client.right - client.left;
+}
+
+// The horizontal bar comes while the columns are wider than the box and spans them.
+void UpdateAcrossBar(HWND hwnd, const ListViewState& state) {
+  int width = ClientWidth(hwnd) > 0 ? ClientWidth(hwnd) : 1;
+  int span = ColumnsWidth(state) > width ? ColumnsWidth(state) : width;
+  winsub::controls::SetOwnBar(hwnd, SB_HORZ, {span, width, state.left, false});
+}
+
 void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
+
+// Shows the columns from left pixels across on, no further than their end.
+void ScrollAcrossTo(HWND hwnd, ListViewState* state, int left) {
+  int last = ColumnsWidth(*state) - ClientWidth(hwnd);
+  if (left > last) left = last;
+  state->left = left > 0 ? left : 0;
+  UpdateAcrossBar(hwnd, *state);
+  Redraw(hwnd);
+}
 bool HasStyle(HWND hwnd, UINT bits) { return (static_cast<UINT>(winsub::controls::Style(hwnd)) & bits) != 0; }
 bool IsOwnerDrawn(HWND hwnd) { return HasStyle(hwnd, LVS_OWNERDRAWFIXED); }
 bool IsSingleSelection(HWND hwnd) { return HasStyle(hwnd, LVS_SINGLESEL); }
@@ -45,7 +78,8 @@ RECT RowRect(HWND hwnd, const ListViewState& state, int index) {
   RECT client{};
   GetClientRect(hwnd, &client);
   int top = client.top + kHeaderHeight + index * state.rowHeight;
-  return RECT{client.left, top, client.right, top + state.rowHeight};
+  int right = client.right > ColumnsWidth(state) ? client.right : ColumnsWidth(state);
+  return RECT{client.left - state.left, top, right - state.left, top + state.rowHeight};
 }
 
 int RowAt(HWND hwnd, const ListViewState& state, LPARAM point) {
@@ -204,7 +238,7 @@ void Measure(HWND hwnd, ListViewState* state) {
 void PaintHeader(HDC dc, const ListViewState& state, const RECT& client) {
   RECT bar{client.left, client.top, client.right, client.top + kHeaderHeight};
   winsub::controls::FillColour(dc, bar, COLOR_BTNFACE);
-  int left = client.left;
+  int left = client.left - state.left;
   for (const Column& column : state.columns) {
     RECT cell{left, bar.top, left + column.width, bar.bottom};
     winsub::controls::DrawEdge3d(dc, cell, false);
@@ -262,6 +296,10 @@ LRESULT OnKey(HWND hwnd, ListViewState* state, WPARAM key) {
   if (key == VK_UP) at = at > 0 ? at - 1 : 0;
   if (key == VK_HOME) at = 0;
   if (key == VK_END) at = last;
+  if (key == VK_LEFT || key == VK_RIGHT) {
+    ScrollAcrossTo(hwnd, state, state->left + (key == VK_LEFT ? -kLineAcross : kLineAcross));
+    return 0;
+  }
   if (Valid(*state, at)) Choose(hwnd, state, at);
   return 0;
 }
@@ -269,15 +307,19 @@ LRESULT OnKey(HWND hwnd, ListViewState* state, WPARAM key) {
 LRESULT OnListMessage(HWND hwnd, ListViewState* state, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case LVM_INSERTCOLUMNW:
-      return InsertColumn(hwnd, state, wParam, reinterpret_cast<const LVCOLUMNW*>(lParam));
-    case LVM_DELETECOLUMN:
-      return DeleteColumn(hwnd, state, wParam);
+    case LVM_DELETECOLUMN: {
+      LRESULT answer = message == LVM_DELETECOLUMN
+                           ? DeleteColumn(hwnd, state, wParam)
+                           : InsertColumn(hwnd, state, wParam, reinterpret_cast<const LVCOLUMNW*>(lParam));
+      ScrollAcrossTo(hwnd, state, state->left);
+      return answer;
+    }
     case LVM_GETCOLUMNWIDTH:
       return wParam < state->columns.size() ? state->columns[wParam].width : 0;
     case LVM_SETCOLUMNWIDTH:
       if (wParam >= state->columns.size()) return FALSE;
       state->columns[wParam].width = static_cast<SHORT>(LOWORD(lParam));
-      Redraw(hwnd);
+      ScrollAcrossTo(hwnd, state, state->left);
       return TRUE;
     case LVM_INSERTITEMW:
       return InsertItem(hwnd, state, reinterpret_cast<const LVITEMW*>(lParam));
@@ -309,11 +351,26 @@ LRESULT OnListMessage(HWND hwnd, ListViewState* state, UINT message, WPARAM wPar
 
 LRESULT OnMessage(HWND hwnd, ListViewState* state, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == winsub::user::kUserChooseItem) return Choose(hwnd, state, static_cast<int>(wParam));
+  if (message == winsub::user::kUserScroll) return winsub::controls::GestureOnOwnBar(hwnd, wParam, lParam);
   switch (message) {
     case WM_CREATE:
       if (IsOwnerDrawn(hwnd)) Measure(hwnd, state);
       return 0;
+    case WM_HSCROLL:
+      if (LOWORD(wParam) != SB_ENDSCROLL)
+        ScrollAcrossTo(hwnd, state, winsub::controls::ScrolledPosition(hwnd, SB_HORZ, wParam, kLineAcross));
+      return 0;
+    case WM_SIZE:
+      ScrollAcrossTo(hwnd, state, state->left);
+      return 0;
+    case WM_MOUSEMOVE:
+      winsub::controls::DragOwnBar(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_LBUTTONUP:
+      winsub::controls::ReleaseOwnBar(hwnd);
+      return 0;
     case WM_LBUTTONDOWN: {
+      if (winsub::controls::PressOwnBar(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) return 0;
       int index = RowAt(hwnd, *state, lParam);
       if (index >= 0)
         Choose(hwnd, state, index);

@@ -3,7 +3,9 @@
 // scripted choice selects and, with LBS_NOTIFY, tells the parent LBN_SELCHANGE; LB_SETCURSEL
 // notifies nothing. Asked for a vertical bar (WS_VSCROLL), it shows one while its entries are
 // more than its rows (always, greyed when they fit, with LBS_DISABLENOSCROLL) and scrolls by
-// it, by the mouse wheel and by the keys that move the selection.
+// it, by the mouse wheel and by the keys that move the selection. Made with WS_HSCROLL and given
+// a horizontal extent (LB_SETHORIZONTALEXTENT) wider than the box, it shows a horizontal bar
+// and scrolls its entries across by it.
 #include "user/controls/control_common.h"
 #include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
@@ -18,6 +20,7 @@ using winsub::controls::Style;
 
 const UINT kDefaultItemHeight = 13;
 const int kDefaultColumnWidth = 64;
+const int kLineAcross = 8;  // the pixels an arrow of the horizontal bar scrolls
 const LRESULT kError = LB_ERR;
 const winsub::controls::ItemListCodes kItemListCodes = {LB_GETTEXT,     LB_GETTEXTLEN, LB_GETITEMDATA,
                                                         LB_SETITEMDATA, LB_FINDSTRING, LB_FINDSTRINGEXACT};
@@ -29,7 +32,10 @@ struct ListState {
   UINT itemHeight = kDefaultItemHeight;
   int columnWidth = kDefaultColumnWidth;
   HFONT font = nullptr;
-  bool wantsBar = false;  // made with WS_VSCROLL in one column: the bar comes and goes with the rows
+  bool wantsBar = false;        // made with WS_VSCROLL in one column: the bar comes and goes with the rows
+  bool wantsAcrossBar = false;  // made with WS_HSCROLL: across the extent, or across the columns
+  int extent = 0;               // the pixels the entries span across (LB_SETHORIZONTALEXTENT)
+  int left = 0;                 // the pixels the entries are scrolled across
 };
 
 bool IsMultiple(HWND hwnd) { return (Style(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
@@ -52,7 +58,32 @@ LRESULT ClampTop(HWND hwnd, const ListState& state, LRESULT top) {
   return top < 0 ? 0 : top;
 }
 
-void UpdateBar(HWND hwnd, const ListState& state) {
+int ClientWidth(HWND hwnd) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  return client.right - client.left;
+}
+
+// The horizontal bar spans the extent; its page is the box's width.
+void UpdateAcrossBar(HWND hwnd, const ListState& state) {
+  if (!state.wantsAcrossBar) return;
+  bool keep = (Style(hwnd) & LBS_DISABLENOSCROLL) != 0;
+  if (IsColumns(hwnd)) {
+    // Lists in columns scroll a column at a time: the bar spans the columns the entries fill.
+    LRESULT rows = RowsPerColumn(hwnd, state);
+    int shown = ClientWidth(hwnd) / state.columnWidth;
+    winsub::controls::SetOwnBar(hwnd, SB_HORZ,
+                                {static_cast<int>((Count(state) + rows - 1) / rows), shown > 0 ? shown : 1,
+                                 static_cast<int>(state.top / rows), keep});
+    return;
+  }
+  int width = ClientWidth(hwnd) > 0 ? ClientWidth(hwnd) : 1;
+  winsub::controls::SetOwnBar(hwnd, SB_HORZ,
+                              {state.extent > width ? state.extent : width, width, state.left,
+                               (Style(hwnd) & LBS_DISABLENOSCROLL) != 0});
+}
+
+void UpdateVerticalBar(HWND hwnd, const ListState& state) {
   if (!state.wantsBar) return;
   UINT keep = (Style(hwnd) & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0;
   SCROLLINFO info{sizeof info,
@@ -63,6 +94,15 @@ void UpdateBar(HWND hwnd, const ListState& state) {
                   static_cast<int>(state.top),
                   0};
   SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+// Each bar that comes or goes narrows or widens the room the other measures, so each is set
+// again once the other has settled.
+void UpdateBar(HWND hwnd, const ListState& state) {
+  UpdateVerticalBar(hwnd, state);
+  UpdateAcrossBar(hwnd, state);
+  UpdateVerticalBar(hwnd, state);
+  UpdateAcrossBar(hwnd, state);
 }
 
 void Redraw(HWND hwnd, const ListState& state) {
@@ -76,13 +116,34 @@ LRESULT ScrollTo(HWND hwnd, ListState* state, LRESULT top) {
   return 0;
 }
 
+// Shows the entries from left pixels across on, no further than the extent's end.
+LRESULT ScrollAcrossTo(HWND hwnd, ListState* state, int left) {
+  int last = state->extent - ClientWidth(hwnd);
+  if (left > last) left = last;
+  state->left = left > 0 ? left : 0;
+  Redraw(hwnd, *state);
+  return 0;
+}
+
+// LB_SETHORIZONTALEXTENT: only a one-column list made with WS_HSCROLL scrolls across by it.
+LRESULT SetExtent(HWND hwnd, ListState* state, WPARAM extent) {
+  if (!state->wantsAcrossBar || IsColumns(hwnd)) return 0;
+  state->extent = static_cast<int>(extent);
+  UpdateBar(hwnd, *state);
+  return ScrollAcrossTo(hwnd, state, state->left);
+}
+
 // The item's rectangle in client coordinates, counted from the top index.
 RECT ItemRect(HWND hwnd, const ListState& state, LRESULT index) {
   RECT client{};
   GetClientRect(hwnd, &client);
   int shown = static_cast<int>(index - state.top);
   int height = static_cast<int>(state.itemHeight);
-  if (!IsColumns(hwnd)) return {client.left, shown * height, client.right, (shown + 1) * height};
+  if (!IsColumns(hwnd)) {
+    // Entries scrolled across span the extent, moved left by the scroll.
+    int right = client.right > state.extent ? client.right : state.extent;
+    return {client.left - state.left, shown * height, right - state.left, (shown + 1) * height};
+  }
   int rows = RowsPerColumn(hwnd, state);
   int column = shown / rows;
   int row = shown % rows;
@@ -347,6 +408,10 @@ LRESULT OnListMessage(HWND hwnd, ListState* state, UINT message, WPARAM wParam, 
       return 0;
     case LB_GETCARETINDEX:
       return state->current;
+    case LB_SETHORIZONTALEXTENT:
+      return SetExtent(hwnd, state, wParam);
+    case LB_GETHORIZONTALEXTENT:
+      return state->extent;
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);
   }
@@ -356,7 +421,10 @@ void OnCreate(HWND hwnd, ListState* state) {
   state->list.sorted = (Style(hwnd) & LBS_SORT) != 0;
   state->list.hasStrings = !IsOwnerDrawn(hwnd) || (Style(hwnd) & LBS_HASSTRINGS);
   state->wantsBar = (Style(hwnd) & WS_VSCROLL) && !IsColumns(hwnd);
+  state->wantsAcrossBar = (Style(hwnd) & WS_HSCROLL) != 0;
   if (IsOwnerDrawn(hwnd)) Measure(hwnd, state);
+  // The bars settle first: a bar made with the style and hidden again gives its strip back.
+  UpdateBar(hwnd, *state);
   FitWholeRows(hwnd, *state);
   UpdateBar(hwnd, *state);
 }
@@ -380,18 +448,26 @@ LRESULT OnPointer(HWND hwnd, ListState* state, UINT message, LPARAM lParam) {
 
 LRESULT OnMessage(HWND hwnd, ListState* state, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == winsub::user::kUserChooseItem) return Choose(hwnd, state, static_cast<LRESULT>(wParam));
-  if (message == winsub::user::kUserScroll)
-    return winsub::controls::GestureOnOwnBar(hwnd, static_cast<int>(wParam), static_cast<int>(lParam));
+  if (message == winsub::user::kUserScroll) return winsub::controls::GestureOnOwnBar(hwnd, wParam, lParam);
   switch (message) {
     case WM_CREATE:
       OnCreate(hwnd, state);
       return 0;
     case WM_SIZE:
       FitWholeRows(hwnd, *state);
+      ScrollAcrossTo(hwnd, state, state->left);
       return ScrollTo(hwnd, state, state->top);
     case WM_VSCROLL:
       if (winsub::controls::LowWord(wParam) == SB_ENDSCROLL) return 0;
-      return ScrollTo(hwnd, state, winsub::controls::ScrolledPosition(hwnd, wParam));
+      return ScrollTo(hwnd, state, winsub::controls::ScrolledPosition(hwnd, SB_VERT, wParam));
+    case WM_HSCROLL:
+      if (winsub::controls::LowWord(wParam) == SB_ENDSCROLL) return 0;
+      if (IsColumns(hwnd))
+        return ScrollTo(
+            hwnd, state,
+            winsub::controls::ScrolledPosition(hwnd, SB_HORZ, wParam) * RowsPerColumn(hwnd, *state));
+      return ScrollAcrossTo(hwnd, state,
+                            winsub::controls::ScrolledPosition(hwnd, SB_HORZ, wParam, kLineAcross));
     case WM_MOUSEWHEEL:
       return ScrollTo(hwnd, state, state->top + winsub::controls::WheelLines(wParam));
     case WM_MOUSEMOVE:

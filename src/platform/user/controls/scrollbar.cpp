@@ -251,9 +251,9 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 namespace {
 // The scroll-bar calls reach a SCROLLBAR control (SB_CTL) through its messages and a window's own
-// vertical bar (SB_VERT) through its record; a window keeps no horizontal bar.
+// bars (SB_VERT, SB_HORZ) through their records.
 bool IsKnownBar(HWND hwnd, int bar) {
-  if (bar != SB_CTL && bar != SB_VERT) {
+  if (bar != SB_CTL && bar != SB_VERT && bar != SB_HORZ) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
@@ -263,33 +263,39 @@ bool IsKnownBar(HWND hwnd, int bar) {
   }
   return true;
 }
+
+bool IsOwn(int bar) { return bar == SB_VERT || bar == SB_HORZ; }
 }  // namespace
 
 WINSUB_API BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
+  if (bar == SB_BOTH && IsWindow(hwnd))
+    return winsub::controls::EnableOwnBar(hwnd, SB_VERT, arrows) &&
+           winsub::controls::EnableOwnBar(hwnd, SB_HORZ, arrows);
   if (!IsKnownBar(hwnd, static_cast<int>(bar))) return FALSE;
-  if (bar == SB_VERT) return winsub::controls::EnableOwnBar(hwnd, arrows);
+  if (IsOwn(static_cast<int>(bar)))
+    return winsub::controls::EnableOwnBar(hwnd, static_cast<int>(bar), arrows);
   return static_cast<BOOL>(SendMessageW(hwnd, SBM_ENABLE_ARROWS, arrows, 0));
 }
 
 WINSUB_API INT SetScrollInfo(HWND hwnd, INT bar, const SCROLLINFO* info, BOOL redraw) {
   if (!IsKnownBar(hwnd, bar)) return 0;
-  if (bar == SB_VERT) return winsub::controls::SetOwnBarInfo(hwnd, info, redraw);
+  if (IsOwn(bar)) return winsub::controls::SetOwnBarInfo(hwnd, bar, info, redraw);
   return static_cast<INT>(
       SendMessageW(hwnd, SBM_SETSCROLLINFO, static_cast<WPARAM>(redraw), reinterpret_cast<LPARAM>(info)));
 }
 
 WINSUB_API BOOL GetScrollInfo(HWND hwnd, INT bar, SCROLLINFO* info) {
   if (!IsKnownBar(hwnd, bar)) return FALSE;
-  if (bar == SB_VERT) return winsub::controls::GetOwnBarInfo(hwnd, info);
+  if (IsOwn(bar)) return winsub::controls::GetOwnBarInfo(hwnd, bar, info);
   return static_cast<BOOL>(SendMessageW(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
 }
 
 WINSUB_API INT SetScrollPos(HWND hwnd, INT bar, INT pos, BOOL redraw) {
   if (!IsKnownBar(hwnd, bar)) return 0;
-  if (bar == SB_VERT) {
+  if (IsOwn(bar)) {
     SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, pos, 0};
     INT old = GetScrollPos(hwnd, bar);
-    winsub::controls::SetOwnBarInfo(hwnd, &info, redraw);
+    winsub::controls::SetOwnBarInfo(hwnd, bar, &info, redraw);
     return old;
   }
   return static_cast<INT>(SendMessageW(hwnd, SBM_SETPOS, static_cast<WPARAM>(pos), redraw));
@@ -297,18 +303,18 @@ WINSUB_API INT SetScrollPos(HWND hwnd, INT bar, INT pos, BOOL redraw) {
 
 WINSUB_API INT GetScrollPos(HWND hwnd, INT bar) {
   if (!IsKnownBar(hwnd, bar)) return 0;
-  if (bar == SB_VERT) {
+  if (IsOwn(bar)) {
     SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, 0, 0};
-    return winsub::controls::GetOwnBarInfo(hwnd, &info) ? info.nPos : 0;
+    return winsub::controls::GetOwnBarInfo(hwnd, bar, &info) ? info.nPos : 0;
   }
   return static_cast<INT>(SendMessageW(hwnd, SBM_GETPOS, 0, 0));
 }
 
 WINSUB_API BOOL SetScrollRange(HWND hwnd, INT bar, INT min, INT max, BOOL redraw) {
   if (!IsKnownBar(hwnd, bar)) return FALSE;
-  if (bar == SB_VERT) {
+  if (IsOwn(bar)) {
     SCROLLINFO info{sizeof info, SIF_RANGE, min, max, 0, 0, 0};
-    winsub::controls::SetOwnBarInfo(hwnd, &info, redraw);
+    winsub::controls::SetOwnBarInfo(hwnd, bar, &info, redraw);
     return TRUE;
   }
   SendMessageW(hwnd, redraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, static_cast<WPARAM>(min), max);

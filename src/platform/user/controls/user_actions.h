@@ -8,10 +8,12 @@
 namespace winsub::user {
 // COMBOBOX, LISTBOX: choose entry wParam (an index) as a click on it would.
 inline constexpr UINT kUserChooseItem = 0x7F01;
-// SCROLLBAR, msctls_trackbar32, and the own vertical bar of a LISTBOX or a multi-line EDIT:
+// SCROLLBAR, msctls_trackbar32, and the own bars of a LISTBOX or a multi-line EDIT:
 // wParam an SB_ code (arrow, page, top, bottom; SB_THUMBPOSITION drags the thumb to position
-// lParam, with SB_THUMBTRACK on the way).
+// lParam, with SB_THUMBTRACK on the way). With kUserScrollAcross in wParam, the window's own
+// horizontal bar.
 inline constexpr UINT kUserScroll = 0x7F02;
+inline constexpr WPARAM kUserScrollAcross = 0x10000;
 // SysTabControl32: select tab wParam as a click on it would (TCN_SELCHANGING, TCN_SELCHANGE).
 inline constexpr UINT kUserSelectTab = 0x7F03;
 // The sheet frame: press its button with id wParam (IDOK, IDCANCEL, the Apply id 0x3021, IDHELP).

@@ -403,7 +403,8 @@ WINSUB_API LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       RECT bar{};
       POINT local = p;
       ScreenToClient(hwnd, &local);
-      if (winsub::controls::OwnBarRect(hwnd, &bar) && PtInRect(&bar, local)) return HTVSCROLL;
+      if (winsub::controls::OwnBarRect(hwnd, SB_VERT, &bar) && PtInRect(&bar, local)) return HTVSCROLL;
+      if (winsub::controls::OwnBarRect(hwnd, SB_HORZ, &bar) && PtInRect(&bar, local)) return HTHSCROLL;
       return PtInRect(&whole, p) ? HTBORDER : HTNOWHERE;
     }
     case WM_SETCURSOR: {

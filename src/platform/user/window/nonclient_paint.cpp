@@ -1,7 +1,7 @@
 // The frame and caption a window's default procedure paints at WM_NCPAINT: a button-face
 // frame with a shadow line round it and, for a captioned window, the caption bar with the
-// window's text, and the window's own vertical scroll bar, so that a picture of a window shows
-// it as a screen would.
+// window's text, and the window's own scroll bars, so that a picture of a window shows it as a
+// screen would.
 #include "user/window/nonclient_paint.h"
 
 #include <string>
@@ -47,7 +47,7 @@ LRESULT PaintNonClient(HWND hwnd) {
   DWORD exStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
   RECT insets = FrameInsets(style, exStyle);
   bool frame = insets.left > 0 || insets.top > 0;
-  if (!frame && !(style & WS_VSCROLL)) return 0;
+  if (!frame && !(style & (WS_VSCROLL | WS_HSCROLL))) return 0;
   RECT whole{};
   GetWindowRect(hwnd, &whole);
   OffsetRect(&whole, -whole.left, -whole.top);

@@ -130,9 +130,11 @@ RECT FrameInsets(DWORD style, DWORD exStyle) {
     edge = GetSystemMetrics(SM_CXBORDER);
   if (exStyle & WS_EX_CLIENTEDGE) edge += GetSystemMetrics(SM_CXEDGE);
   int caption = (style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) : 0;
-  // A window's own vertical bar stands between its client area and its right edge.
+  // A window's own vertical bar stands between its client area and its right edge, its
+  // horizontal bar between the client area and its bottom edge.
   int bar = (style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-  return RECT{edge, edge + caption, edge + bar, edge};
+  int across = (style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+  return RECT{edge, edge + caption, edge + bar, edge + across};
 }
 
 bool ClientOrigin(HWND hwnd, POINT* origin) {

@@ -38,6 +38,8 @@ bool ChooseItem(HWND hwnd, int index);
 bool ChooseItemData(HWND hwnd, ULONG_PTR data);
 // A scroll bar's or slider's arrows, pages and thumb (SB_ codes).
 bool Scroll(HWND hwnd, int code, int position = 0);
+// A list box's or multi-line edit's own horizontal bar (SB_ codes).
+bool ScrollAcross(HWND hwnd, int code, int position = 0);
 bool SelectTab(HWND hwnd, int index);
 // The sheet frame's OK, Cancel, Apply (0x3021) or Help button.
 bool PressSheetButton(HWND sheet, int id);
