@@ -72,6 +72,11 @@ std::vector<Action> Then(std::vector<Action> first, const std::vector<Action>& m
   return first;
 }
 
+// The sheets' option codes the rows choose: print types 30039 locked and 30043 stored; media 18
+// transparency; papers 40 A3, 42 A5 and 30034 the user size; N-up kind 30078 poster with its
+// second layout 6139; quality list rows 30120 on (30121: the second set) and save slot 6370 (the
+// second); radio 3605 photo (special) and 3626 a cover printed on one side; tray item 8 the
+// multi-purpose tray; edit 2015 the Presets page's zoom.
 const Row kRows[] = {
     {"item01_application_locked_and_held_prints_over_a_stored_sheet",
      1,
@@ -198,19 +203,22 @@ const Row kRows[] = {
      {Sheet("open document\npage RPD_IDD_FINISH\nset RPD_IDC_FINISH_CHOICE_SORT 1\nok\n", kSheetOut),
       PrintWith("$DIR/sheet.dm")},
      {At(0, SettingName("rdmFuncSelectSort"), "IDS_SORT_ON"), InJob(1, "@PJL SET SORT=ON\r\n")}},
-    {"item11_a_chapter_added_on_the_fuller_model_is_stored",
+    {"item11_a_chapter_added_on_the_fuller_model_is_stored_and_printed",
      11,
      {Sheet(
-          "open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick RPD_IDC_CVRMARK_BUTTON_CHAPTER\n"
-          "type RPD_IDC_CHAPTER_PAGE 4\nclick RPD_IDC_CHAPTER_BUTTON_ADD\nok\nok\nok\n"),
-      Kolt("chapters $FULL --json")},
-     {At(0, "boxes/#", "0"), At(1, "entries/#", "1"), At(1, "entries/0/page", "4")}},
+          "open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\nset RPD_IDC_CVRMARK_CHOICE_CHAPTER 1\n"
+          "click RPD_IDC_CVRMARK_BUTTON_CHAPTER\ntype RPD_IDC_CHAPTER_PAGE 4\nclick "
+          "RPD_IDC_CHAPTER_BUTTON_ADD\n"
+          "ok\nok\nok\n",
+          kSheetOut),
+      Kolt("chapters $FULL --json"), PrintWith("$DIR/sheet.dm")},
+     {At(0, "boxes/#", "0"), At(1, "entries/#", "1"), At(1, "entries/0/page", "4"),
+      InJob(2, "@PJL SET FUNCSELECTCHAPTER=ON\r\n")}},
     {"item12_a_stamp_made_on_the_sheet_prints_then_is_deleted_from_the_sheet",
      12,
      {Sheet("open document\npage 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP\nset RPD_IDC_STAMP_CHAR_EDIT_NAME "
             "\"Mine\"\n"
-            "set RPD_IDC_STAMP_CHAR_EDIT_CHAR \"DRAFT\"\nset RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT "
-            "1\nok\nok\n"),
+            "set RPD_IDC_STAMP_CHAR_EDIT_CHAR \"DRAFT\"\nok\nok\n"),
       Sheet("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nset RPD_IDC_EDIT_CHOICE_STAMP_TYPE "
             "0\nok\n",
             kSheetOut),
@@ -221,21 +229,25 @@ const Row kRows[] = {
      {InJob(2, "@PJL SET WDMWMCHAR=\"DRAFT\"\r\n"),
       At(3, ControlOf("RPD_IDC_EDIT_BUTTON_STAMP_DEL", "enabled"), "true"), At(3, "boxes/#", "1"),
       At(4, "stampCount", "0")}},
-    {"item13_the_tray_lock_ticked_on_the_device_sheet_shows_again",
+    {"item13_the_tray_lock_ticked_by_an_administrator_is_stored_and_shows_ticked_to_a_user",
      13,
      {Admin(true),
       Sheet("open device\npage RPD_IDD_DIALOG_OPTION\nkey RPD_IDC_OPTION_CHOICE_SOURCE VK_DOWN\n"
             "click RPD_IDC_OPTION_CHOICE_TRAYLOCK\nok\n"),
-      Admin(false),
+      Admin(false), Kolt("printer-data $FULL --json"),
       Sheet("open device\npage RPD_IDD_DIALOG_OPTION\nkey RPD_IDC_OPTION_CHOICE_SOURCE "
             "VK_DOWN\nstate\ncancel\n")},
-     {At(3, ControlOf("RPD_IDC_OPTION_CHOICE_TRAYLOCK", "checked"), "true")}},
+     {At(3, "name=Tray1Lock/value", "01000000"),
+      At(4, ControlOf("RPD_IDC_OPTION_CHOICE_TRAYLOCK", "checked"), "true")}},
     {"item14_a_deployed_user_code_past_eight_digits_is_refused",
      14,
      {{"install --root $ROOT --printer Long --model samples/KOLTFULL.RPD --deploy $TEXT",
        "[Long]\r\nSetUserCode=123456789\r\n"},
+      Kolt("settings --root $ROOT --printer Long --show rdmUserCode --json"),
       Kolt("print --root $ROOT --printer Long builtin:blank -o $DIR/job.prn")},
-     {{0, "err", "refused"}, NotInJob(1, "USERCODE")}},
+     {{0, "err", "SetUserCode of 9 digits refused, a user code has at most 8"},
+      At(1, "settings/0/value", ""),
+      NotInJob(2, "USERCODE")}},
     {"item15_a_user_id_set_in_a_session_is_printed_as_its_text",
      15,
      {Kolt("settings $FULL --set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_SECURITY "
@@ -323,6 +335,7 @@ std::string ValueAt(const JsonValue& value, const std::string& path) {
 TEST_P(WhatPrints, TheChoiceIsWhatTheJobOrTheStoreShows) {
   const Row& row = GetParam();
   if (row.fault) GTEST_SKIP() << row.fault;
+  SCOPED_TRACE("item " + std::to_string(row.item));
   std::vector<HostResult> results;
   for (const Action& step : row.steps) {
     results.push_back(Play(step, results.size()));

@@ -8,7 +8,6 @@
 #include "foundation/library_variant.h"
 #include "persistence/device_store.h"
 #include "settings/devmode/devmode_fields.h"
-#include "settings/devmode/public_merge.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
 #include "settings/paper/free_size_cache.h"
@@ -145,7 +144,6 @@ void SyncPaperFromCode(LONG paperCode, WORD settingId, PrinterContext* context, 
   SetItemValue(context, kSetting_rdmFuncSelectFreeShortOver, 0);
   if (IsFreeSizeSlotCode(paperCode, context)) {
     SyncSourceCustomSize(context, paperCode, devmode, swap, rect);
-    if (devmode) NameFormOfPaper(Bytes(devmode), context);
     return;
   }
   if (!IsValidDmPaperSize(kSetting_dmPaperSize, static_cast<DWORD>(paperCode), context) || !found) return;
@@ -163,7 +161,6 @@ void SyncPaperFromCode(LONG paperCode, WORD settingId, PrinterContext* context, 
     SetDevmodeShort(bytes, kDevmodePaperWidthAt, paper.width);
   }
   SetDevmodeFields(bytes, (DevmodeFields(bytes) & ~(kDmPaperLength | kDmPaperWidth)) | kDmPaperSize);
-  NameFormOfPaper(bytes, context);
 }
 
 void SyncOutputPaperFromCode(LONG paperCode, WORD settingId, PrinterContext* context, DEVMODEW* devmode,
