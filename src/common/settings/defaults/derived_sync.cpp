@@ -11,6 +11,7 @@
 #include "settings/defaults/devmode_defaults.h"
 #include "settings/defaults/item_default_table.h"
 #include "settings/devmode/devmode_layout.h"
+#include "settings/devmode/public_merge.h"
 #include "settings/item_store.h"
 #include "settings/paper/paper_sync.h"
 #include "settings/paper/resolution.h"
@@ -89,6 +90,8 @@ void SyncDerivedItems(BYTE* devmode, PrinterContext* context, int kind) {
 
 void SyncDevmodeFromSettings(BYTE* devmode, PrinterContext* context, int kind) {
   SyncDerivedItems(devmode, context, kind);
+  // A paper chosen in the settings leaves no form name of the paper before it.
+  if (BYTE* image = ImageOr(devmode, context)) NameFormOfPaper(image, context);
   SyncDevmodeDuplex(devmode, context);
   SyncDevmodeMediaType(devmode, context);
 }

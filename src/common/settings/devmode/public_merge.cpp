@@ -315,27 +315,6 @@ void TakeFormName(BYTE* destination, const BYTE* incoming) {
   }
 }
 
-// A paper taken from the caller leaves no form name of another paper behind: a standard paper
-// code takes the name of its spooler form (form n is paper n) and keeps the form flag as it was;
-// any other paper has no form name.
-void NameFormOfPaper(BYTE* destination, PrinterContext* context) {
-  std::memset(destination + kFormNameAt, 0, kFormNameChars * sizeof(WCHAR));
-  LONG code = Short(destination, kPaperSizeAt);
-  DWORD chars = 0;
-  DWORD needed = 0, count = 0;
-  if ((Fields(destination) & DM_PAPERSIZE) && code >= 1 && context->printerHandle)
-    EnumFormsW(context->printerHandle, 1, nullptr, 0, &needed, &count);
-  auto* forms = needed ? static_cast<BYTE*>(AllocMem(needed)) : nullptr;
-  if (forms && EnumFormsW(context->printerHandle, 1, forms, needed, &needed, &count) &&
-      static_cast<DWORD>(code) <= count) {
-    const WCHAR* name = reinterpret_cast<const FORM_INFO_1W*>(forms)[code - 1].pName;
-    while (name && chars < kFormNameChars - 1 && name[chars]) ++chars;
-    std::memcpy(destination + kFormNameAt, name, chars * sizeof(WCHAR));
-  }
-  FreeMem(forms);
-  if (chars == 0) DropFields(destination, DM_FORMNAME);
-}
-
 void MergePaper(BYTE* destination, const BYTE* incoming, DWORD& flags, PrinterContext* context) {
   bool asPrinted = GetLibraryVariant()->settingsForm.mergesPaperAsPrinted;
   LONG code = Short(incoming, kPaperSizeAt);
@@ -477,6 +456,24 @@ void ApplyUserQuality(BYTE* destination, PrinterContext* context) {
 }
 
 }  // namespace
+
+void NameFormOfPaper(BYTE* destination, PrinterContext* context) {
+  std::memset(destination + kFormNameAt, 0, kFormNameChars * sizeof(WCHAR));
+  LONG code = Short(destination, kPaperSizeAt);
+  DWORD chars = 0;
+  DWORD needed = 0, count = 0;
+  if ((Fields(destination) & DM_PAPERSIZE) && code >= 1 && context->printerHandle)
+    EnumFormsW(context->printerHandle, 1, nullptr, 0, &needed, &count);
+  auto* forms = needed ? static_cast<BYTE*>(AllocMem(needed)) : nullptr;
+  if (forms && EnumFormsW(context->printerHandle, 1, forms, needed, &needed, &count) &&
+      static_cast<DWORD>(code) <= count) {
+    const WCHAR* name = reinterpret_cast<const FORM_INFO_1W*>(forms)[code - 1].pName;
+    while (name && chars < kFormNameChars - 1 && name[chars]) ++chars;
+    std::memcpy(destination + kFormNameAt, name, chars * sizeof(WCHAR));
+  }
+  FreeMem(forms);
+  if (chars == 0) DropFields(destination, DM_FORMNAME);
+}
 
 void MergePrintQuality(BYTE* destination, const BYTE* incoming, PrinterContext* context) {
   if (!destination || !incoming || !context) return;

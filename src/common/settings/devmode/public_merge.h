@@ -10,3 +10,7 @@ struct PrinterContext;
 void MergePublicFields(BYTE* destination, const BYTE* incoming, PrinterContext* context);
 // The print-quality step of the merge.
 void MergePrintQuality(BYTE* destination, const BYTE* incoming, PrinterContext* context);
+// The form name follows the DEVMODE's paper, so that no form name of another paper is left
+// behind: a standard paper code takes the name of its spooler form (form n is paper n) and keeps
+// the form flag as it was; any other paper has no form name.
+void NameFormOfPaper(BYTE* devmode, PrinterContext* context);
