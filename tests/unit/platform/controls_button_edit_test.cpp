@@ -380,6 +380,48 @@ TEST_F(ControlsTest, TextStandsWhereTheStyleSays) {
   }
   ReleaseDC(nullptr, screen);
 }
+// A caption's "&x" marks a mnemonic and "&&" is one ampersand; what a person typed or a
+// program set as text (an edit, a list item, a static marked SS_NOPREFIX) shows every
+// ampersand it holds.
+TEST_F(ControlsTest, AmpersandsShowAsWrittenWhereTheyAreNoMnemonic) {
+  struct Case {
+    const char16_t* cls;
+    DWORD style;
+    const char16_t* text;
+    const char16_t* drawn;
+  };
+  const Case cases[] = {
+      {u"BUTTON", BS_PUSHBUTTON, u"&Save && close", u"Save & close"},
+      {u"STATIC", SS_LEFT, u"R&&D &notes", u"R&D notes"},
+      {u"STATIC", SS_LEFT | SS_NOPREFIX, u"R&D notes", u"R&D notes"},
+      {u"EDIT", ES_AUTOHSCROLL, u"Smith & Sons", u"Smith & Sons"},
+      {u"EDIT", ES_AUTOHSCROLL, u"A&&B", u"A&&B"},
+  };
+  int id = kFirst;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+    HWND control = MakeControl(c.cls, c.style, id++, c.text, {10, 10, 200, 30});
+    winsub::gdi::SetDrawingLog(true);
+    winsub::host::ui::RenderWindow(parent_);
+    winsub::gdi::SetDrawingLog(false);
+    std::vector<std::u16string> drawn;
+    for (const winsub::gdi::DrawRecord& d : winsub::gdi::DrawingLog())
+      if (d.window == control && d.call == "ExtTextOutW") drawn.push_back(d.text);
+    EXPECT_EQ(drawn, std::vector<std::u16string>{c.drawn});
+    DestroyWindow(control);
+  }
+  HWND list = MakeControl(u"LISTBOX", 0, id, u"", {10, 10, 200, 60});
+  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Black & White"));
+  winsub::gdi::SetDrawingLog(true);
+  winsub::host::ui::RenderWindow(parent_);
+  winsub::gdi::SetDrawingLog(false);
+  std::vector<std::u16string> drawn;
+  for (const winsub::gdi::DrawRecord& d : winsub::gdi::DrawingLog())
+    if (d.window == list && d.call == "ExtTextOutW") drawn.push_back(d.text);
+  EXPECT_EQ(drawn, std::vector<std::u16string>{u"Black & White"});
+  TakeHeard();
+}
+
 }  // namespace
 
 }  // namespace controls_button_edit_test

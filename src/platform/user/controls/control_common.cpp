@@ -85,15 +85,20 @@ std::u16string WindowText(HWND hwnd) {
   return text;
 }
 
-// One line, centred vertically; the ampersand of a mnemonic is not drawn.
+// A mnemonic caption's "&x" draws x and "&&" draws one ampersand.
 namespace {
-void DrawTextIn(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, int sysColour,
-                TextAlign align) {
+std::u16string WithoutMnemonics(const std::u16string& text) {
   std::u16string shown;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&' && i + 1 < text.size() && text[i + 1] != u'&') continue;
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
     shown += text[i];
   }
+  return shown;
+}
+
+// One line, centred vertically.
+void DrawTextIn(HDC dc, HFONT font, const std::u16string& shown, const RECT& rect, int sysColour,
+                TextAlign align) {
   if (shown.empty()) return;
   HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
   SetBkMode(dc, TRANSPARENT);
@@ -115,8 +120,9 @@ void DrawTextIn(HDC dc, HFONT font, const std::u16string& text, const RECT& rect
 }  // namespace
 
 void DrawControlText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled,
-                     TextAlign align) {
-  DrawTextIn(dc, font, text, rect, enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT, align);
+                     TextAlign align, Ampersands ampersands) {
+  DrawTextIn(dc, font, ampersands == Ampersands::kMnemonics ? WithoutMnemonics(text) : text, rect,
+             enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT, align);
 }
 
 void DrawItemText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled,

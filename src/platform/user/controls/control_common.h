@@ -56,10 +56,12 @@ void DrawEdge3d(HDC dc, const RECT& rect, bool sunken);
 void FrameColour(HDC dc, const RECT& rect, int sysColour);
 // Where a line of text stands across its rectangle.
 enum class TextAlign { kLeft, kCentre, kRight };
+// Whether "&x" marks a mnemonic (a caption) or is text as typed or set (an edit, SS_NOPREFIX).
+enum class Ampersands { kMnemonics, kAsWritten };
 // Text in the control's font, grey when disabled.
 void DrawControlText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled,
-                     TextAlign align = TextAlign::kLeft);
-// A list item's text: in the highlight's text colour when the item is shown selected.
+                     TextAlign align = TextAlign::kLeft, Ampersands ampersands = Ampersands::kMnemonics);
+// A list item's text, every ampersand drawn: in the highlight's text colour when shown selected.
 void DrawItemText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled,
                   bool selected);
 std::u16string WindowText(HWND hwnd);

@@ -431,7 +431,9 @@ LRESULT OnPaint(HWND hwnd, const EditState& state) {
             client.top + kInset + LineHeight(hwnd, state)};
   for (size_t i = state.top; i < lines.size() && line.top < client.bottom; ++i) {
     std::u16string piece = shown.substr(lines[i].start, lines[i].length);
-    winsub::controls::DrawControlText(dc, state.font, piece, line, IsWindowEnabled(hwnd));
+    winsub::controls::DrawControlText(dc, state.font, piece, line, IsWindowEnabled(hwnd),
+                                      winsub::controls::TextAlign::kLeft,
+                                      winsub::controls::Ampersands::kAsWritten);
     OffsetRect(&line, 0, line.bottom - line.top);
   }
   EndPaint(hwnd, &paint);

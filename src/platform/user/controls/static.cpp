@@ -72,8 +72,11 @@ void DrawByType(HWND hwnd, HDC dc, const StaticState& state, const RECT& client)
   auto align = type == SS_CENTER  ? winsub::controls::TextAlign::kCentre
                : type == SS_RIGHT ? winsub::controls::TextAlign::kRight
                                   : winsub::controls::TextAlign::kLeft;
+  auto ampersands = (GetWindowLongW(hwnd, GWL_STYLE) & SS_NOPREFIX)
+                        ? winsub::controls::Ampersands::kAsWritten
+                        : winsub::controls::Ampersands::kMnemonics;
   winsub::controls::DrawControlText(dc, state.font, winsub::controls::WindowText(hwnd), client,
-                                    IsWindowEnabled(hwnd), align);
+                                    IsWindowEnabled(hwnd), align, ampersands);
 }
 
 LRESULT OnPaint(HWND hwnd, const StaticState& state) {
