@@ -192,10 +192,10 @@ TEST_F(UiHost, ATipWaitingUnderANestedSheetLetsTheSheetEnd) {
 // name edit presses its default button, which saves the preset after the standard one.
 TEST_F(UiHost, EscapeCancelsASubDialogAndEnterPressesItsDefaultButton) {
   ListStandardPreset();  // Change works on a listed preset
-  HostResult r =
-      Ui("open document\nclick RPD_IDC_PRESET_BUTTON_MAINTENANCE\nkey 2139 VK_ESCAPE\nstate\n"
-         "click RPD_IDC_PRESET_BUTTON_CHANGE\nclick 11111\ntype RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME Keyed\n"
-         "key RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME VK_RETURN\nstate\ncancel\n");
+  HostResult r = Ui(
+      "open document\nclick RPD_IDC_PRESET_BUTTON_MAINTENANCE\nkey 2139 VK_ESCAPE\nstate\n"
+      "click RPD_IDC_PRESET_BUTTON_CHANGE\nclick 11111\nset RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"Keyed\"\n"
+      "key RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME VK_RETURN\nstate\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
   const JsonValue& steps = r.json["steps"];
   EXPECT_EQ(steps[3]["window"]["page"].number, 1001);
