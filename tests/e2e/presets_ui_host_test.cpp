@@ -309,4 +309,51 @@ TEST_F(PresetsUi, APrinterNamedWithBracketsReadsTheListItWrites) {
   EXPECT_EQ(r.json["presets"][1]["name"].text, "A");
 }
 
+// Settings that are no listed preset any more show so in the document pages' preset choices
+// rather than as a choice left blank; choosing that entry loads nothing.
+TEST_F(PresetsUi, SettingsThatAreNoPresetShowAsTheCurrentSettings) {
+  HostResult r =
+      Ui("open document\npage 1003\nclick RPD_IDC_EDIT_CHOICE_DUPLEX\npage 1002\nstate\n"
+         "set RPD_IDC_BASIC_CHOICE_PRESETNAME \"Current settings\"\nstate\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  for (size_t step : {4u, 6u}) {
+    const JsonValue* choice = Control(r.json["steps"][step], 2036);  // RPD_IDC_BASIC_CHOICE_PRESETNAME
+    ASSERT_NE(choice, nullptr) << r.out.substr(0, 600);
+    EXPECT_EQ((*choice)["text"].text, "Current settings") << step;
+    ASSERT_EQ((*choice)["items"].items.size(), 2u) << step;
+    EXPECT_EQ((*choice)["items"][0]["text"].text, "Standard");
+  }
+}
+
+// A printer installed without its preset files: the preset page says so where the list stands,
+// and Change, which works on the selected preset, rests with its mark saying why; once a preset
+// is listed, the list is back and Change works.
+class NoPresetsUi : public FullModelHost {
+ protected:
+  NoPresetsUi() : FullModelHost("no-presets-ui") {}
+};
+
+TEST_F(NoPresetsUi, ThePresetPageSaysNoPresetIsInstalledUntilOneIsListed) {
+  constexpr long long kNote = 65535;  // the page's note in the list's place
+  for (bool listed : {false, true}) {
+    SCOPED_TRACE(listed ? "a preset listed" : "no preset");
+    if (listed) ListStandardPreset();
+    HostResult r = Ui("open document\nstate\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    const JsonValue& state = r.json["steps"][1];
+    const JsonValue* list = Control(state, 2001);    // RPD_IDC_PRESET_ICONLIST
+    const JsonValue* change = Control(state, 2003);  // RPD_IDC_PRESET_BUTTON_CHANGE
+    const JsonValue* note = Control(state, kNote);
+    const JsonValue* maintenance = Control(state, 2002);
+    ASSERT_TRUE(list && change && note && maintenance) << r.out.substr(0, 600);
+    EXPECT_EQ((*list)["visible"].boolean, listed);
+    EXPECT_EQ((*note)["visible"].boolean, !listed);
+    EXPECT_NE((*note)["text"].text.find("No presets are installed"), std::string::npos);
+    EXPECT_EQ((*change)["enabled"].boolean, listed);
+    EXPECT_EQ((*change)["marks"].items.size(), listed ? 0u : 1u);
+    // Maintenance stays: its Load adds presets.
+    EXPECT_TRUE((*maintenance)["enabled"].boolean);
+  }
+}
+
 }  // namespace

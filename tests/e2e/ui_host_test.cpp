@@ -182,25 +182,27 @@ TEST_F(UiHost, AStepWithNoWindowLeftExitsOneAfterTheReport) {
 // that page when the nested sheet drops it: the sheet's loop runs idle once the script ends and
 // the sheet ends cancelled, rather than waking every second for ever.
 TEST_F(UiHost, ATipWaitingUnderANestedSheetLetsTheSheetEnd) {
+  ListStandardPreset();  // Change works on a listed preset
   HostResult r = Ui("open document\nclick 2003\nhover 2080\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
   EXPECT_EQ(r.json["result"].number, 2);
 }
 
 // The keyboard of a dialog: Escape cancels the maintenance dialog, Enter in the save dialog's
-// name edit presses its default button, which saves the preset.
+// name edit presses its default button, which saves the preset after the standard one.
 TEST_F(UiHost, EscapeCancelsASubDialogAndEnterPressesItsDefaultButton) {
-  HostResult r =
-      Ui("open document\nclick RPD_IDC_PRESET_BUTTON_MAINTENANCE\nkey 2139 VK_ESCAPE\nstate\n"
-         "click RPD_IDC_PRESET_BUTTON_CHANGE\nclick 11111\ntype RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME Keyed\n"
-         "key RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME VK_RETURN\nstate\ncancel\n");
+  ListStandardPreset();  // Change works on a listed preset
+  HostResult r = Ui(
+      "open document\nclick RPD_IDC_PRESET_BUTTON_MAINTENANCE\nkey 2139 VK_ESCAPE\nstate\n"
+      "click RPD_IDC_PRESET_BUTTON_CHANGE\nclick 11111\nset RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"Keyed\"\n"
+      "key RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME VK_RETURN\nstate\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
   const JsonValue& steps = r.json["steps"];
   EXPECT_EQ(steps[3]["window"]["page"].number, 1001);
   EXPECT_EQ(steps[8]["window"]["page"].number, 1001);
   HostResult presets = Run("presets --root " + root + " --printer Full --json");
-  ASSERT_EQ(presets.json["presets"].items.size(), 1u) << presets.out.substr(0, 300);
-  EXPECT_EQ(presets.json["presets"][0]["name"].text, "Keyed");
+  ASSERT_EQ(presets.json["presets"].items.size(), 2u) << presets.out.substr(0, 300);
+  EXPECT_EQ(presets.json["presets"][1]["name"].text, "Keyed");
 }
 
 // Each defaults button brings the settings its page shows back to the printer's defaults: the

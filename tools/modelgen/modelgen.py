@@ -1050,13 +1050,14 @@ def apply_captions(layout, captions):
     seen = set()
     for c in captions:
         key = (c["page_id"], c["control_id"])
-        if key not in at:
+        if key not in at or c["control_id"] == TEMPLATE_LABEL:
             fail("caption of control %s on page %s: the layout has no such row" % key[::-1])
         if key in seen:
             fail("caption of control %s on page %s given twice" % key[::-1])
         seen.add(key)
         at[key] = dict(at[key], caption=c["caption"])
-    return [at[(r["page_id"], r["control_id"])] for r in layout]
+    # A template label keeps its own caption: a page may hold several, all with the static id.
+    return [r if r["control_id"] == TEMPLATE_LABEL else at[(r["page_id"], r["control_id"])] for r in layout]
 
 
 # The room a page keeps free at its right and bottom edges, in dialog units: the page
@@ -1099,7 +1100,8 @@ def gen_pages_rc(layout, pages, controls):
         heads = [r for r in rows if r["control_id"] == "0"]
         if len(heads) != 1:
             fail("layout of page %s: %d dialog rows" % (p["page_id"], len(heads)))
-        ids = [r["control_id"] for r in rows if r["control_id"] != "0"]
+        # Template labels all take the static id, one per field the page table leaves unlabelled.
+        ids = [r["control_id"] for r in rows if r["control_id"] not in ("0", TEMPLATE_LABEL)]
         if len(ids) != len(set(ids)):
             fail("layout of page %s: a control id twice" % p["page_id"])
         missing = set(ctl_of.get(p["page_id"], {})) - set(ids)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "machine_fixture.h"
+#include "winsub/commctrl.h"
 #include "winsub/host/user_host.h"
 #include "winsub/modules.h"
 #include "winsub/resource_builder.h"
@@ -152,6 +153,8 @@ TEST_F(UiCheckLooksTest, PlaceholderTextsInLabelsEntriesAndTheTitle) {
       {u"Tray 1: A4", u"\uE001", u"Version", 1},
       {u"Tray 1: A4", u"Folding stamp: ", u"Version", 1},
       {u"Tray 1: A4", u"Standard", u"IDS_VERSION", 1},
+      {u"Tray 1: A4", u"Service function 12", u"Version", 1},
+      {u"Quality preset 3", u"Standard", u"Version", 1},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
@@ -169,8 +172,8 @@ TEST_F(UiCheckLooksTest, PlaceholderTextsInLabelsEntriesAndTheTitle) {
 }
 
 TEST_F(UiCheckLooksTest, WordsThatAreNoPlaceholders) {
-  for (const char16_t* text :
-       {u"TrueType Fonts", u"Tray 2", u"N-up: 2", u"A4 (210 x 297 mm)", u"Page 1 of 3"})
+  for (const char16_t* text : {u"TrueType Fonts", u"Tray 2", u"N-up: 2", u"A4 (210 x 297 mm)", u"Page 1 of 3",
+                               u"Refuse clip paths of more than 5000 curves"})
     EXPECT_FALSE(IsPlaceholderText(text, false));
   for (const char16_t* entry : {u"1", u"Off", u"Letter"}) EXPECT_FALSE(IsPlaceholderText(entry, true));
   EXPECT_TRUE(IsPlaceholderText(u"x", true));
@@ -411,6 +414,67 @@ TEST_F(UiCheckLooksTest, AWideEmptyBandBetweenShownRows) {
         },
         cases[i].dialog);
     EXPECT_EQ(ControlsOf(faults, kLookWideGap), cases[i].gaps) << "case " << i;
+  }
+}
+
+TEST_F(UiCheckLooksTest, AnEmptyListWithNothingSayingWhy) {
+  const DWORD report = LVS_REPORT | WS_BORDER;
+  const std::vector<Place> places = {
+      {u"LISTBOX", 50, LBS_NOTIFY | WS_BORDER, u"", 5, 5, 100, 40},
+      {u"SysListView32", 51, report, u"", 110, 5, 120, 40},
+      {u"STATIC", 52, 0, u"", 10, 20, 90, 10},
+  };
+  auto fill = [](HWND w) {
+    SendMessageW(GetDlgItem(w, 50), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Standard"));
+    WCHAR text[] = u"Tray 1";
+    LVITEMW row{};
+    row.mask = LVIF_TEXT;
+    row.pszText = text;
+    SendMessageW(GetDlgItem(w, 51), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&row));
+  };
+  struct Case {
+    std::function<void(HWND)> planted;
+    std::vector<int> empty;
+  };
+  const Case cases[] = {
+      {fill, {}},
+      {[](HWND) {}, {50, 51}},
+      // A line over the box says why it holds nothing.
+      {[](HWND w) { SetWindowTextW(GetDlgItem(w, 52), u"No presets are installed."); }, {51}},
+      // A hidden list shows no box.
+      {[](HWND w) {
+         ShowWindow(GetDlgItem(w, 50), SW_HIDE);
+         ShowWindow(GetDlgItem(w, 51), SW_HIDE);
+       },
+       {}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(ControlsOf(Faults(places, cases[i].planted), kLookEmptyList), cases[i].empty) << "case " << i;
+}
+
+TEST_F(UiCheckLooksTest, ASliderWithoutALabelBesideIt) {
+  // Three sliders with their edits; a label at the left of each line, and a spin beside an edit.
+  const std::vector<Place> places = {
+      {u"STATIC", 60, 0, u"Red:", 5, 5, 40, 10},    {u"SCROLLBAR", 61, SBS_HORZ, u"", 50, 5, 100, 10},
+      {u"STATIC", 62, 0, u"Green:", 5, 21, 40, 10}, {u"SCROLLBAR", 63, SBS_HORZ, u"", 50, 21, 100, 10},
+      {u"STATIC", 64, 0, u"Blue:", 5, 37, 40, 10},  {u"SCROLLBAR", 65, SBS_HORZ, u"", 50, 37, 100, 10},
+      {u"EDIT", 66, 0, u"0", 155, 53, 30, 12},      {u"SCROLLBAR", 67, SBS_VERT, u"", 186, 53, 10, 12},
+  };
+  struct Case {
+    std::vector<int> unlabelled;
+    std::vector<int> sliders;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{62, 64}, {63, 65}},
+      // A heading a line above is no slider's label.
+      {{60}, {61}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::vector<LookFault> faults = Faults(places, [&](HWND w) {
+      for (int id : cases[i].unlabelled) ShowWindow(GetDlgItem(w, id), SW_HIDE);
+    });
+    EXPECT_EQ(ControlsOf(faults, kLookUnlabelledSlider), cases[i].sliders) << "case " << i;
   }
 }
 

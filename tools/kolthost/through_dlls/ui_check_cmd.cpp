@@ -65,15 +65,19 @@ enum Category {
   kUnlabelledField,
   kHelpNotWords,
   kWideGap,
+  kEmptyList,
+  kUnlabelledSlider,
   kCategoryCount
 };
 const std::array<const char*, kCategoryCount> kCategoryNames = {
-    "numberLabel", "derivedLabel", "emptyCheckText",  "paintedDots",  "overlap",     "clipped",
-    "emptyCombo",  "deadButton",   "orphanLabel",     "noChoice",     "placeholder", "outOfRange",
-    "buttonsOnly", "emptyGroup",   "unlabelledField", "helpNotWords", "wideGap"};
+    "numberLabel",  "derivedLabel", "emptyCheckText", "paintedDots",     "overlap",
+    "clipped",      "emptyCombo",   "deadButton",     "orphanLabel",     "noChoice",
+    "placeholder",  "outOfRange",   "buttonsOnly",    "emptyGroup",      "unlabelledField",
+    "helpNotWords", "wideGap",      "emptyList",      "unlabelledSlider"};
 const std::array<const char*, kCategoryCount> kCategoryHeads = {
-    "number",   "derived", "nocheck", "dots",    "overlap", "clipped", "nocombo", "dead", "orphan",
-    "nochoice", "holder",  "range",   "buttons", "nogroup", "nolabel", "help",    "gap"};
+    "number",  "derived", "nocheck",  "dots",   "overlap", "clipped", "nocombo",
+    "dead",    "orphan",  "nochoice", "holder", "range",   "buttons", "nogroup",
+    "nolabel", "help",    "gap",      "nolist", "slider"};
 
 struct Finding {
   Category category;

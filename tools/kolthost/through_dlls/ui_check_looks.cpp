@@ -642,6 +642,68 @@ void FindWideGaps(HWND parent, const std::vector<HWND>& siblings, bool dialog, s
   }
   if (dialog) FindEdgeGaps(shown, reach, foot, row, out);
 }
+
+// ---- Lists and sliders ---------------------------------------------------------------------------
+
+bool IsList(HWND hwnd) { return IsClass(hwnd, u"LISTBOX") || IsClass(hwnd, u"SysListView32"); }
+
+LRESULT EntryCount(HWND list) {
+  return SendMessageW(list, IsClass(list, u"LISTBOX") ? LB_GETCOUNT : LVM_GETITEMCOUNT, 0, 0);
+}
+
+// A shown text with words standing over the box: what says why it holds nothing.
+bool SaysWhyEmpty(HWND list, HWND parent, const std::vector<HWND>& siblings) {
+  RECT box = RectOn(list, parent);
+  for (HWND c : siblings) {
+    if (c == list || !IsWindowVisible(c) || !IsTextStatic(c) || Trimmed(TextOf(c)).empty()) continue;
+    RECT r = RectOn(c, parent), both{};
+    if (IntersectRect(&both, &r, &box)) return true;
+  }
+  return false;
+}
+
+// A shown list or report list with no entry and no text over it saying why: a box a person
+// meets empty, not knowing whether something failed.
+void FindEmptyLists(HWND parent, const std::vector<HWND>& siblings, std::vector<LookFault>* out) {
+  for (HWND c : siblings)
+    if (IsWindowVisible(c) && IsList(c) && EntryCount(c) == 0 && !SaysWhyEmpty(c, parent, siblings))
+      out->push_back({kLookEmptyList, GetDlgCtrlID(c), ""});
+}
+
+bool IsSlider(HWND hwnd) {
+  if (IsClass(hwnd, u"msctls_trackbar32")) return true;
+  return IsClass(hwnd, u"SCROLLBAR") && !(StyleOf(hwnd) & SBS_VERT);
+}
+
+// A shown slider with no text on its line to its left: a bar a person cannot tell from its
+// neighbours ("Red", "Green", "Blue" each need their own).
+void FindUnlabelledSliders(HWND parent, const std::vector<HWND>& siblings, std::vector<LookFault>* out) {
+  constexpr LONG kLeftReach = 240;
+  for (HWND slider : siblings) {
+    if (!IsWindowVisible(slider) || !IsSlider(slider)) continue;
+    RECT s = RectOn(slider, parent);
+    bool labelled = std::any_of(siblings.begin(), siblings.end(), [&](HWND c) {
+      if (!IsWindowVisible(c) || !IsTextStatic(c) || Trimmed(TextOf(c)).empty()) return false;
+      RECT r = RectOn(c, parent);
+      return r.top < s.bottom && r.bottom > s.top && r.left < s.left && s.left - r.right < kLeftReach;
+    });
+    if (!labelled) out->push_back({kLookUnlabelledSlider, GetDlgCtrlID(slider), ""});
+  }
+}
+
+// Words a made-up name puts before its number: "Service function 12", "Quality preset 3". A
+// number after a thing's own name ("Tray 2") is a name.
+bool IsNumberedStandIn(const std::u16string& text) {
+  static const char16_t* const kGenericWords[] = {u"function", u"preset",  u"item",   u"entry",
+                                                  u"option",   u"setting", u"switch", u"value"};
+  std::vector<std::u16string> words = Words(text);
+  if (words.size() < 2 || words.size() > 4 || !IsDigit(text.back())) return false;
+  const std::u16string& number = words.back();
+  if (!std::all_of(number.begin(), number.end(), IsDigit)) return false;
+  std::u16string noun = Lowered(words[words.size() - 2]);
+  return std::any_of(std::begin(kGenericWords), std::end(kGenericWords),
+                     [&](const char16_t* generic) { return noun == generic; });
+}
 }  // namespace
 
 HelpTopic TopicInHelpFile(const std::string& fileText, const std::string& path) {
@@ -698,7 +760,7 @@ bool IsPlaceholderText(const std::u16string& text, bool item) {
   if (HasStrayCharacter(t)) return true;
   for (const char16_t* stand : {u"Unknown", u"is not string-ID", u"Help id"})
     if (t.find(stand) != std::u16string::npos) return true;
-  if (InSquareBrackets(t)) return true;
+  if (InSquareBrackets(t) || IsNumberedStandIn(t)) return true;
   if (item && t.size() == 1 && !IsDigit(t[0])) return true;
   if (item && t.back() == u':') return true;
   for (const std::u16string& word : Words(t)) {
@@ -721,6 +783,8 @@ std::vector<LookFault> FindLookFaults(HWND window, bool dialog, const std::vecto
     FindEmptyGroups(parent, siblings, titles, &out);
     FindUnlabelledFields(parent, siblings, titles, &out);
     FindWideGaps(parent, siblings, dialog, &out);
+    FindEmptyLists(parent, siblings, &out);
+    FindUnlabelledSliders(parent, siblings, &out);
   }
   std::u16string title = TextOf(window);
   if (IsPlaceholderText(title, false)) out.push_back({kLookPlaceholder, 0, Utf8(title)});

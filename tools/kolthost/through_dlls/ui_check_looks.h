@@ -1,8 +1,9 @@
 // What kolthost ui check finds on a window beyond its labels' words: a label whose control is
 // hidden or absent, a choice with nothing chosen, placeholder and made-up texts, a number outside
 // its spin's range, a dialog of buttons alone, a group title over nothing, a field whose label is
-// hidden, a help topic not in words, a wide empty band between shown controls. Read off the
-// window's controls as a person sees them.
+// hidden, a help topic not in words, a wide empty band between shown controls, an empty list with
+// nothing saying why, a slider without a label beside it. Read off the window's controls as a
+// person sees them.
 #pragma once
 #include <functional>
 #include <string>
@@ -20,6 +21,8 @@ enum LookClass {
   kLookUnlabelledField,
   kLookHelpNotWords,
   kLookWideGap,
+  kLookEmptyList,
+  kLookUnlabelledSlider,
   kLookClassCount
 };
 
@@ -57,7 +60,8 @@ std::vector<LookFault> FindHelpFaults(HWND window, const std::function<HelpTopic
 
 // Whether a text a person reads is a stand-in: "Unknown", "... is not string-ID", a text in
 // square brackets, "Help id ...", an identifier ("PresetList0", "IDS_X"), a label with its
-// colon and no value, a pointer's digits; item: an entry of a list, where one character is no name.
+// colon and no value, a pointer's digits, a made-up numbered name ("Service function 12",
+// "Quality preset 3"); item: an entry of a list, where one character is no name.
 bool IsPlaceholderText(const std::u16string& text, bool item);
 
 // What both halves of the check read off a control.

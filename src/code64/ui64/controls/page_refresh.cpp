@@ -615,6 +615,31 @@ bool IsEmptyPictureList(const ControlRecord* control, HWND window) {
   return control->kind == kControlOwnerDrawnList && SendMessageW(window, LB_GETCOUNT, 0, 0) == 0;
 }
 
+// The static id of a template's label that no control record names.
+constexpr WORD kTemplateLabelId = 0xFFFF;
+
+// The preset list with no preset installed: an empty box a person could not account for.
+bool IsEmptyIconList(const ControlRecord* control, HWND window) {
+  return control->kind == kControlIconList && SendMessageW(window, LB_GETCOUNT, 0, 0) == 0;
+}
+
+// The page's note standing in a list's place (a template label inside the list's rectangle,
+// made hidden) shows while the list is empty, and says why; whether the page has such a note.
+bool ShowNoteInPlaceOf(HWND page, HWND list, bool shown) {
+  RECT box{};
+  GetWindowRect(list, &box);
+  bool found = false;
+  for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    RECT r{};
+    GetWindowRect(c, &r);
+    bool inside = r.left >= box.left && r.top >= box.top && r.right <= box.right && r.bottom <= box.bottom;
+    if (c == list || LOWORD(GetDlgCtrlID(c)) != kTemplateLabelId || !inside) continue;
+    found = true;
+    if (IsShown(c) != shown) ShowWindow(c, shown ? SW_SHOW : SW_HIDE);
+  }
+  return found;
+}
+
 // A print type's Settings button beside no list of print types (the model offers none) sets
 // nothing a person can choose.
 bool SettingsListAbsent(const PageRecord* page, const ControlRecord* button) {
@@ -674,7 +699,10 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
   RefreshControl(context, page, control);
   // A drop-down or picture list with no entry offers nothing to choose, and a picture the model
   // gives nothing to draw is an empty box: neither is shown.
-  if (IsEmptyDropDown(window) || IsEmptyPictureList(control, window) || IsEmptyPicture(control))
+  // An empty preset list gives its place to the note that says why, where its page has one.
+  bool empty = IsEmptyIconList(control, window);
+  bool noted = control->kind == kControlIconList && ShowNoteInPlaceOf(page->window, window, empty) && empty;
+  if (IsEmptyDropDown(window) || IsEmptyPictureList(control, window) || noted || IsEmptyPicture(control))
     ShowWindow(window, SW_HIDE);
 }
 

@@ -366,9 +366,31 @@ INT_PTR PresetMaintenanceHook(PrinterContext* context, const PageRecord* page, C
   return MaintenanceControlMessage(context, page, control, message, wParam, lParam);
 }
 
+namespace {
+// Why Change rests: no preset is installed to change.
+constexpr WORD kStringNoPresetInstalled = 13702;
+
+// The preset page's Change works on the selected preset: it rests while no preset is installed,
+// its mark saying why (Maintenance stays, whose Load adds presets); with presets it is left to
+// its judges.
+int ChangeButtonState(PrinterContext* context, ControlStateEventParams* query) {
+  ControlRecord* control = query->control;
+  if (!control || control->controlId != kControl_RPD_IDC_PRESET_BUTTON_CHANGE) return 0;
+  if (GetPresetCount(context) > 0) {
+    if (control->infoTextId == kStringNoPresetInstalled) control->infoTextId = 0;
+    return 0;
+  }
+  control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kControlDisabled);
+  control->infoTextId = kStringNoPresetInstalled;
+  query->handled = 1;
+  return 1;
+}
+}  // namespace
+
 int PresetEventHook(PrinterContext* context, DWORD event, void* params, void*) {
   if (event != kModuleEventControlDisabledState || !params) return 0;
   auto* query = static_cast<ControlStateEventParams*>(params);
+  if (ChangeButtonState(context, query)) return 1;
   ControlRecord* control = query->control;
   ControlRecord* list = PageControl(query->page, kMaintenanceList);
   if (!control || !list || !list->optionItem) return 0;

@@ -60,6 +60,8 @@ enum : UINT { kMenuPositionMaintenance = 0, kMenuPositionChange = 1 };
 
 // Put before the name of a preset that is saved again as a new one.
 constexpr UINT kStringCopyOfPreset = 564;
+// The preset-name choices' entry for settings that are no listed preset.
+constexpr UINT kStringCurrentSettings = 13703;
 constexpr int kPresetKeyChars = 32;
 constexpr DWORD kPresetTextChars = 1025;
 
@@ -163,6 +165,18 @@ void ReadChoiceName(PrinterContext* context, INT_PTR code, WCHAR* name) {
   IniGetString(section, key, u"", name, kPresetTextChars, path);
 }
 
+// Settings that are no listed preset show as such, below the presets, rather than as a choice
+// left blank; the entry goes with the next fill, once a preset is chosen.
+void ShowCurrentSettingsEntry(PrinterContext* context, HWND window) {
+  if (SendMessageW(window, CB_GETCOUNT, 0, 0) <= 0) return;
+  WCHAR text[kPresetTextChars] = {};
+  LoadResourceString(context, kStringCurrentSettings, text, kPresetTextChars, 0);
+  LRESULT row = SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  if (row < 0) return;
+  SendMessageW(window, CB_SETITEMDATA, static_cast<WPARAM>(row), kPresetNumberNone);
+  SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+}
+
 int InitPresetChoice(PrinterContext* context, ControlRecord* control) {
   HWND window = control->window;
   if (!window) return 1;
@@ -179,6 +193,7 @@ int InitPresetChoice(PrinterContext* context, ControlRecord* control) {
   }
   INT_PTR selected = PresetNumber(context) - kPresetNumberFirst;
   if (selected >= 0) SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+  if (selected < 0) ShowCurrentSettingsEntry(context, window);
   return 1;
 }
 
@@ -187,7 +202,7 @@ int OnPresetChoiceCommand(PrinterContext* context, const PageRecord* page, Contr
   LRESULT selection = window ? SendMessageW(window, CB_GETCURSEL, 0, 0) : CB_ERR;
   if (selection < 0 || selection >= kPresetCount) return 1;
   INT_PTR code = SendMessageW(window, CB_GETITEMDATA, static_cast<WPARAM>(selection), 0);
-  if (code == GetControlValue(context, control)) return 1;
+  if (code == kPresetNumberNone || code == GetControlValue(context, control)) return 1;
   PresetSnapshot(context, nullptr, kPresetSnapshotFree);
   LoadPresetByIndex(context, static_cast<int>(selection));
   SetControlValue(context, control, code);
