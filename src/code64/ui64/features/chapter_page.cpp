@@ -19,6 +19,7 @@
 #include "ui64/controls/kind_support.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/controls/tray_statics.h"
+#include "ui64/features/page_defaults.h"
 #include "ui64/modules/page_text.h"
 #include "ui64/services/page_lookups.h"
 #include "winsub/gdi.h"
@@ -305,7 +306,20 @@ const TrayStaticRow* FindTrayStatic(const TrayStaticRow* rows, int count, WORD c
   return nullptr;
 }
 
+// The model gives the cover and slip-sheet dialogs' Restore Defaults no rule of its own: the button
+// brings back the dialog's own settings.
+bool IsCoverDefaultsButton(WORD controlId) {
+  return controlId == kControl_RPD_IDC_COVER_BUTTON_DEFAULT ||
+         controlId == kControl_RPD_IDC_MARK_BUTTON_DEFAULT ||
+         controlId == kControl_RPD_IDC_BACKCOVER_BUTTON_DEFAULT ||
+         controlId == kControl_RPD_IDC_REVERSECOVER_BUTTON_DEFAULT;
+}
+
 int CoverTrayMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message) {
+  if (message == WM_COMMAND && IsCoverDefaultsButton(control->controlId)) {
+    if (PageRecord* own = ContextPage(context, page)) RestoreDefaults(context, own, false);
+    return 1;
+  }
   for (const CoverTrayRow& row : kCoverTrayRows)
     if (row.controlId == control->controlId)
       return message == WM_INITDIALOG ? static_cast<int>(FillCoverTrayCombo(context, page, control, row)) : 0;
