@@ -218,7 +218,8 @@ const Row kRows[] = {
      12,
      {Sheet("open document\npage 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP\nset RPD_IDC_STAMP_CHAR_EDIT_NAME "
             "\"Mine\"\n"
-            "set RPD_IDC_STAMP_CHAR_EDIT_CHAR \"DRAFT\"\nok\nok\n"),
+            "set RPD_IDC_STAMP_CHAR_EDIT_CHAR \"DRAFT\"\nset RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT "
+            "1\nok\nok\n"),
       Sheet("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nset RPD_IDC_EDIT_CHOICE_STAMP_TYPE "
             "0\nok\n",
             kSheetOut),
@@ -226,7 +227,7 @@ const Row kRows[] = {
       Sheet("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP_TYPE 0\nstate\nanswer IDOK\n"
             "click RPD_IDC_EDIT_BUTTON_STAMP_DEL\nok\n"),
       Kolt("presets $FULL --json")},
-     {InJob(2, "@PJL SET WDMWMCHAR=\"DRAFT\"\r\n"),
+     {InJob(2, "@PJL SET WDMWMCHAR=\"DRAFT\"\r\n"), InJob(2, "@PJL SET WDMWMPRINTERSTAMP2PLANEPRINT=ON\r\n"),
       At(3, ControlOf("RPD_IDC_EDIT_BUTTON_STAMP_DEL", "enabled"), "true"), At(3, "boxes/#", "1"),
       At(4, "stampCount", "0")}},
     {"item13_the_tray_lock_ticked_by_an_administrator_is_stored_and_shows_ticked_to_a_user",
