@@ -40,7 +40,6 @@ enum : WORD {
   kMaintComment = 2146,
   kMaintExport = 2705,
 };
-constexpr UINT kMaintDuplicateMessage = 32772;
 
 struct MaintEntry {
   std::u16string file, name, comment;
@@ -425,8 +424,7 @@ TEST_F(PresetMaintenanceTest, ADuplicateIsPostedAndShownWithItsRowSelected) {
   WriteList(Named({u"S", u"A", u"B", u"A"}));
   EXPECT_EQ(PostDuplicatePresetName(context_, page_.window, -1), 3);
   MSG message{};
-  ASSERT_TRUE(
-      PeekMessageW(&message, page_.window, kMaintDuplicateMessage, kMaintDuplicateMessage, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageW(&message, page_.window, kDuplicateNameMessage, kDuplicateNameMessage, PM_REMOVE));
   EXPECT_EQ(message.wParam, 3u);
   winsub::user::QueueBoxAnswer(IDOK);
   EXPECT_EQ(PresetMaintenanceHook(context_, &page_, nullptr, message.message, message.wParam, 0), 1);
@@ -440,8 +438,7 @@ TEST_F(PresetMaintenanceTest, NoDuplicateNoMessage) {
   WriteList(Named({u"S", u"A", u"B"}));
   EXPECT_LT(PostDuplicatePresetName(context_, page_.window, -1), 0);
   MSG message{};
-  EXPECT_FALSE(
-      PeekMessageW(&message, page_.window, kMaintDuplicateMessage, kMaintDuplicateMessage, PM_REMOVE));
+  EXPECT_FALSE(PeekMessageW(&message, page_.window, kDuplicateNameMessage, kDuplicateNameMessage, PM_REMOVE));
 }
 
 // ---- Import ----------------------------------------------------------------------------------
