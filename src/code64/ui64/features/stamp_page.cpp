@@ -155,8 +155,8 @@ INT_PTR RunKindCommand(PrinterContext* context, const PageRecord* page, ControlR
 void RunOptionChange(PrinterContext* context, const PageRecord* page, const ControlRecord* control) {
   PageRecord* own = ContextPage(context, page);
   if (!own || !control) return;
-  ApplyOptionChange(context, own, static_cast<const DescItem*>(control->constraintNode),
-                    static_cast<SHORT>(control->changeClass));
+  ApplyRulesAndFollowUp(context, own, static_cast<const DescItem*>(control->constraintNode),
+                        static_cast<SHORT>(control->changeClass));
 }
 
 void RepaintButtons(HWND dialog) {
