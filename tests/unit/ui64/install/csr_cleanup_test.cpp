@@ -41,7 +41,7 @@ class CsrCleanupTest : public UiTest {
     return info_;
   }
   std::u16string SettingsIni(int kind) {
-    WCHAR path[kPathChars] = {};
+    WCHAR path[MAX_PATH] = {};
     ExcIniFilePathEx(path, 0, kind, printer_, Info());
     return path;
   }
@@ -157,8 +157,8 @@ TEST_F(CsrCleanupTest, TheStateIsDueUntilAMarkedWalkOverRsrFiles) {
 }
 
 TEST_F(CsrCleanupTest, TheInstallerAndDeploymentInisAreStripped) {
-  WCHAR folder[kPathChars] = {};
-  GetDataFolderByHandleEx(folder, kPathChars, printer_, Info());
+  WCHAR folder[MAX_PATH] = {};
+  GetDataFolderByHandleEx(folder, MAX_PATH, printer_, Info());
   const std::u16string installer = std::u16string(folder) + u"\\QV71N856.ini";
   const std::u16string deployment = u"C:\\Windows\\System32\\KOLT.ini";
   for (const std::u16string& file : {installer, deployment})
