@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "faults.h"
 #include "foundation/alloc.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
@@ -15,7 +16,6 @@
 #include "test_machine.h"
 #include "ui64/services/context_services.h"
 #include "ui_fixture.h"
-#include "winsub/faults.h"
 #include "winsub/files.h"
 #include "winsub/registry.h"
 
@@ -112,15 +112,22 @@ TEST_F(CsrCleanupTest, AReadOnlyFileIsStrippedAndStaysReadOnly) {
 
 TEST_F(CsrCleanupTest, AFailedRewriteKeepsTheWholeFileAndLeavesNoTemporaryFile) {
   const std::string before = "[A]\r\nk=1\r\n" + kCsrSection + "x=1\r\n";
-  ASSERT_TRUE(test_machine::WriteDriveFile(kCsrFixtureFile, before));
-  winsub::faults::FailWriteAt(1);
-  EXPECT_EQ(StripCsrSections(kCsrFixtureFile), 0);
-  winsub::faults::FailWriteAt(0);
-  EXPECT_EQ(test_machine::ReadDriveFile(kCsrFixtureFile), before);
-  WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileW(u"C:\\strip\\*.tmp", &found);
-  EXPECT_EQ(find, INVALID_HANDLE_VALUE);
-  if (find != INVALID_HANDLE_VALUE) FindClose(find);
+  bool stripped = false;
+  FaultLoopResult result = FailEachWrite(
+      [&] {
+        stripped =
+            test_machine::WriteDriveFile(kCsrFixtureFile, before) && StripCsrSections(kCsrFixtureFile) == 1;
+        return stripped;
+      },
+      [&] {
+        EXPECT_EQ(test_machine::ReadDriveFile(kCsrFixtureFile), stripped ? "[A]\r\nk=1\r\n" : before);
+        WIN32_FIND_DATAW found;
+        HANDLE find = FindFirstFileW(u"C:\\strip\\*.tmp", &found);
+        EXPECT_EQ(find, INVALID_HANDLE_VALUE);
+        if (find != INVALID_HANDLE_VALUE) FindClose(find);
+      });
+  EXPECT_TRUE(result.succeeded);
+  EXPECT_GT(result.failures, 0u);
 }
 
 TEST_F(CsrCleanupTest, TheStateIsDueUntilAMarkedWalkOverRsrFiles) {
