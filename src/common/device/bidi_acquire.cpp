@@ -72,6 +72,44 @@ void WriteBlob(PrinterContext* context, OptionItem* item, const BYTE* blob, DWOR
   BYTE* field = item ? ItemValueAddress(context, item) : nullptr;
   if (field && size) std::memcpy(field, blob, size);
 }
+
+struct AcquirePassArgs {
+  HWND parent;
+  DWORD flags;
+};
+
+// The acquisition proper: the device read into the settings, and its flags kept where the
+// caller may.
+int AcquirePass(PrinterContext* context, void* data) {
+  const auto* args = static_cast<const AcquirePassArgs*>(data);
+  int answer = 0;
+  if (!IsBidiSupported(context)) {
+    SetBiDirect(context, 0);
+    answer = 1;
+  } else if (IsBidiEnabledQueue(context) && ProbeBidiDevice(context, args->flags) == 1) {
+    const LibraryVariant* variant = GetLibraryVariant();
+    HWND window = nullptr;
+    if ((args->flags & kBidiInteractive) && variant->showBidiProgress)
+      window = variant->showBidiProgress(context, args->parent, kMessage_BidiProgress);
+    answer = QueryBidiDevice(GetOsKind(context), args->flags, context);
+    if (window && variant->closeBidiProgress) variant->closeBidiProgress(context, window);
+    if (answer == 1) {
+      WritePrinterDataBidiFlag(context, 1);
+      WritePrinterDataBidiFunc(context, GetBidiFunc(context));
+      SetBiDirect(context, 1);
+      if (CanWritePrinterData(context))
+        ClearUserBidiSettings(context);
+      else if (GetServerClientMode(context) != 1)
+        SaveUserBidiSettings(context);
+    } else {
+      answer = 0;
+      SetBiDirect(context, 0);
+    }
+  } else {
+    SetBiDirect(context, 0);
+  }
+  return answer;
+}
 }  // namespace
 
 int MarkBidiState(PrinterContext* context) {
@@ -98,11 +136,7 @@ int AcquireBidiIntoDevmode(PrinterContext* context, HWND parent) {
   return AcquireDeviceConfiguration(context, parent, kBidiInteractive);
 }
 
-int AcquireDeviceConfiguration(PrinterContext* context, HWND parent, DWORD flags) {
-  if (!context) return 0;
-  if ((TestFeatureBit(kRelayFeatureDuvelo) || TestFeatureBit(kRelayFeatureZt)) &&
-      GetRelayConnectionState(context) == kRelayInUse)
-    return 1;
+int RunBidiPass(PrinterContext* context, BidiPass pass, void* data) {
   OptionItem* systemItem = nullptr;
   OptionItem* emulationItem = nullptr;
   DWORD systemSize = BlobSize(context, kSetting_rdmSystemVersion, &systemItem);
@@ -114,32 +148,7 @@ int AcquireDeviceConfiguration(PrinterContext* context, HWND parent, DWORD flags
     FreeMem(emulationZeros);
     return 0;
   }
-  int answer = 0;
-  if (!IsBidiSupported(context)) {
-    SetBiDirect(context, 0);
-    answer = 1;
-  } else if (IsBidiEnabledQueue(context) && ProbeBidiDevice(context, flags) == 1) {
-    const LibraryVariant* variant = GetLibraryVariant();
-    HWND window = nullptr;
-    if ((flags & kBidiInteractive) && variant->showBidiProgress)
-      window = variant->showBidiProgress(context, parent, kMessage_BidiProgress);
-    answer = QueryBidiDevice(GetOsKind(context), flags, context);
-    if (window && variant->closeBidiProgress) variant->closeBidiProgress(context, window);
-    if (answer == 1) {
-      WritePrinterDataBidiFlag(context, 1);
-      WritePrinterDataBidiFunc(context, GetBidiFunc(context));
-      SetBiDirect(context, 1);
-      if (CanWritePrinterData(context))
-        ClearUserBidiSettings(context);
-      else if (GetServerClientMode(context) != 1)
-        SaveUserBidiSettings(context);
-    } else {
-      answer = 0;
-      SetBiDirect(context, 0);
-    }
-  } else {
-    SetBiDirect(context, 0);
-  }
+  int answer = pass(context, data);
   if (!answer) {
     WriteBlob(context, systemItem, systemZeros, systemSize);
     WriteBlob(context, emulationItem, emulationZeros, emulationSize);
@@ -147,6 +156,15 @@ int AcquireDeviceConfiguration(PrinterContext* context, HWND parent, DWORD flags
   FreeMem(systemZeros);
   FreeMem(emulationZeros);
   return answer;
+}
+
+int AcquireDeviceConfiguration(PrinterContext* context, HWND parent, DWORD flags) {
+  if (!context) return 0;
+  if ((TestFeatureBit(kRelayFeatureDuvelo) || TestFeatureBit(kRelayFeatureZt)) &&
+      GetRelayConnectionState(context) == kRelayInUse)
+    return 1;
+  AcquirePassArgs args = {parent, flags};
+  return RunBidiPass(context, AcquirePass, &args);
 }
 
 int QueryBidiDevice(BYTE, DWORD flags, PrinterContext* context) {

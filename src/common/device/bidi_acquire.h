@@ -62,6 +62,11 @@ void RecordBidiFailure(PrinterContext* context);
 int RefreshBidiState(PrinterContext* context, int acquire);
 // rdmBiDirect := 1 when acquisition is switched on, else 0; 1.
 int MarkBidiState(PrinterContext* context);
+// One pass over the device; 1 when it read the device or had no need to.
+typedef int (*BidiPass)(PrinterContext* context, void* data);
+// Runs pass(context, data); a pass that answers 0 leaves the system and emulation version
+// settings zeroed. 0 without running the pass when their zeroed copies cannot be allocated.
+int RunBidiPass(PrinterContext* context, BidiPass pass, void* data);
 // AcquireDeviceConfiguration without a window, automatic.
 int AcquireBidiNow(PrinterContext* context);
 // Reads the device configuration into the context's settings and keeps it where the caller

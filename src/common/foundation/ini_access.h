@@ -7,6 +7,9 @@
 // the default, writes write nothing), never cut into another section's name.
 constexpr int kIniSectionChars = 260;
 
+// A default of IniGetInt that none of the keys read with it stores: the answer of a missing key.
+constexpr UINT kIniMissing = 32767;
+
 UINT IniGetInt(const WCHAR* section, const WCHAR* key, INT defaultValue, const WCHAR* file);
 DWORD IniGetString(const WCHAR* section, const WCHAR* key, const WCHAR* defaultText, WCHAR* target,
                    DWORD capacity, const WCHAR* file);

@@ -97,6 +97,9 @@ struct LibraryVariant {
   // Side effects of an option change by its change class (the property-sheet framework).
   // Null: ApplyChangeClass does nothing.
   void (*applyChangeClass)(PrinterContext* context, WORD changeClass) = nullptr;
+  // A forcing rule's action on the built-in function setting runs its value as a change class
+  // (through applyChangeClass). 0: the value is stored in that setting like any other.
+  BYTE runsBuiltInFunctions = 0;
   // The limits in 1/1200 inch of a custom-size dialog's length or width edit, as the
   // deliverable's own dialogs know them; 0 when the control is not one of them. Null:
   // GetFreeSizeEditLimits.

@@ -7,7 +7,6 @@
 #include "winsub/windows.h"
 
 namespace {
-constexpr DWORD kPathChars = 260;
 
 // Whether text[i] starts a double-byte pair whose trail byte is there.
 bool IsPairAt(UINT codePage, const CHAR* text, size_t i) {
@@ -21,7 +20,7 @@ bool FolderPart(const WCHAR* path, WCHAR* folder) {
   const WCHAR* slash = nullptr;
   for (const WCHAR* p = path; *p; ++p)
     if (*p == u'\\') slash = p;
-  if (!slash || static_cast<size_t>(slash - path) >= kPathChars) return false;
+  if (!slash || static_cast<size_t>(slash - path) >= MAX_PATH) return false;
   std::memcpy(folder, path, static_cast<size_t>(slash - path) * sizeof(WCHAR));
   folder[slash - path] = 0;
   return folder[0] != 0;
@@ -34,8 +33,8 @@ HANDLE CreateProbe(const WCHAR* path) {
 
 // The short name fits the 260 characters: the destination holds it.
 bool TakeShortName(const WCHAR* path, WCHAR* destination) {
-  DWORD length = GetShortPathNameW(path, destination, kPathChars);
-  if (length > 0 && length < kPathChars) return true;
+  DWORD length = GetShortPathNameW(path, destination, MAX_PATH);
+  if (length > 0 && length < MAX_PATH) return true;
   destination[0] = 0;
   return false;
 }
@@ -52,7 +51,7 @@ bool WithProbeFile(const WCHAR* path, Use use) {
     return true;
   }
   if (!IsNotFound(GetLastError())) return false;
-  WCHAR folder[kPathChars];
+  WCHAR folder[MAX_PATH];
   if (!FolderPart(path, folder) || !CreateDirectoryW(folder, nullptr)) return false;
   file = CreateProbe(path);
   if (file != INVALID_HANDLE_VALUE) {
@@ -173,16 +172,16 @@ int getShortPathForFile(const WCHAR* path, WCHAR* destination) {
 
 int probeWritableFile(const CHAR* path, CHAR* output) {
   if (!path) return 0;
-  WCHAR wide[kPathChars];
-  AnsiToWide(wide, path, kPathChars);
+  WCHAR wide[MAX_PATH];
+  AnsiToWide(wide, path, MAX_PATH);
   if (!FileExists(wide) && !WithProbeFile(wide, [] {})) return 0;
-  WCHAR full[kPathChars];
-  DWORD length = GetFullPathNameW(wide, kPathChars, full, nullptr);
-  if (length > 0 && length < kPathChars && output) {
+  WCHAR full[MAX_PATH];
+  DWORD length = GetFullPathNameW(wide, MAX_PATH, full, nullptr);
+  if (length > 0 && length < MAX_PATH && output) {
     // Each character takes at most two bytes; the cut keeps the output terminated.
-    CHAR ansi[2 * kPathChars + 1];
+    CHAR ansi[2 * MAX_PATH + 1];
     WideToAnsi(ansi, full, sizeof ansi);
-    CopyAnsiAtMost(output, ansi, kPathChars - 1);
+    CopyAnsiAtMost(output, ansi, MAX_PATH - 1);
   }
   return 1;
 }

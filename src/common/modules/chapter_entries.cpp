@@ -17,7 +17,6 @@
 
 namespace {
 constexpr int kTraysPerKind = 8;
-constexpr DWORD kMessageOk = 0;
 
 constexpr WORD kChapterUseTrays[kTraysPerKind] = {kSetting_wdmChapterUseTray1, kSetting_wdmChapterUseTray2,
                                                   kSetting_wdmChapterUseTray3, kSetting_wdmChapterUseTray4,

@@ -14,6 +14,7 @@
 #include "foundation/path_text.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
+#include "persistence/lists/user_lists.h"
 #include "plugins/job_credential_binding.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr DWORD kLayoutShiftItem = 14;
 constexpr DWORD kLayoutMarginItem = 15;
-constexpr int kStampImage = 2;
-constexpr int kStampOverlay = 3;
 constexpr int kStampPathChars = 260;
 
 BYTE* CopyOf(const BYTE* source, DWORD bytes) {

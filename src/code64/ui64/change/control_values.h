@@ -11,11 +11,6 @@
 
 struct PrinterContext;
 
-// Private messages of the page's dialog procedure.
-enum : UINT {
-  kMessageDeferredAlert = 32769,  // wParam control id, lParam the AlertRule to show
-};
-
 // Stores optionCode when store is 1, then judges the control's node: without an alert the
 // forcing rules and change class run; with one the box (deferred for a numeric edit, whose
 // answer counts as OK) decides. 1 when the alert rejected the change (the old value is back,

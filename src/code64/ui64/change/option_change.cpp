@@ -90,7 +90,8 @@ int CheckOptionChange(PrinterContext* context, PageRecord* page, const DescItem*
   return answer;
 }
 
-int ApplyOptionChange(PrinterContext* context, PageRecord* page, const DescItem* node, SHORT changeClass) {
+int ApplyRulesAndFollowUp(PrinterContext* context, PageRecord* page, const DescItem* node,
+                          SHORT changeClass) {
   if (!context || !node || AlertGuardHolds(context, node)) return 0;
   WORD dialogId = ApplyChangeRules(context, page, node, changeClass);
   if (dialogId == 0 || !page) return 0;

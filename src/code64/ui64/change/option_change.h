@@ -18,7 +18,7 @@ int CheckOptionChange(PrinterContext* context, PageRecord* page, const DescItem*
 // action named opens owned by the page (none without a page) and a cancelled one refreshes
 // the page forced. 1 when a dialog was opened; 0 otherwise, also for a null node and while
 // the node's own follow-up dialog is open.
-int ApplyOptionChange(PrinterContext* context, PageRecord* page, const DescItem* node, SHORT changeClass);
+int ApplyRulesAndFollowUp(PrinterContext* context, PageRecord* page, const DescItem* node, SHORT changeClass);
 // 1 while the node's own follow-up dialog is open: its rules are held.
 int AlertGuardHolds(PrinterContext* context, const DescItem* node);
 // The dialog a stop action names, opened owned by the page under the alert guard, so that

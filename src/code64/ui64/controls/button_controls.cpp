@@ -292,7 +292,8 @@ INT_PTR OnPictureButtonCommand(PrinterContext* context, const PageRecord* page, 
   const DescItem* node = control ? NodeOf(control) : nullptr;
   if (!node) return 1;
   PageRecord* own = ContextPage(context, page);
-  if (CheckOptionChange(context, own, node) == 0) ApplyOptionChange(context, own, node, control->changeClass);
+  if (CheckOptionChange(context, own, node) == 0)
+    ApplyRulesAndFollowUp(context, own, node, control->changeClass);
   return 1;
 }
 

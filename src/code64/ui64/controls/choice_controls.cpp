@@ -641,7 +641,7 @@ void FallBackToFirstPreset(PrinterContext* context, const PageRecord* page, Cont
     SetItemMappedValue(context, ItemOf(control), EntryData(control->window, ListWindow::kList, 0));
   }
   if (GetItemValue(context, kSetting_rdmHiddenFunc13) || GetItemValue(context, kSetting_rdmHiddenFunc14))
-    ApplyOptionChange(context, Writable(context, page), NodeOf(control), control->changeClass);
+    ApplyRulesAndFollowUp(context, Writable(context, page), NodeOf(control), control->changeClass);
   SelectListByValue(context, page, control);
 }
 }  // namespace
@@ -716,7 +716,7 @@ void ApplyPreviewChange(PrinterContext* context, const ControlRecord* control) {
   InterfaceSession* session = FindInterfaceSession(context);
   DWORD was = session ? session->previewLoading : 0;
   if (session) session->previewLoading = 1;
-  ApplyOptionChange(context, nullptr, NodeOf(control), control->changeClass);
+  ApplyRulesAndFollowUp(context, nullptr, NodeOf(control), control->changeClass);
   if (session) session->previewLoading = was;
 }
 }  // namespace

@@ -534,71 +534,91 @@ INT_PTR OnNumericEditCommand(PrinterContext* context, const PageRecord*, Control
   return 1;
 }
 
-INT_PTR OnNumericEditMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control,
-                             UINT message, WPARAM, LPARAM) {
-  if (message != WM_KILLFOCUS || !context || !control || !control->optionItem) return 0;
-  SignedEditScope mark(context, control);
+namespace {
+
+// The value a ranged edit's text stands for. A length whose text still shows the value keeps
+// the stored length exactly, whatever the display rounding would make of it.
+LONG TypedValue(PrinterContext* context, const ControlRecord* control, const NumericRange* range,
+                const WCHAR* text) {
+  if (!IsLength(control)) return ParseControlText(context, control, range, text);
+  LONG stored = static_cast<LONG>(GetItemMappedValue(context, ItemOf(control)));
+  bool answered = false;
+  WCHAR shown[kTextRoom];
+  FormatShownValue(context, control, range, EditValue(context, control, kModuleEventEditShowValue, &answered),
+                   shown);
+  shown[kCommittedTextRoom - 1] = 0;
+  return SameText(shown, text) ? stored : ParseControlText(context, control, range, text);
+}
+
+// Stores the ranged edit's text as its value; true when the value was brought into the range.
+bool CommitRangedText(PrinterContext* context, ControlRecord* control, const NumericRange* range) {
+  WCHAR text[kTextRoom];
+  GetWindowTextW(control->window, text, kTextRoom);
+  LONG value = TypedValue(context, control, range, text);
+  // What the range cannot hold is brought to its nearer end, as a person leaving the edit
+  // sees: a count the printer cannot take is never committed, nor changed later unseen.
+  LONG typed = value;
+  if (value < range->minimum) value = range->minimum;
+  if (value > range->maximum) value = range->maximum;
+  bool answered = false;
+  LONG before = EditValue(context, control, kModuleEventEditShowValueAgain, &answered);
+  if (before != value) {
+    if (answered) {
+      ControlValueEventParams told = {control, static_cast<uint64_t>(static_cast<int64_t>(value))};
+      BroadcastModuleEvent(context, kModuleEventEditStoreInternalValue, &told);
+    }
+    SetItemMappedValue(context, ItemOf(control), value);
+  }
+  return value != typed;
+}
+
+// Brings a custom size's length within the limits its display shows; true when it did.
+bool KeepFreeSizeLength(PrinterContext* context, ControlRecord* control) {
   OptionItem* item = ItemOf(control);
+  LONG stored = static_cast<LONG>(GetItemMappedValue(context, item));
+  LONG shown = GetItemInDisplayUnits(context, 0, stored);
+  LONG low = shown;
+  LONG high = shown;
+  GetControlDisplayRange(context, control, &low, &high);
+  LONG limit = shown < low ? low : shown > high ? high : shown;
+  if (limit == shown) return false;
+  LONG length = SetItemFromDisplayUnits(context, 0, limit);
+  ControlValueEventParams told = {control, static_cast<uint64_t>(static_cast<int64_t>(length))};
+  BroadcastModuleEvent(context, kModuleEventEditStoreInternalValue, &told);
+  SetItemMappedValue(context, item, length);
+  return true;
+}
+
+INT_PTR OnNumericEditKillFocus(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
+  if (!context || !control || !control->optionItem) return 0;
+  SignedEditScope mark(context, control);
   NumericRange rangeRecord;
   const NumericRange* range = ReadCommitRange(context, control, &rangeRecord) ? &rangeRecord : nullptr;
-  bool broughtBack = false;
-  if (range && control->window) {
-    WCHAR text[kTextRoom];
-    GetWindowTextW(control->window, text, kTextRoom);
-    LONG stored = static_cast<LONG>(GetItemMappedValue(context, item));
-    LONG value = 0;
-    if (IsLength(control)) {
-      // A text still showing the value keeps the stored length exactly, whatever the
-      // display rounding would make of it.
-      bool answered = false;
-      WCHAR shown[kTextRoom];
-      FormatShownValue(context, control, range,
-                       EditValue(context, control, kModuleEventEditShowValue, &answered), shown);
-      shown[kCommittedTextRoom - 1] = 0;
-      value = SameText(shown, text) ? stored : ParseControlText(context, control, range, text);
-    } else {
-      value = ParseControlText(context, control, range, text);
-    }
-    // What the range cannot hold is brought to its nearer end, as a person leaving the edit
-    // sees: a count the printer cannot take is never committed, nor changed later unseen.
-    LONG typed = value;
-    if (value < range->minimum) value = range->minimum;
-    if (value > range->maximum) value = range->maximum;
-    broughtBack = value != typed;
-    bool answered = false;
-    LONG before = EditValue(context, control, kModuleEventEditShowValueAgain, &answered);
-    if (before != value) {
-      if (answered) {
-        ControlValueEventParams told = {control, static_cast<uint64_t>(static_cast<int64_t>(value))};
-        BroadcastModuleEvent(context, kModuleEventEditStoreInternalValue, &told);
-      }
-      SetItemMappedValue(context, item, value);
-    }
-  }
+  bool broughtBack = range && control->window && CommitRangedText(context, control, range);
   if (!range && control->window && !IsLength(control)) CommitUnrangedText(context, control);
   ApplyControlValue(context, Writable(context, page), control, GetControlValue(context, control), 0);
-
   if (IsFreeSizePage(page) && IsLength(control) && range) {
-    LONG stored = static_cast<LONG>(GetItemMappedValue(context, item));
-    LONG shown = GetItemInDisplayUnits(context, 0, stored);
-    LONG low = shown;
-    LONG high = shown;
-    GetControlDisplayRange(context, control, &low, &high);
-    LONG limit = shown < low ? low : shown > high ? high : shown;
-    if (limit != shown) {
-      LONG length = SetItemFromDisplayUnits(context, 0, limit);
-      ControlValueEventParams told = {control, static_cast<uint64_t>(static_cast<int64_t>(length))};
-      BroadcastModuleEvent(context, kModuleEventEditStoreInternalValue, &told);
-      SetItemMappedValue(context, item, length);
-      broughtBack = true;
-    }
+    if (KeepFreeSizeLength(context, control)) broughtBack = true;
     // A custom size the printer cannot take is not changed without a word.
     if (broughtBack) WarnSizeBroughtBack(context, control);
   }
   // The refresh reformats the text once the item reads as changed.
+  OptionItem* item = ItemOf(control);
   item->flags = (item->flags & ~kItemChangeStateMask) | kItemChanged;
   if (control->window) InvalidateRect(control->window, nullptr, FALSE);
   return 0;
+}
+
+}  // namespace
+
+INT_PTR OnNumericEditMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                             UINT message, WPARAM, LPARAM) {
+  switch (message) {
+    case WM_KILLFOCUS:
+      return OnNumericEditKillFocus(context, page, control);
+    default:
+      return 0;
+  }
 }
 
 // ---- Text edits --------------------------------------------------------------------------------------

@@ -1,11 +1,11 @@
 // The small routines every control kind shares, beneath the kinds and their dispatcher
 // (control_kinds.h): the control's extra block, owner-draw sizes, text extents, the DC a painter
-// draws into, the parts of a WM_COMMAND and a scroll message, the repeat buttons' message, the
-// disabled bits, the walk over a list's options, an entry's option code and the value pictures'
-// rows.
+// draws into, the parts of a WM_COMMAND and a scroll message, the disabled bits, the walk over a
+// list's options, an entry's option code and the value pictures' rows.
 #pragma once
 #include "kolt/description.h"
 #include "kolt/page_records.h"
+#include "ui64/services/page_messages.h"
 #include "ui64/tables/owner_draw_sizes.h"
 #include "ui64/tables/value_pictures.h"
 #include "winsub/gdi.h"
@@ -32,8 +32,6 @@ int IsScrollFromControl(WPARAM wParam, LPARAM lParam, HWND controlWindow);
 inline constexpr INT_PTR kKindHandledRefreshPage = 2;
 inline constexpr INT_PTR kKindHandledRefreshPageForced = 3;
 
-// Private message of a repeat button: wParam the message that started the repeat, 0 ends it.
-inline constexpr UINT kMessageRepeat = 32770;
 // The repeat loop's timer on the control.
 inline constexpr UINT_PTR kRepeatTimerId = 2;
 inline constexpr UINT kRepeatTickMs = 100;

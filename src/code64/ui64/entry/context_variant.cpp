@@ -41,6 +41,7 @@ constexpr LibraryVariant kInterfaceVariant = {.extraContextMode = ExtraContextMo
                                               .afterStoredSettings = HandOverDeployedCredentials,
                                               .releaseInterfaceObjects = ReleaseInterfaceObjects,
                                               .applyChangeClass = ApplyChangeClassUi,
+                                              .runsBuiltInFunctions = 1,
                                               .freeSizeEditLimits = FreeSizeEditLimitsOfControl,
                                               .mergeCompactBlock = ApplyCompactBlock,
                                               .refreshProviderUserCode = RefreshProviderUserCode,

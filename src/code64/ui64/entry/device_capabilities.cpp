@@ -64,8 +64,8 @@ LONG DuplexAnswer(HANDLE printer) {
 }
 
 LONG PrintRate(HANDLE printer) {
-  auto* driverName = static_cast<WCHAR*>(AllocMem(kPathChars * sizeof(WCHAR)));
-  auto* iniPath = static_cast<WCHAR*>(AllocMem(kPathChars * sizeof(WCHAR)));
+  auto* driverName = static_cast<WCHAR*>(AllocMem(MAX_PATH * sizeof(WCHAR)));
+  auto* iniPath = static_cast<WCHAR*>(AllocMem(MAX_PATH * sizeof(WCHAR)));
   LONG rate = 0;
   if (driverName && iniPath)
     rate = static_cast<LONG>(IniGetInt(DriverNameByHandle(printer, driverName, 0), u"PPM", 0,

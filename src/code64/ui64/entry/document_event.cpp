@@ -38,8 +38,8 @@ bool PrintSettingsSection(HANDLE printer, WCHAR* iniPath, WCHAR* section) {
   if (info && info->pPrinterName && ExcIniFilePath(iniPath, nullptr, 0, printer)) {
     section[0] = 0;
     if (IsVistaOrLater() && IsConnectionQueueInfo(info))
-      PrinterNameFromInfo(printer, section, kPathChars, info);
-    if (!section[0]) WideCopy(section, kPathChars, info->pPrinterName);
+      PrinterNameFromInfo(printer, section, MAX_PATH, info);
+    if (!section[0]) WideCopy(section, MAX_PATH, info->pPrinterName);
     found = true;
   }
   FreeMem(info);
@@ -55,21 +55,21 @@ void StartDocument(HANDLE printer, HDC dc) {
 
 HMODULE LoadDriverStringDll(HANDLE printer, HMODULE* module) {
   if (*module) return *module;
-  auto* path = static_cast<WCHAR*>(AllocMem(kPathChars * sizeof(WCHAR)));
-  auto* help = static_cast<WCHAR*>(AllocMem(kPathChars * sizeof(WCHAR)));
-  if (path && help && DriverDirectoryByHandle(printer, path, kPathChars) && path[0]) {
-    GetHelpFileNameOfPrinter(help, kPathChars * sizeof(WCHAR), printer);
+  auto* path = static_cast<WCHAR*>(AllocMem(MAX_PATH * sizeof(WCHAR)));
+  auto* help = static_cast<WCHAR*>(AllocMem(MAX_PATH * sizeof(WCHAR)));
+  if (path && help && DriverDirectoryByHandle(printer, path, MAX_PATH) && path[0]) {
+    GetHelpFileNameOfPrinter(help, MAX_PATH * sizeof(WCHAR), printer);
     // Only the file-name part of the stored value counts, so that a value with folders
     // never reaches a DLL outside the driver directory.
     const WCHAR* name = FileNamePart(help);
-    if (WideAppend(path, kPathChars, name)) {
+    if (WideAppend(path, MAX_PATH, name)) {
       WCHAR* fileName = const_cast<WCHAR*>(FileNamePart(path));
       int length = 0;
       const WCHAR* extension = FileExtensionPart(fileName, &length);
       // After the last dot, or the whole name when it has none.
       WCHAR* replaceAt = *fileName ? const_cast<WCHAR*>(extension) : fileName;
       *replaceAt = 0;
-      if (WideAppend(path, kPathChars, kStringDllExtension)) *module = LoadLibraryW(path);
+      if (WideAppend(path, MAX_PATH, kStringDllExtension)) *module = LoadLibraryW(path);
     }
   }
   FreeMem(path);
@@ -92,14 +92,14 @@ void SendDriverStrings(HANDLE printer, HDC dc) {
 }
 
 int IsMergeOrOverlayPrintMethod(HANDLE printer) {
-  auto* iniPath = static_cast<WCHAR*>(AllocMem(kPathChars * sizeof(WCHAR)));
-  auto* section = static_cast<WCHAR*>(AllocMem(kPathChars * sizeof(WCHAR)));
-  auto* value = static_cast<WCHAR*>(AllocMem(kPathChars * sizeof(WCHAR)));
+  auto* iniPath = static_cast<WCHAR*>(AllocMem(MAX_PATH * sizeof(WCHAR)));
+  auto* section = static_cast<WCHAR*>(AllocMem(MAX_PATH * sizeof(WCHAR)));
+  auto* value = static_cast<WCHAR*>(AllocMem(MAX_PATH * sizeof(WCHAR)));
   int answer = 0;
   const OptionItem* item = FindItemById(GetTemplateContext(), kSetting_rdmPrnMethod);
   if (iniPath && section && value && item && item->valueName &&
       PrintSettingsSection(printer, iniPath, section)) {
-    IniGetString(section, item->valueName, u"", value, kPathChars, iniPath);
+    IniGetString(section, item->valueName, u"", value, MAX_PATH, iniPath);
     // Merge print is method 5, overlay print method 7.
     answer = value[0] == u'5' || value[0] == u'7' ? 1 : 0;
   }
@@ -110,8 +110,8 @@ int IsMergeOrOverlayPrintMethod(HANDLE printer) {
 }
 
 int IsApiUseFlagSet(HANDLE printer) {
-  auto* iniPath = static_cast<WCHAR*>(AllocMem(kPathChars * sizeof(WCHAR)));
-  auto* section = static_cast<WCHAR*>(AllocMem(kPathChars * sizeof(WCHAR)));
+  auto* iniPath = static_cast<WCHAR*>(AllocMem(MAX_PATH * sizeof(WCHAR)));
+  auto* section = static_cast<WCHAR*>(AllocMem(MAX_PATH * sizeof(WCHAR)));
   int answer = 0;
   if (iniPath && section && PrintSettingsSection(printer, iniPath, section))
     answer = static_cast<int>(IniGetInt(section, u"APIUseFlag", 0, iniPath));

@@ -81,7 +81,7 @@ bool InstallForUser(HANDLE printer, const GateInfo& info, int kind) {
 // A client connection's first use; false when it failed.
 bool FirstUseOfConnection(HANDLE printer, const GateInfo& info) {
   WCHAR section[kPrinterNameChars] = {};
-  WCHAR sharedIni[kPathChars] = {};
+  WCHAR sharedIni[MAX_PATH] = {};
   PrinterNameFromInfo(printer, section, kPrinterNameChars, info.printer);
   if (!section[0] || !ExcIniFilePathEx(sharedIni, 0, 0, printer, info.printer) || !sharedIni[0]) return true;
   WCHAR model[kModelVersionChars];
@@ -107,8 +107,8 @@ bool FirstUseOfConnection(HANDLE printer, const GateInfo& info) {
 
 // Steps 5 to 10: a terminal-server user's own installation; 1 when ready.
 int EnsureUserInstalled(HANDLE printer, const GateInfo& info) {
-  WCHAR profile[kPathChars];
-  if (!GetProfileDirectoryForPrinter(profile, kPathChars, printer, 1, info.printer)) return 1;
+  WCHAR profile[MAX_PATH];
+  if (!GetProfileDirectoryForPrinter(profile, MAX_PATH, printer, 1, info.printer)) return 1;
   if (IsVistaOrLater()) {
     if (!StripCsrOnce(printer, info.printer, kCsrIniUser)) return 0;
     WaitGlobalMutex(nullptr);

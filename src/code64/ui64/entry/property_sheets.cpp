@@ -81,8 +81,8 @@ void SetItemTextEmpty(PrinterContext* context, WORD settingId) {
 // The installer INI's verdict for this printer: the display language it chose, or its defaults
 // while installation has not finished.
 void ApplyInstallerIni(PrinterContext* context) {
-  WCHAR path[kPathChars];
-  if (!PathInDataFolder(path, kPathChars, kInstallerIni, context) || !path[0]) return;
+  WCHAR path[MAX_PATH];
+  if (!PathInDataFolder(path, MAX_PATH, kInstallerIni, context) || !path[0]) return;
   if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return;
   const WCHAR* section = PrinterNameWithServer(context);
   if (!section) return;
@@ -223,9 +223,9 @@ PrinterContext* StartDocumentContext(const DOCUMENTPROPERTYHEADER* header, const
 constexpr int kRefusalChars = 1024;
 
 void ExplainEmptySheet(PrinterContext* context, const WCHAR* printerName) {
-  WCHAR module[kPathChars] = {};
+  WCHAR module[MAX_PATH] = {};
   const WCHAR* path = ResourceDllPath(context, GetImageUiResDllName(context));
-  WideCopyCut(module, kPathChars, path && path[0] ? path : u"(none named by the model)");
+  WideCopyCut(module, MAX_PATH, path && path[0] ? path : u"(none named by the model)");
   WCHAR text[kRefusalChars] = {};
   WideCopyCut(text, kRefusalChars,
               u"The printer's settings cannot be shown: the driver's interface resource module ");

@@ -1,13 +1,10 @@
 #include "ui64/features/device_acquisition.h"
 
-#include <cstring>
-
 #include "bus/module_bus.h"
 #include "context/printer_context.h"
 #include "device/bidi_acquire.h"
 #include "device/bidi_state.h"
 #include "device/device_mapping.h"
-#include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/library_variant.h"
@@ -90,16 +87,6 @@ constexpr TrayDefault kTrayDefaults[] = {
     {kSetting_rdmReverseCoverInputTray, kSetting_rdmReverseCoverDefTray},
 };
 
-DWORD SettingBytes(PrinterContext* context, WORD settingId, OptionItem** item) {
-  *item = FindItemById(context, settingId);
-  return *item ? DescriptorSize((*item)->descriptor) : 0;
-}
-
-void FillSetting(PrinterContext* context, OptionItem* item, const BYTE* bytes, DWORD size) {
-  BYTE* field = item ? ItemValueAddress(context, item) : nullptr;
-  if (field && size) std::memcpy(field, bytes, size);
-}
-
 // The query pass between the progress window's open and close; its result.
 int RunQueryOnlyPass(PrinterContext* context, HWND parent) {
   const LibraryVariant* variant = GetLibraryVariant();
@@ -108,6 +95,14 @@ int RunQueryOnlyPass(PrinterContext* context, HWND parent) {
   int result = QueryBidiDevice(GetOsKind(context), kBidiQueryOnly, context) == 1 ? 1 : 0;
   if (window && variant->closeBidiProgress) variant->closeBidiProgress(context, window);
   return result;
+}
+
+// The query-only pass; data is the progress window's parent.
+int QueryOnlyPass(PrinterContext* context, void* data) {
+  if (!IsBidiSupported(context)) return 1;
+  if (IsBidiEnabledQueue(context) && ProbeBidiDevice(context, kBidiQueryOnly) == 1)
+    return RunQueryOnlyPass(context, static_cast<HWND>(data));
+  return 0;
 }
 }  // namespace
 
@@ -126,30 +121,7 @@ int RefreshBidiStateUi(PrinterContext* context, HWND parent) {
 
 int QueryBidiDeviceOnly(PrinterContext* context, HWND parent) {
   if (!context) return 0;
-  OptionItem* systemItem = nullptr;
-  OptionItem* emulationItem = nullptr;
-  DWORD systemSize = SettingBytes(context, kSetting_rdmSystemVersion, &systemItem);
-  DWORD emulationSize = SettingBytes(context, kSetting_rdmEmulationVersion, &emulationItem);
-  auto* systemZeros = static_cast<BYTE*>(AllocMem(systemSize ? systemSize : 1));
-  auto* emulationZeros = static_cast<BYTE*>(AllocMem(emulationSize ? emulationSize : 1));
-  if (!systemZeros || !emulationZeros) {
-    FreeMem(systemZeros);
-    FreeMem(emulationZeros);
-    return 0;
-  }
-  int result = 0;
-  if (!IsBidiSupported(context)) {
-    result = 1;
-  } else if (IsBidiEnabledQueue(context) && ProbeBidiDevice(context, kBidiQueryOnly) == 1) {
-    result = RunQueryOnlyPass(context, parent);
-  }
-  if (!result) {
-    FillSetting(context, systemItem, systemZeros, systemSize);
-    FillSetting(context, emulationItem, emulationZeros, emulationSize);
-  }
-  FreeMem(systemZeros);
-  FreeMem(emulationZeros);
-  return result;
+  return RunBidiPass(context, QueryOnlyPass, parent);
 }
 
 int ShowBidiWarning(PrinterContext* context, HWND parent) {

@@ -66,7 +66,6 @@ constexpr DWORD kReloadMergeFlags = 0x0408000C;
 constexpr INT_PTR kUnlockableMethods[] = {2, 5, 7};
 
 constexpr DWORD kSectionChars = 96;
-constexpr DWORD kPathChars = 260;
 constexpr DWORD kKeyChars = 96;
 constexpr int kNupTextChars = 1025;
 constexpr int kOptionTextChars = 256;
@@ -275,7 +274,7 @@ bool UserIni(PrinterContext* context, WCHAR* ini) { return CopyUserIniPath(conte
 // not an export name, the index names no file, or the export made no such file.
 bool ExportedFilePath(const WCHAR* exported, int index, const WCHAR* extension, WCHAR* path) {
   WCHAR mark = ExportIndexChar(index);
-  if (!mark || !WideCopy(path, kPathChars, exported)) return false;
+  if (!mark || !WideCopy(path, MAX_PATH, exported)) return false;
   auto length = static_cast<int>(WideLength(path));
   if (length < kTailChars || path[length - 4] != u'.') return false;
   path[length - 5] = mark;
@@ -368,7 +367,7 @@ void StripExportedPresetLocks(PrinterContext* context, const WCHAR* path) {
   const LockGroupRow* groups = GetLockGroupTable();
   int count = GetPresetCount(context);
   for (int index = 0; index < count; ++index) {
-    WCHAR file[kPathChars];
+    WCHAR file[MAX_PATH];
     if (!ExportedFilePath(path, index, u"rsd", file)) continue;
     // Every group but the last (resolution), which the quality files carry.
     for (int g = 0; g + 1 < kLockGroupCount; ++g) {
@@ -381,16 +380,16 @@ void StripExportedPresetLocks(PrinterContext* context, const WCHAR* path) {
 
 void StripExportedQualityLocks(PrinterContext* context, const WCHAR* path) {
   WCHAR section[kSectionChars];
-  WCHAR advanced[kPathChars];
+  WCHAR advanced[MAX_PATH];
   if (!context || !path || !IsResolutionLocked(context) || !LanguageSection(context, section)) return;
-  if (!WideCopy(advanced, kPathChars, path)) return;
+  if (!WideCopy(advanced, MAX_PATH, path)) return;
   auto length = static_cast<int>(WideLength(advanced));
   if (length < kTailChars) return;
   // The quality copies carry the code after the presets' one.
   IncrementNameCode(advanced + length - 5 - kNameCodeChars);
   int count = GetQualityCount(context);
   for (int index = 0; index < count; ++index) {
-    WCHAR file[kPathChars];
+    WCHAR file[MAX_PATH];
     if (!ExportedFilePath(advanced, index, u"rsq", file)) continue;
     for (WORD id : {kSetting_rdmDstResolutionBoth, kSetting_rdmDstResolutionW, kSetting_rdmDstResolutionH})
       DeleteCompanionKey(context, id, section, file);

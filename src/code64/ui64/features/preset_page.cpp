@@ -133,8 +133,8 @@ void RunIconListChange(PrinterContext* context) {
   PageRecord* page = nullptr;
   ControlRecord* list = PageControl(context, kPage_RPD_IDD_PRESET, kPresetIconList, &page);
   if (!list || !page) return;
-  ApplyOptionChange(context, page, static_cast<const DescItem*>(list->constraintNode),
-                    static_cast<SHORT>(list->changeClass));
+  ApplyRulesAndFollowUp(context, page, static_cast<const DescItem*>(list->constraintNode),
+                        static_cast<SHORT>(list->changeClass));
 }
 
 // Selects preset index with its settings, as the default and maintenance buttons do.
@@ -390,8 +390,8 @@ void RunRequestedControl(PrinterContext* context, const PageRecord* page) {
   PageRecord* own = ContextPage(context, page);
   if (!control || !own) return;
   ClearChangeBits(context, kRunControlAtInit);
-  ApplyOptionChange(context, own, static_cast<const DescItem*>(control->constraintNode),
-                    static_cast<SHORT>(control->changeClass));
+  ApplyRulesAndFollowUp(context, own, static_cast<const DescItem*>(control->constraintNode),
+                        static_cast<SHORT>(control->changeClass));
 }
 
 // ---- The save-preset dialog -----------------------------------------------------------------

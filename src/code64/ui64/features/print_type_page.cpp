@@ -246,7 +246,7 @@ void KeepJobConfirmation(PrinterContext* context, const ControlRecord* control) 
                  static_cast<int>(std::size(session->jobPasswordConfirm)));
 }
 
-// ---- Message 32775 ----------------------------------------------------------------------------
+// ---- kMessageValueRefused ---------------------------------------------------------------------
 
 int OnChangeUndone(PrinterContext* context, const PageRecord* page, uint64_t wParam) {
   if (!page) return 1;

@@ -23,7 +23,7 @@ int PrintTypeEventHook(PrinterContext* context, DWORD event, void* params, void*
 // The row's control hook (the module table's form): runs PrintTypePageHook.
 int PrintTypeControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                          DWORD message, uint64_t wParam, uint64_t lParam, void* privateData);
-// Message 32775 first, then by page; 1 when the message is consumed, else 0.
+// kMessageValueRefused first, then by page; 1 when the message is consumed, else 0.
 int PrintTypePageHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                       uint64_t wParam, uint64_t lParam);
 

@@ -527,8 +527,8 @@ int OnUseUserSetBox(PrinterContext* context, const PageRecord* page, ControlReco
     LRESULT row = list ? SelectedRow(list->window) : -1;
     if (row >= 0) LoadQualityEntry(context, static_cast<int>(row));
   } else if (ControlRecord* button = PrintModeButton(context, page)) {
-    ApplyOptionChange(context, ContextPage(context, page),
-                      static_cast<const DescItem*>(button->constraintNode), button->changeClass);
+    ApplyRulesAndFollowUp(context, ContextPage(context, page),
+                          static_cast<const DescItem*>(button->constraintNode), button->changeClass);
   }
   RunKindCommand(context, page, box, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
   BroadcastModuleEvent(context, kModuleEventListChanged, nullptr);
@@ -621,7 +621,8 @@ int OnUserSetChosen(PrinterContext* context, const PageRecord* page, ControlReco
   PageRecord* own = ContextPage(context, page);
   if (own) {
     ApplyControlValue(context, own, list, code, 0);
-    ApplyOptionChange(context, own, static_cast<const DescItem*>(list->constraintNode), list->changeClass);
+    ApplyRulesAndFollowUp(context, own, static_cast<const DescItem*>(list->constraintNode),
+                          list->changeClass);
   }
   BroadcastModuleEvent(context, kModuleEventListChanged, nullptr);
   return 0;

@@ -56,7 +56,6 @@ constexpr DWORD kStartFromDefaults = 0x20000000;  // the dialog's default button
 constexpr DWORD kEditCaption = 0x2000000;         // a string id: the caption for editing
 constexpr DWORD kMarkIdBits = 0x0000FFFF;
 
-enum : INT_PTR { kKindText = 1, kKindImage = 2, kKindOverlay = 3 };
 constexpr WORD kBuildSwitchStampDefaults = 2;
 constexpr int kModalDialog = 4;
 constexpr WCHAR kReadError[] = u"read error";
@@ -73,11 +72,11 @@ struct StampKindRow {
   WORD nameSetting;
 };
 const StampKindRow kStampKinds[] = {
-    {kKindText, kNewTextButton, kPage_RPD_IDD_DIALOG_STAMP_CHAR, kTextDefault, kString_StampTextEditCaption,
+    {kStampText, kNewTextButton, kPage_RPD_IDD_DIALOG_STAMP_CHAR, kTextDefault, kString_StampTextEditCaption,
      kSetting_wdmWmCharName},
-    {kKindImage, kNewImageButton, kPage_RPD_IDD_DIALOG_STAMP_IMAGE, kImageDefault,
+    {kStampImage, kNewImageButton, kPage_RPD_IDD_DIALOG_STAMP_IMAGE, kImageDefault,
      kString_StampImageEditCaption, kSetting_wdmWmImageName},
-    {kKindOverlay, kNewOverlayButton, kPage_RPD_IDD_DIALOG_OVERLAY, kOverlayDefault,
+    {kStampOverlay, kNewOverlayButton, kPage_RPD_IDD_DIALOG_OVERLAY, kOverlayDefault,
      kString_OverlayEditCaption, kSetting_wdmWmImageName},
 };
 
@@ -155,8 +154,8 @@ INT_PTR RunKindCommand(PrinterContext* context, const PageRecord* page, ControlR
 void RunOptionChange(PrinterContext* context, const PageRecord* page, const ControlRecord* control) {
   PageRecord* own = ContextPage(context, page);
   if (!own || !control) return;
-  ApplyOptionChange(context, own, static_cast<const DescItem*>(control->constraintNode),
-                    static_cast<SHORT>(control->changeClass));
+  ApplyRulesAndFollowUp(context, own, static_cast<const DescItem*>(control->constraintNode),
+                        static_cast<SHORT>(control->changeClass));
 }
 
 void RepaintButtons(HWND dialog) {
@@ -241,7 +240,7 @@ int OnNewOrEdit(PrinterContext* context, const PageRecord* page, ControlRecord* 
   bool accepted = false;
   WCHAR name[kStampNameChars];
   if (const StampKindRow* row = KindOfButton(control->controlId)) {
-    if (row->kind == kKindText && stampDefaults)
+    if (row->kind == kStampText && stampDefaults)
       SetItemValue(context, kSetting_wdmWorkFuncValidDefaultStamp, 0);
     MarkChanged(context, kStartFromDefaults | row->defaultButton);
     accepted = OpenStampDialog(context, dialog, row->dialogId);

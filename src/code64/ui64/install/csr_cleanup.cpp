@@ -143,9 +143,9 @@ int ReplaceFileBytes(const WCHAR* path, const BYTE* bytes, DWORD length) {
 // unknown.
 bool SettingsIniAndFolder(HANDLE printer, const PRINTER_INFO_2W* printerInfo, int kind, WCHAR* ini,
                           WCHAR* folder) {
-  if (!ExcIniFilePathEx(ini, kPathChars, kind, printer, printerInfo) || !ini[0]) return false;
-  DWORD length = kind == kCsrIniUser ? GetUserDataDirByHandleEx(folder, kPathChars, printer, printerInfo)
-                                     : GetDataFolderByHandleEx(folder, kPathChars, printer, printerInfo);
+  if (!ExcIniFilePathEx(ini, MAX_PATH, kind, printer, printerInfo) || !ini[0]) return false;
+  DWORD length = kind == kCsrIniUser ? GetUserDataDirByHandleEx(folder, MAX_PATH, printer, printerInfo)
+                                     : GetDataFolderByHandleEx(folder, MAX_PATH, printer, printerInfo);
   return length != 0 && folder[0];
 }
 
@@ -153,8 +153,8 @@ bool SettingsIniAndFolder(HANDLE printer, const PRINTER_INFO_2W* printerInfo, in
 bool RsrPattern(const WCHAR* folder, const WCHAR* ini, WCHAR* pattern) {
   WCHAR stem[kRsrStemChars + 1] = {};
   lstrcpynW(stem, FileNamePart(ini), static_cast<int>(kRsrStemChars + 1));
-  return WideCopy(pattern, kPathChars, folder) && WideAppend(pattern, kPathChars, u"\\") &&
-         WideAppend(pattern, kPathChars, stem) && WideAppend(pattern, kPathChars, u"*.rsr");
+  return WideCopy(pattern, MAX_PATH, folder) && WideAppend(pattern, MAX_PATH, u"\\") &&
+         WideAppend(pattern, MAX_PATH, stem) && WideAppend(pattern, MAX_PATH, u"*.rsr");
 }
 
 // StripCsrSections over every rsr file of the pattern in listing order; true when there were
@@ -166,9 +166,9 @@ bool StripRsrFiles(const WCHAR* folder, const WCHAR* pattern) {
   bool all = true;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    WCHAR path[kPathChars];
-    all = WideCopy(path, kPathChars, folder) && WideAppend(path, kPathChars, u"\\") &&
-          WideAppend(path, kPathChars, found.cFileName) && StripCsrSections(path);
+    WCHAR path[MAX_PATH];
+    all = WideCopy(path, MAX_PATH, folder) && WideAppend(path, MAX_PATH, u"\\") &&
+          WideAppend(path, MAX_PATH, found.cFileName) && StripCsrSections(path);
   } while (all && FindNextFileW(find, &found));
   FindClose(find);
   return all;
@@ -222,8 +222,8 @@ int DeleteNamedValueOfKeys(HKEY root, const WCHAR* const (&keys)[N], const WCHAR
 
 int GetCsrCorrectionState(HANDLE printer, const PRINTER_INFO_2W* printerInfo, int kind) {
   if (!printerInfo) return kCsrStateClean;
-  WCHAR ini[kPathChars];
-  if (!ExcIniFilePathEx(ini, kPathChars, kind, printer, printerInfo) || !ini[0]) return kCsrStateFailed;
+  WCHAR ini[MAX_PATH];
+  if (!ExcIniFilePathEx(ini, MAX_PATH, kind, printer, printerInfo) || !ini[0]) return kCsrStateFailed;
   if (!FileExists(ini)) return kCsrStateClean;
   WCHAR done[4];
   IniGetString(kCommonSection, kCsrDoneKey, kAbsent, done, 4, ini);
@@ -231,11 +231,11 @@ int GetCsrCorrectionState(HANDLE printer, const PRINTER_INFO_2W* printerInfo, in
 }
 
 int StripCsrFromSettingsFiles(HANDLE printer, const PRINTER_INFO_2W* printerInfo, int kind, int mark) {
-  WCHAR ini[kPathChars];
-  WCHAR folder[kPathChars];
+  WCHAR ini[MAX_PATH];
+  WCHAR folder[MAX_PATH];
   if (!SettingsIniAndFolder(printer, printerInfo, kind, ini, folder)) return 1;
   if (!StripCsrSections(ini)) return 0;
-  WCHAR pattern[kPathChars];
+  WCHAR pattern[MAX_PATH];
   if (!RsrPattern(folder, ini, pattern) || !StripRsrFiles(folder, pattern)) return 0;
   IniPutString(kCommonSection, kCsrDoneKey, mark ? u"1" : nullptr, ini);
   return 0;
@@ -253,11 +253,11 @@ int StripCsrSections(const WCHAR* path) {
 }
 
 int StripCsrFromInstallerIni(HANDLE printer, const PRINTER_INFO_2W* printerInfo, int which) {
-  WCHAR path[kPathChars] = {};
+  WCHAR path[MAX_PATH] = {};
   if (which == kCsrDeploymentIni) return StripCsrSections(DeploymentIniPathTo(path));
   if (!printer || !printerInfo) return 0;
-  DWORD length = GetDataFolderByHandleEx(path, kPathChars, printer, printerInfo);
-  return StripCsrSections(AppendToDirectory(path, kPathChars, length, kInstallerIniName));
+  DWORD length = GetDataFolderByHandleEx(path, MAX_PATH, printer, printerInfo);
+  return StripCsrSections(AppendToDirectory(path, MAX_PATH, length, kInstallerIniName));
 }
 
 int DeleteCsrRegistryValues(const WCHAR* keyPath, HKEY root) {

@@ -123,7 +123,6 @@ int CopyThroughTemporary(const WCHAR* target, const WCHAR* source) {
 bool IsAbsolutePath(const WCHAR* path) { return path[0] && path[1] == u':'; }
 
 constexpr DWORD kQualifiedPathChars = 261;
-constexpr UINT kIniMissing = 32767;
 }  // namespace
 
 int CreateSharedDataFolder(HANDLE printer) {

@@ -85,8 +85,8 @@ bool HasKey(const WCHAR* section, const WCHAR* key, const WCHAR* ini, WCHAR* tex
 
 // Copies the key's text from the source to the target when the source has it.
 bool CopyKey(const ListCopy& copy, const WCHAR* key) {
-  WCHAR text[kPathChars];
-  if (!HasKey(copy.section, key, copy.source, text, kPathChars)) return false;
+  WCHAR text[MAX_PATH];
+  if (!HasKey(copy.section, key, copy.source, text, MAX_PATH)) return false;
   IniPutString(copy.section, key, text, copy.target);
   return true;
 }
@@ -118,10 +118,10 @@ const ListKind kQualityListKind = {u"QualityCount", u"QualityList%d", kQualitySu
 void CopyEntry(const ListCopy& copy, const ListKind& kind, int index) {
   WCHAR key[kKeyChars];
   wsprintfW(key, kind.entryFormat, index);
-  WCHAR oldPath[kPathChars];
-  WCHAR newPath[kPathChars];
-  if (!HasKey(copy.section, key, copy.source, oldPath, kPathChars)) return;
-  PathInUserDataDirByHandle(newPath, kPathChars, FileNamePart(oldPath), copy.printer);
+  WCHAR oldPath[MAX_PATH];
+  WCHAR newPath[MAX_PATH];
+  if (!HasKey(copy.section, key, copy.source, oldPath, MAX_PATH)) return;
+  PathInUserDataDirByHandle(newPath, MAX_PATH, FileNamePart(oldPath), copy.printer);
   if (newPath[0]) {
     IniPutString(copy.section, key, newPath, copy.target);
     CopySection(copy.section, oldPath, newPath, copy.sectionText);
@@ -164,8 +164,8 @@ int ImportBatchFile(const ListCopy& copy, const WCHAR* batchFile, const PRINTER_
 int CopyListsLocked(const ListCopy& copy, const PRINTER_INFO_2W* printerInfo,
                     const DRIVER_INFO_3W* driverInfo) {
   CopyKey(copy, u"DefaultRst");
-  WCHAR batchFile[kPathChars];
-  if (!HasKey(copy.section, u"BatchInstRst", copy.source, batchFile, kPathChars)) return 0;
+  WCHAR batchFile[MAX_PATH];
+  if (!HasKey(copy.section, u"BatchInstRst", copy.source, batchFile, MAX_PATH)) return 0;
   IniPutString(copy.section, u"BatchInstRst", batchFile, copy.target);
   if (!ImportBatchFile(copy, batchFile, printerInfo, driverInfo)) return 1;
   CopyList(copy, kPresetListKind);
@@ -201,13 +201,13 @@ int RunCsrQueueCleanup(HANDLE printer, const PRINTER_INFO_2W* printerInfo) {
 int CopyPresetListsToConnection(HANDLE printer, const PRINTER_INFO_2W* printerInfo,
                                 const DRIVER_INFO_3W* driverInfo) {
   if (!printerInfo) return 0;
-  WCHAR section[kPathChars];
-  WCHAR source[kPathChars];
-  WCHAR target[kPathChars];
+  WCHAR section[MAX_PATH];
+  WCHAR source[MAX_PATH];
+  WCHAR target[MAX_PATH];
   section[0] = 0;
-  PrinterNameFromInfo(printer, section, kPathChars, printerInfo);
-  if (!section[0] || !ExcIniFilePathEx(source, kPathChars, kCsrIniShared, printer, printerInfo) ||
-      !ExcIniFilePathEx(target, kPathChars, kCsrIniUser, printer, printerInfo))
+  PrinterNameFromInfo(printer, section, MAX_PATH, printerInfo);
+  if (!section[0] || !ExcIniFilePathEx(source, MAX_PATH, kCsrIniShared, printer, printerInfo) ||
+      !ExcIniFilePathEx(target, MAX_PATH, kCsrIniUser, printer, printerInfo))
     return 1;
   auto* sectionText = static_cast<WCHAR*>(AllocMem(kSectionCopyChars * sizeof(WCHAR)));
   if (!sectionText) return 1;

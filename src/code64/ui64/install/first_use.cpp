@@ -40,7 +40,9 @@ namespace {
 // Install stamps are local time as 14 digits; only those 14 take part in a comparison.
 constexpr int kStampChars = 14;
 constexpr DWORD kStampBufferChars = 32;
-constexpr UINT kIniMissing = 0xffff;
+// The settings version of a language section without one (the installer's own read of the same
+// key answers kIniMissing).
+constexpr UINT kVersionMissing = 0xffff;
 constexpr WORD kKindUserUpgrade = 0x300;
 constexpr DWORD kPresetSectionChars = 61440;
 constexpr DWORD kRenamedSectionChars = 30720;
@@ -125,15 +127,15 @@ int CorrectList(HANDLE printer, const WCHAR* section, const WCHAR* userIni, cons
   UINT count = IniGetInt(section, list.countKey, 0, userIni);
   for (UINT n = 0; n < count; ++n) {
     WCHAR key[kStampBufferChars];
-    WCHAR entry[kPathChars];
+    WCHAR entry[MAX_PATH];
     wsprintfW(key, list.entryFormat, static_cast<int>(n));
-    IniGetString(section, key, u"", entry, kPathChars, userIni);
-    WCHAR folder[kPathChars];
-    if (!entry[0] || !HasBackslash(entry) || !DirectoryOf(entry, folder, kPathChars))
+    IniGetString(section, key, u"", entry, MAX_PATH, userIni);
+    WCHAR folder[MAX_PATH];
+    if (!entry[0] || !HasBackslash(entry) || !DirectoryOf(entry, folder, MAX_PATH))
       return kTsCorrectionIncomplete;
     if (WideEqualNoCase(folder, sharedFolder)) {
-      WCHAR moved[kPathChars];
-      PathInUserDataDirByHandle(moved, kPathChars, FileNamePart(entry), printer);
+      WCHAR moved[MAX_PATH];
+      PathInUserDataDirByHandle(moved, MAX_PATH, FileNamePart(entry), printer);
       if (!moved[0]) return kTsCorrectionFailed;
       IniPutString(section, key, moved, userIni);
       CopySection(section, entry, moved, buffer, kPresetSectionChars);
@@ -156,24 +158,23 @@ void CopyListFiles(HANDLE printer, const WCHAR* section, const WCHAR* sharedIni,
   UINT count = IniGetInt(section, list.countKey, 0, sharedIni);
   for (UINT n = 0; n < count; ++n) {
     WCHAR key[kStampBufferChars];
-    WCHAR entry[kPathChars];
+    WCHAR entry[MAX_PATH];
     wsprintfW(key, list.entryFormat, static_cast<int>(n));
-    if (!IniGetString(section, key, u"", entry, kPathChars, sharedIni)) continue;
-    WCHAR source[kPathChars];
-    int made =
-        presets ? MakeRsdFileName(source, entry, kPathChars) : MakeRsqFileName(source, entry, kPathChars);
+    if (!IniGetString(section, key, u"", entry, MAX_PATH, sharedIni)) continue;
+    WCHAR source[MAX_PATH];
+    int made = presets ? MakeRsdFileName(source, entry, MAX_PATH) : MakeRsqFileName(source, entry, MAX_PATH);
     if (!made) continue;
-    WCHAR target[kPathChars];
-    PathInUserDataDirByHandle(target, kPathChars, FileNamePart(source), printer);
+    WCHAR target[MAX_PATH];
+    PathInUserDataDirByHandle(target, MAX_PATH, FileNamePart(source), printer);
     if (target[0]) CopyFileIfChanged(target, source, kCopyUnlessSameTime);
   }
 }
 
-// The settings version of the language section; kIniMissing when absent.
+// The settings version of the language section; kVersionMissing when absent.
 UINT ListsVersion(const WCHAR* iniPath, PrinterContext* context) {
   const WCHAR* language = CopyLanguageCode(context);
-  if (!language) return kIniMissing;
-  return IniGetInt(language, u"RstVersion", kIniMissing, iniPath);
+  if (!language) return kVersionMissing;
+  return IniGetInt(language, u"RstVersion", kVersionMissing, iniPath);
 }
 
 // A locked default is put back after the defaults were installed again.
@@ -191,14 +192,14 @@ void RefreshDefaults(PrinterContext* context, int choice) {
 
 // The choice of UpgradeUserSettings for a refresh: -1 when a version is missing (no work).
 int RefreshChoice(HANDLE printer, const PRINTER_INFO_2W* info, PrinterContext* context) {
-  WCHAR userIni[kPathChars];
-  WCHAR sharedIni[kPathChars];
+  WCHAR userIni[MAX_PATH];
+  WCHAR sharedIni[MAX_PATH];
   if (!SettingsIni(printer, info, 1, userIni) || !SettingsIni(printer, info, 0, sharedIni)) return -1;
   WaitGlobalMutex(nullptr);
   UINT user = ListsVersion(userIni, context);
   UINT shared = ListsVersion(sharedIni, context);
   ReleaseGlobalMutex(nullptr);
-  if (user == kIniMissing || shared == kIniMissing) return -1;
+  if (user == kVersionMissing || shared == kVersionMissing) return -1;
   return CompareVersions(user, shared);
 }
 
@@ -225,10 +226,9 @@ bool NameReadDecides(DWORD status) {
 // again, the old name being still published).
 void GatherRenameInis(PrinterContext* context) {
   ContextWorkArea* area = context->workArea;
-  WCHAR installerIni[kPathChars];
+  WCHAR installerIni[MAX_PATH];
   BeginSectionGather(UserIniPathEx(context, area->printerInfo, area->driverInfo));
-  if (PathInDataFolder(installerIni, kPathChars, kInstallerIniName, context))
-    BeginSectionGather(installerIni);
+  if (PathInDataFolder(installerIni, MAX_PATH, kInstallerIniName, context)) BeginSectionGather(installerIni);
 }
 
 // Carries the settings of the queue's old name over to its new one; the context's flags stay
@@ -241,9 +241,9 @@ void CarryOverToNewName(PrinterContext* context, const WCHAR* oldName) {
   CopyDriverIniUserDefaults(context, kCopyDeploymentKeys, nullptr);
   const WCHAR* newName = PrinterNameWithServer(context);
   if (oldName && newName) {
-    WCHAR relayIni[kPathChars];
+    WCHAR relayIni[MAX_PATH];
     WCHAR* buffer = static_cast<WCHAR*>(AllocMem(kRenamedSectionChars * sizeof(WCHAR)));
-    if (buffer && PathInDataFolder(relayIni, kPathChars, u"QV71N857.ini", context) && relayIni[0] &&
+    if (buffer && PathInDataFolder(relayIni, MAX_PATH, u"QV71N857.ini", context) && relayIni[0] &&
         GetPrivateProfileSectionW(oldName, buffer, kRenamedSectionChars, relayIni) && buffer[0])
       WritePrivateProfileSectionW(newName, buffer, relayIni);
     FreeMem(buffer);
@@ -267,7 +267,7 @@ int WriteInstallStamps(HANDLE printer, const PRINTER_INFO_2W* printerInfo, const
   WCHAR stamp[kStampBufferChars];
   wsprintfW(stamp, u"%04d%02d%02d%02d%02d%02d", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
             now.wSecond);
-  WCHAR path[kPathChars];
+  WCHAR path[MAX_PATH];
   WCHAR section[kPrinterNameChars];
   WCHAR version[kModelVersionChars];
   if (!SettingsIni(printer, printerInfo, iniKind == kStampUserIni ? 1 : 0, path)) return 0;
@@ -287,8 +287,8 @@ int WriteInstallStamps(HANDLE printer, const PRINTER_INFO_2W* printerInfo, const
 
 int GetUserInstallKind(HANDLE printer, WORD* kind, const PRINTER_INFO_2W* printerInfo) {
   if (kind) *kind = kUserInstallNone;
-  WCHAR userIni[kPathChars];
-  WCHAR sharedIni[kPathChars];
+  WCHAR userIni[MAX_PATH];
+  WCHAR sharedIni[MAX_PATH];
   WCHAR section[kPrinterNameChars];
   if (!kind || !SettingsIni(printer, printerInfo, 1, userIni)) return 0;
   if (!FileExists(userIni)) {
@@ -315,7 +315,7 @@ int GetUserInstallKind(HANDLE printer, WORD* kind, const PRINTER_INFO_2W* printe
 
 int GetTsIniCorrectionState(HANDLE printer, const PRINTER_INFO_2W* printerInfo) {
   if (!printerInfo) return kTsCorrectionDone;
-  WCHAR userIni[kPathChars];
+  WCHAR userIni[MAX_PATH];
   WCHAR section[kPrinterNameChars];
   if (!SettingsIni(printer, printerInfo, 1, userIni) || !SectionOf(printer, printerInfo, section))
     return kTsCorrectionFailed;
@@ -325,14 +325,14 @@ int GetTsIniCorrectionState(HANDLE printer, const PRINTER_INFO_2W* printerInfo) 
 }
 
 int CorrectTsUserIni(HANDLE printer, const PRINTER_INFO_2W* printerInfo) {
-  WCHAR userIni[kPathChars];
-  WCHAR sharedIni[kPathChars];
+  WCHAR userIni[MAX_PATH];
+  WCHAR sharedIni[MAX_PATH];
   WCHAR section[kPrinterNameChars];
   if (!SettingsIni(printer, printerInfo, 1, userIni) || !SettingsIni(printer, printerInfo, 0, sharedIni) ||
       !SectionOf(printer, printerInfo, section))
     return kTsCorrectionFailed;
-  WCHAR sharedFolder[kPathChars];
-  if (!DirectoryOf(sharedIni, sharedFolder, kPathChars)) return kTsCorrectionIncomplete;
+  WCHAR sharedFolder[MAX_PATH];
+  if (!DirectoryOf(sharedIni, sharedFolder, MAX_PATH)) return kTsCorrectionIncomplete;
   WCHAR* buffer = static_cast<WCHAR*>(AllocMem(kPresetSectionChars * sizeof(WCHAR)));
   if (!buffer) return kTsCorrectionFailed;
   int state = CorrectList(printer, section, userIni, sharedFolder, kPresetEntries, buffer);
@@ -346,12 +346,12 @@ int CorrectTsUserIni(HANDLE printer, const PRINTER_INFO_2W* printerInfo) {
 }
 
 int PrepareUserDataFolder(HANDLE printer, const PRINTER_INFO_2W* printerInfo) {
-  WCHAR userIni[kPathChars];
-  WCHAR folder[kPathChars];
-  if (!ExcIniFilePath(userIni, nullptr, 1, printer) || !DirectoryOf(userIni, folder, kPathChars) ||
+  WCHAR userIni[MAX_PATH];
+  WCHAR folder[MAX_PATH];
+  if (!ExcIniFilePath(userIni, nullptr, 1, printer) || !DirectoryOf(userIni, folder, MAX_PATH) ||
       !CreateDirectoryIfMissing(folder))
     return 0;
-  WCHAR sharedIni[kPathChars];
+  WCHAR sharedIni[MAX_PATH];
   WCHAR section[kPrinterNameChars];
   if (!ExcIniFilePath(sharedIni, nullptr, 0, printer) || !SectionOf(printer, printerInfo, section)) return 1;
   WaitGlobalMutex(nullptr);
@@ -388,15 +388,15 @@ int UpgradeUserSettings(HANDLE printer, const PRINTER_INFO_2W* printerInfo, int 
 
 int SyncClientDataFolder(HANDLE printer, const PRINTER_INFO_2W* printerInfo) {
   if (!printerInfo || !printerInfo->pServerName) return 1;
-  WCHAR folder[kPathChars];
-  int resolved = ResolveDataFolderEx(printer, u"_KOLTDirectoryClient", folder, kPathChars, printerInfo);
+  WCHAR folder[MAX_PATH];
+  int resolved = ResolveDataFolderEx(printer, u"_KOLTDirectoryClient", folder, MAX_PATH, printerInfo);
   if (resolved < 0) return 0;
   if (resolved == 0) return 1;
   return UpgradeClientDataFolder(printer, printerInfo);
 }
 
 int UpgradeClientDataFolder(HANDLE printer, const PRINTER_INFO_2W* printerInfo) {
-  WCHAR iniPath[kPathChars];
+  WCHAR iniPath[MAX_PATH];
   WCHAR section[kPrinterNameChars];
   if (!ExcIniFilePath(iniPath, nullptr, 0, printer) || !ClientDataFolderSection(printer, section)[0])
     return 0;
@@ -404,7 +404,7 @@ int UpgradeClientDataFolder(HANDLE printer, const PRINTER_INFO_2W* printerInfo) 
       CreateContextForKind(printer, printer, nullptr, kKindUserUpgrade, kModeInterface, printerInfo, nullptr);
   if (!context) return 0;
   UINT stored = ListsVersion(iniPath, context);
-  int choice = stored == kIniMissing ? kChoiceReinstall : CompareVersions(stored, SettingsVersion());
+  int choice = stored == kVersionMissing ? kChoiceReinstall : CompareVersions(stored, SettingsVersion());
   if (choice == kChoiceReinstall) {
     DisposePrinterContext(context, kDisposeAtOnce);
     if (!InstallPrinterData(printer, printerInfo, nullptr, kInstallInitialize, nullptr)) return 0;
@@ -463,7 +463,7 @@ int HandlePrinterRename(PrinterContext* context) {
   if (!NameReadDecides(status) || (read && WideEqualNoCase(published, current))) return 0;
   CarryOverToNewName(context, read ? published : nullptr);
   const PRINTER_INFO_2W* info = context->workArea->printerInfo;
-  WCHAR sharedIni[kPathChars];
+  WCHAR sharedIni[MAX_PATH];
   if (SettingsIni(printer, info, 0, sharedIni)) BeginSectionGather(sharedIni);
   int stamped = WriteInstallStamps(printer, info, context->workArea->driverInfo, kStampTypeFirstUse,
                                    kStampSharedIniFirst);

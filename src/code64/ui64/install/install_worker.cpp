@@ -110,7 +110,7 @@ void RemoveReplacedDataFolder(InstallRun& run) {
   WCHAR folder[kRegistryPathBytes / sizeof(WCHAR)];
   bool configured = false;
   if (IsInitializeOnly(run))
-    configured = ResolveDataFolderEx(run.printer, u"_KOLTDirectoryClient", folder, kPathChars, run.info) == 1;
+    configured = ResolveDataFolderEx(run.printer, u"_KOLTDirectoryClient", folder, MAX_PATH, run.info) == 1;
   else if (run.type == kInstallDriverDefault)
     configured = ReadDriverRegistryValue(u"_KOLTDirectory", folder, kRegistryPathBytes) != 0;
   if (configured) RemoveDefaultDataFolder(run.printer, 0);
@@ -140,8 +140,8 @@ void MarkUserIni(InstallRun& run) {
   const WCHAR* section = PrinterNameWithServer(context);
   if (!iniPath || !iniPath[0] || !section) return;
   if (run.packInstall) IniPutString(section, u"PackInstallDone", u"1", iniPath);
-  WCHAR version[kPathChars];
-  if (IsInitializeOnly(run) && ModelRecordWide(context, kModelSlotDescriptionVersion, version, kPathChars))
+  WCHAR version[MAX_PATH];
+  if (IsInitializeOnly(run) && ModelRecordWide(context, kModelSlotDescriptionVersion, version, MAX_PATH))
     IniPutString(section, u"DrvInstVersion", version, iniPath);
 }
 
@@ -322,16 +322,16 @@ int PropagatePrinterInformationEx(PrinterContext* context, int kind, int target)
   WaitGlobalMutex(context);
   const PRINTER_INFO_2W* info = context->workArea->printerInfo;
   const DRIVER_INFO_3W* driver = context->workArea->driverInfo;
-  WCHAR name[kPathChars];
-  WCHAR source[kPathChars] = {};
-  WCHAR shared[kPathChars] = {};
-  if (ModelRecordWide(context, kModelSlotDriverIniName, name, kPathChars))
-    PathInDriverDirEx(source, kPathChars, name, context->printerHandle, driver);
+  WCHAR name[MAX_PATH];
+  WCHAR source[MAX_PATH] = {};
+  WCHAR shared[MAX_PATH] = {};
+  if (ModelRecordWide(context, kModelSlotDriverIniName, name, MAX_PATH))
+    PathInDriverDirEx(source, MAX_PATH, name, context->printerHandle, driver);
   const WCHAR* targetPath = shared;
   if (target == kPropagateToUserIni)
     targetPath = UserIniPathEx(context, info, driver);
-  else if (ModelRecordWide(context, kModelSlotUserIniName, name, kPathChars))
-    PathInDataFolderEx(shared, kPathChars, name, context, info);
+  else if (ModelRecordWide(context, kModelSlotUserIniName, name, MAX_PATH))
+    PathInDataFolderEx(shared, MAX_PATH, name, context, info);
   if (targetPath && targetPath[0] && source[0]) {
     if (kind == kPropagateRstVersion)
       CopyRstVersionKey(targetPath, source, context);

@@ -36,7 +36,6 @@ constexpr DWORD kPath = 261;
 constexpr DWORD kValueChars = 261;
 constexpr DWORD kSectionChars = 261;
 constexpr DWORD kNumberChars = 16;
-constexpr UINT kIniMissing = 32767;
 constexpr WCHAR kModelDatabaseName[] = u"qevdb.ini";
 constexpr WCHAR kExpandSection[] = u"Expand File";
 constexpr WORD kJapanese = 0;

@@ -22,13 +22,13 @@ constexpr DWORD kSectionCopyChars = 61440;
 constexpr DWORD kKeyChars = 64;
 constexpr DWORD kLanguageChars = 8;
 
-// What one migration works with; every path is kPathChars characters.
+// What one migration works with; every path is MAX_PATH characters.
 struct Migration {
-  WCHAR targetIni[kPathChars];
-  WCHAR targetFolder[kPathChars];
-  WCHAR sourceIni[kPathChars];
-  WCHAR sourceFolder[kPathChars];
-  WCHAR section[kPathChars];
+  WCHAR targetIni[MAX_PATH];
+  WCHAR targetFolder[MAX_PATH];
+  WCHAR sourceIni[MAX_PATH];
+  WCHAR sourceFolder[MAX_PATH];
+  WCHAR section[MAX_PATH];
   WCHAR language[kLanguageChars];
   WCHAR* text;  // kSectionCopyChars
 };
@@ -55,10 +55,10 @@ bool IsInFolder(const WCHAR* path, const WCHAR* folder) {
 // An entry of the printer section that points into the former folder re-pointed into today's;
 // answers the old and the new file, false when the entry stays.
 bool MoveEntry(const Migration& m, const WCHAR* key, WCHAR* oldPath, WCHAR* newPath) {
-  IniGetString(m.section, key, u"", oldPath, kPathChars, m.targetIni);
+  IniGetString(m.section, key, u"", oldPath, MAX_PATH, m.targetIni);
   if (!oldPath[0] || !IsInFolder(oldPath, m.sourceFolder)) return false;
-  if (!WideCopy(newPath, kPathChars, m.targetFolder) || !WideAppend(newPath, kPathChars, u"\\") ||
-      !WideAppend(newPath, kPathChars, FileNamePart(oldPath)))
+  if (!WideCopy(newPath, MAX_PATH, m.targetFolder) || !WideAppend(newPath, MAX_PATH, u"\\") ||
+      !WideAppend(newPath, MAX_PATH, FileNamePart(oldPath)))
     return false;
   IniPutString(m.section, key, newPath, m.targetIni);
   return true;
@@ -79,8 +79,8 @@ void MoveList(const Migration& m, const MovedList& list) {
   int count = static_cast<int>(IniGetInt(m.section, list.countKey, 0, m.targetIni));
   for (int i = 0; i < count; ++i) {
     WCHAR key[kKeyChars];
-    WCHAR oldPath[kPathChars];
-    WCHAR newPath[kPathChars];
+    WCHAR oldPath[MAX_PATH];
+    WCHAR newPath[MAX_PATH];
     wsprintfW(key, list.entryFormat, i);
     if (!MoveEntry(m, key, oldPath, newPath)) continue;
     CopySection(m.section, oldPath, newPath, m.text);
@@ -92,8 +92,8 @@ void MoveList(const Migration& m, const MovedList& list) {
 void MovePrinterEntries(const Migration& m) {
   for (const MovedList& list : kMovedLists) MoveList(m, list);
   for (const WCHAR* key : kMovedPaths) {
-    WCHAR oldPath[kPathChars];
-    WCHAR newPath[kPathChars];
+    WCHAR oldPath[MAX_PATH];
+    WCHAR newPath[MAX_PATH];
     MoveEntry(m, key, oldPath, newPath);
   }
 }
@@ -139,26 +139,26 @@ void CopySystemListFile(const Migration& m, const WCHAR* value) {
   // Only the file-name part: a value with "..\" must not reach outside the two folders.
   const WCHAR* name = FileNamePart(tail);
   if (!name[0]) return;
-  WCHAR from[kPathChars];
-  WCHAR to[kPathChars];
-  if (!WideCopy(from, kPathChars, m.sourceFolder) || !WideAppend(from, kPathChars, u"\\") ||
-      !WideAppend(from, kPathChars, name) || !WideCopy(to, kPathChars, m.targetFolder) ||
-      !WideAppend(to, kPathChars, u"\\") || !WideAppend(to, kPathChars, name))
+  WCHAR from[MAX_PATH];
+  WCHAR to[MAX_PATH];
+  if (!WideCopy(from, MAX_PATH, m.sourceFolder) || !WideAppend(from, MAX_PATH, u"\\") ||
+      !WideAppend(from, MAX_PATH, name) || !WideCopy(to, MAX_PATH, m.targetFolder) ||
+      !WideAppend(to, MAX_PATH, u"\\") || !WideAppend(to, MAX_PATH, name))
     return;
   CopyFileNormal(from, to, FALSE);
 }
 
 void CopySystemListFiles(const Migration& m) {
-  WCHAR defaults[kPathChars];
-  IniGetString(m.section, u"DefaultRst", u"", defaults, kPathChars, m.targetIni);
+  WCHAR defaults[MAX_PATH];
+  IniGetString(m.section, u"DefaultRst", u"", defaults, MAX_PATH, m.targetIni);
   if (!defaults[0]) return;
   for (const SystemListFiles& list : kSystemListFiles) {
     UINT count = IniGetInt(m.language, list.countKey, 0, defaults);
     for (UINT u = 1; u <= count && u <= 0xFFFE; ++u) {
       WCHAR key[kKeyChars];
-      WCHAR value[kPathChars];
+      WCHAR value[MAX_PATH];
       wsprintfW(key, list.fileFormat, u);
-      IniGetString(m.language, key, u"", value, kPathChars, defaults);
+      IniGetString(m.language, key, u"", value, MAX_PATH, defaults);
       CopySystemListFile(m, value);
     }
   }
@@ -183,12 +183,11 @@ bool IsPartDue(const Migration& m, const WCHAR* section) {
 
 // The former folder and its settings INI; false when LocalLow is unknown.
 bool FindFormerFolder(Migration* m) {
-  WCHAR low[kPathChars];
-  if (!GetLocalAppDataLowDir(low, kPathChars)) return false;
-  return WideCopy(m->sourceFolder, kPathChars, low) &&
-         WideAppend(m->sourceFolder, kPathChars, kFormerFolder) &&
-         WideCopy(m->sourceIni, kPathChars, m->sourceFolder) && WideAppend(m->sourceIni, kPathChars, u"\\") &&
-         WideAppend(m->sourceIni, kPathChars, FileNamePart(m->targetIni));
+  WCHAR low[MAX_PATH];
+  if (!GetLocalAppDataLowDir(low, MAX_PATH)) return false;
+  return WideCopy(m->sourceFolder, MAX_PATH, low) && WideAppend(m->sourceFolder, MAX_PATH, kFormerFolder) &&
+         WideCopy(m->sourceIni, MAX_PATH, m->sourceFolder) && WideAppend(m->sourceIni, MAX_PATH, u"\\") &&
+         WideAppend(m->sourceIni, MAX_PATH, FileNamePart(m->targetIni));
 }
 
 void Migrate(Migration* m, bool printerDue, bool languageDue) {
@@ -214,9 +213,9 @@ int MigrateLocalLowIni(HANDLE printer, const PRINTER_INFO_2W* printerInfo) {
     return 0;
   }
   m->text = text;
-  PrinterNameFromInfo(printer, m->section, kPathChars, printerInfo);
+  PrinterNameFromInfo(printer, m->section, MAX_PATH, printerInfo);
   AnsiToWide(m->language, GetHelpLanguageOfPrinter(printer), static_cast<int>(kLanguageChars));
-  if (ExcIniFilePathEx(m->targetIni, kPathChars, kCsrIniUser, printer, printerInfo) && m->targetIni[0] &&
+  if (ExcIniFilePathEx(m->targetIni, MAX_PATH, kCsrIniUser, printer, printerInfo) && m->targetIni[0] &&
       m->section[0]) {
     bool printerDue = IsPartDue(*m, m->section);
     bool languageDue = IsPartDue(*m, m->language);

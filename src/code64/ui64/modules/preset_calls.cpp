@@ -33,7 +33,6 @@
 namespace {
 constexpr DWORD kKeyChars = 64;
 constexpr DWORD kValueChars = 1025;
-constexpr DWORD kPathChars = kListPathChars;
 constexpr int kUserFileNames = 10000;
 constexpr DWORD kReadonlyChars = 16;
 
@@ -107,15 +106,15 @@ bool HasSnapshot(PrinterContext* context, int index) {
   return context->workArea->presetSnapshots.buffers[index] != nullptr;
 }
 
-// The folder of the user settings files into folder (kPathChars); its length, 0 when none.
+// The folder of the user settings files into folder (kListPathChars); its length, 0 when none.
 DWORD UserSettingsFolder(PrinterContext* context, WCHAR* folder) {
   folder[0] = 0;
   DWORD length = 0;
   bool perUser = !(context->workArea->modeWord & kModeUserPathsInDataFolder) &&
                  IsTerminalServicesCached(context->printerHandle) == 1;
-  length = perUser ? GetUserDataDir(folder, kPathChars, context)
-                   : GetDataFolderOrSystemDir(folder, kPathChars, context);
-  return length < kPathChars ? length : 0;
+  length = perUser ? GetUserDataDir(folder, kListPathChars, context)
+                   : GetDataFolderOrSystemDir(folder, kListPathChars, context);
+  return length < kListPathChars ? length : 0;
 }
 
 // 1 when the user settings file is taken by a preset: it exists and its printer section names
@@ -163,9 +162,9 @@ bool WriteNameAndComment(PrinterContext* context, const WCHAR* key) {
 }
 
 int SavePresetFile(PrinterContext* context, const WCHAR* key, bool withNames) {
-  WCHAR path[kPathChars];
+  WCHAR path[kListPathChars];
   // A preset without a file of its own is never saved: an empty path stands for entry 0's.
-  if (!context || !ReadUserListText(context, key, path, kPathChars) || !path[0]) return 0;
+  if (!context || !ReadUserListText(context, key, path, kListPathChars) || !path[0]) return 0;
   int result = SaveSettingsFile(context->printerHandle, path, kRstPresetItems, context);
   if (withNames) WriteNameAndComment(context, key);
   PresetSnapshot(context, nullptr, kPresetSnapshotFree);
@@ -197,11 +196,11 @@ bool PresetNamed(PrinterContext* context, int index, const WCHAR* name) {
 int LoadPresetByKey(PrinterContext* context, const WCHAR* key) {
   if (!context || !context->workArea || !key) return 0;
   if (PresetSnapshot(context, key, kPresetSnapshotRestore)) return 1;
-  WCHAR path[kPathChars];
-  WCHAR first[kPathChars] = {};
+  WCHAR path[kListPathChars];
+  WCHAR first[kListPathChars] = {};
   WCHAR firstKey[kKeyChars];
-  ReadUserListText(context, key, path, kPathChars);
-  if (PresetKey(firstKey, 0)) ReadUserListText(context, firstKey, first, kPathChars);
+  ReadUserListText(context, key, path, kListPathChars);
+  if (PresetKey(firstKey, 0)) ReadUserListText(context, firstKey, first, kListPathChars);
   // A list that names no file at all, not even the standard preset's, has nothing to apply
   // and nothing that failed to load.
   const WCHAR* file = path[0] ? path : first;
@@ -231,13 +230,13 @@ int LoadPresetByIndex(PrinterContext* context, int index) {
 
 int LoadPresetCompanionDefaults(PrinterContext* context, int index) {
   WCHAR key[kKeyChars];
-  WCHAR path[kPathChars];
+  WCHAR path[kListPathChars];
   if (!context || !context->workArea || !PresetKey(key, index) ||
-      !ReadUserListText(context, key, path, kPathChars) || !path[0])
+      !ReadUserListText(context, key, path, kListPathChars) || !path[0])
     return 0;
-  WCHAR companion[kPathChars] = {};
-  PathInDataFolder(companion, kPathChars, FileNamePart(path), context);
-  if (!companion[0] || !ReplaceExtension(companion, companion, u"rsd", static_cast<int>(kPathChars)) ||
+  WCHAR companion[kListPathChars] = {};
+  PathInDataFolder(companion, kListPathChars, FileNamePart(path), context);
+  if (!companion[0] || !ReplaceExtension(companion, companion, u"rsd", static_cast<int>(kListPathChars)) ||
       GetFileAttributesW(companion) == INVALID_FILE_ATTRIBUTES || HasSnapshot(context, index))
     return 0;
   WCHAR language[kLanguageCodeChars];
@@ -262,7 +261,7 @@ int EnsurePresetUserFile(PrinterContext* context, int index) {
   size_t length = WideLength(path);
   bool installed = length >= 3 && (path[length - 1] == u'r' || path[length - 1] == u'R');
   if (path[0] && !installed) return 1;
-  WCHAR file[kPathChars];
+  WCHAR file[kListPathChars];
   if (!NextUserSettingsFile(context, file)) return 0;
   return WriteListKey(context, key, file) ? 1 : 0;
 }
@@ -271,15 +270,15 @@ int NextUserSettingsFile(PrinterContext* context, WCHAR* destination) {
   if (!destination) return 0;
   destination[0] = 0;
   if (!context || !context->workArea) return 0;
-  WCHAR folder[kPathChars];
+  WCHAR folder[kListPathChars];
   if (!UserSettingsFolder(context, folder)) return 0;
   for (int number = 0; number < kUserFileNames; ++number) {
     WCHAR name[24];
-    WCHAR path[kPathChars];
+    WCHAR path[kListPathChars];
     wsprintfW(name, u"\\user%04d.rst", number);
-    if (!WideCopy(path, kPathChars, folder) || !WideAppend(path, kPathChars, name)) return 0;
+    if (!WideCopy(path, kListPathChars, folder) || !WideAppend(path, kListPathChars, name)) return 0;
     if (IsUserFileTaken(context, path)) continue;
-    WideCopy(destination, kPathChars, path);
+    WideCopy(destination, kListPathChars, path);
     return 1;
   }
   // Every name is taken: a save into one of them would overwrite another preset.
@@ -288,10 +287,10 @@ int NextUserSettingsFile(PrinterContext* context, WCHAR* destination) {
 
 int IsInUserSettingsFolder(PrinterContext* context, const WCHAR* path) {
   if (!context || !context->workArea || !path) return 0;
-  WCHAR folder[kPathChars];
+  WCHAR folder[kListPathChars];
   DWORD length = UserSettingsFolder(context, folder);
   if (!length || FileNamePart(path) != path + length + 1 || path[length] != u'\\') return 0;
-  WCHAR directory[kPathChars];
+  WCHAR directory[kListPathChars];
   for (DWORD i = 0; i < length; ++i) directory[i] = path[i];
   directory[length] = 0;
   return lstrcmpiW(directory, folder) == 0 ? 1 : 0;
@@ -357,8 +356,8 @@ int SelectedPresetHolds(PrinterContext* context) {
   int index = static_cast<int>(GetMappedValue(context, kSetting_rdmPresetNo)) - kPresetNumberFirst;
   if (index < 0 || index >= kPresetCount || index >= GetPresetCount(context)) return 1;
   WCHAR key[kKeyChars];
-  WCHAR path[kPathChars] = {};
-  if (!PresetKey(key, index) || !ReadUserListText(context, key, path, kPathChars) || !path[0] ||
+  WCHAR path[kListPathChars] = {};
+  if (!PresetKey(key, index) || !ReadUserListText(context, key, path, kListPathChars) || !path[0] ||
       GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
     return 1;
   auto* before = static_cast<BYTE*>(AllocMem(kSettingsImageBytes));

@@ -4,15 +4,13 @@
 // section that drops the preset snapshots; and the presets that share a name.
 #pragma once
 #include "kolt/page_records.h"
+#include "ui64/services/page_messages.h"
 #include "winsub/user.h"
 
 struct PrinterContext;
 
 // Characters of a preset's file, name or comment as the list holds them.
 constexpr DWORD kPresetValueChars = 1025;
-// The private message that points the maintenance dialog at a preset whose name another one
-// has: wParam the row.
-constexpr UINT kDuplicateNameMessage = 32772;
 
 // File, name and comment of one preset entry.
 struct PresetEntryTexts {

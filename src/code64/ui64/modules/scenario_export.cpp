@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr DWORD kPathChars = MAX_PATH;
 constexpr DWORD kKeyChars = 64;
 // A copied section goes through one buffer of this many characters; longer ones are cut.
 constexpr DWORD kSectionCopyChars = 32767;
@@ -63,7 +62,7 @@ bool SetIndex(WCHAR* path, int index) {
 }
 
 bool SetExtension(WCHAR* path, const WCHAR* extension) {
-  return ReplaceExtension(path, path, extension, kPathChars) != 0;
+  return ReplaceExtension(path, path, extension, MAX_PATH) != 0;
 }
 
 // The list's count as far as an export can name its entries.
@@ -188,8 +187,8 @@ bool TemporaryPathBeside(const WCHAR* path, WCHAR* temp) {
   const WCHAR* name = FileNamePart(path);
   if (!name || name == path) return false;
   lstrcpynW(temp, path, static_cast<int>(name - path) + 1);
-  return WideAppend(temp, kPathChars, u"~") && WideAppend(temp, kPathChars, name) &&
-         WideAppend(temp, kPathChars, u".tmp");
+  return WideAppend(temp, MAX_PATH, u"~") && WideAppend(temp, MAX_PATH, name) &&
+         WideAppend(temp, MAX_PATH, u".tmp");
 }
 
 // Writes the image to a temporary file beside path, which then replaces path in one step:
@@ -200,7 +199,7 @@ bool WriteWholeFile(const WCHAR* path, const WholeFile* image) {
   int room = length * 3;
   auto* ansi = length ? static_cast<CHAR*>(AllocMem(static_cast<DWORD>(room))) : nullptr;
   int bytes = ansi ? WideCharToMultiByte(CP_ACP, 0, image->text, length, ansi, room, nullptr, nullptr) : 0;
-  WCHAR temp[kPathChars];
+  WCHAR temp[MAX_PATH];
   bool done = false;
   if (bytes > 0 && TemporaryPathBeside(path, temp)) {
     HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -243,9 +242,9 @@ bool AppendCount(SectionOutput* output, const WCHAR* key, int count) {
 // The lists, the settings header and the slot counts merged into the language section the
 // settings save wrote, in one write.
 bool WriteListsAndHeader(const WCHAR* backup, const WCHAR* language, PrinterContext* context) {
-  WCHAR listed[kPathChars];
-  if (!WideCopy(listed, kPathChars, kSystemDirPrefix) ||
-      !WideAppend(listed, kPathChars, FileNamePart(backup)) || !SetExtension(listed, u"rsd"))
+  WCHAR listed[MAX_PATH];
+  if (!WideCopy(listed, MAX_PATH, kSystemDirPrefix) || !WideAppend(listed, MAX_PATH, FileNamePart(backup)) ||
+      !SetExtension(listed, u"rsd"))
     return false;
   SectionOutput output = {};
   bool built = AppendListedFiles(&output, u"NumDeficonfiles", u"Deficonfiles%u", listed,
@@ -306,7 +305,7 @@ int WriteScenarioSettingsFile(const WCHAR* backup, WCHAR* buffer, const WCHAR* f
   if (GetFileAttributesW(backup) != INVALID_FILE_ATTRIBUTES && !DeleteFileW(backup)) return 0;
   if (!language || !WriteListsAndHeader(backup, language, context)) return 0;
   // As at an apply, an item range that cannot be written completely does not stop the export.
-  WCHAR key[kPathChars + 1] = {};
+  WCHAR key[MAX_PATH + 1] = {};
   WriteItemRange(backup, kDeviceRangeFlags, context, language, key, kSetting_rdmServerLogCode,
                  kSetting_rdmLockDstResolutionBoth);
   WriteItemRange(backup, kDeviceRangeFlags, context, language, key, kSetting_wdmPrintPostTray1Name,
@@ -329,15 +328,15 @@ int WriteScenarioSettingsFile(const WCHAR* backup, WCHAR* buffer, const WCHAR* f
 
 // ---- The copies -----------------------------------------------------------------------------
 
-// The user INI's value of key in the printer's section into value (kPathChars).
+// The user INI's value of key in the printer's section into value (MAX_PATH).
 void ReadUserKey(const WCHAR* key, WCHAR* value, PrinterContext* context) {
-  IniGetString(GetUserIniSection(context), key, u"", value, kPathChars, UserIniPath(context));
+  IniGetString(GetUserIniSection(context), key, u"", value, MAX_PATH, UserIniPath(context));
 }
 
 // Appends targetKey with the value of the user INI's key of kind for entry index.
 bool AppendUserKey(WCHAR* block, DWORD* fill, const WCHAR* targetKey, const WCHAR* userKey,
                    PrinterContext* context) {
-  WCHAR value[kPathChars];
+  WCHAR value[MAX_PATH];
   ReadUserKey(userKey, value, context);
   return AppendLine(block, fill, targetKey, value);
 }
@@ -360,7 +359,7 @@ bool WritePresetCopy(const WCHAR* copy, int index, const WCHAR* printerSection, 
                      PrinterContext* context) {
   const WCHAR* language = GetLanguageSectionCached(context);
   WCHAR key[kKeyChars];
-  WCHAR source[kPathChars];
+  WCHAR source[MAX_PATH];
   if (!language || !PresetKeyName(key, kKeyChars, index, kPresetKeyPath)) return false;
   ReadUserKey(key, source, context);
   if (!ReadSection(source, printerSection, buffer)) return false;
@@ -383,7 +382,7 @@ bool WriteQualityCopy(const WCHAR* copy, int index, const WCHAR* printerSection,
                       PrinterContext* context) {
   const WCHAR* language = GetLanguageSectionCached(context);
   WCHAR key[kKeyChars];
-  WCHAR source[kPathChars];
+  WCHAR source[MAX_PATH];
   if (!language || !QualityKeyName(key, kKeyChars, index)) return false;
   ReadUserKey(key, source, context);
   if (!ReadSection(source, printerSection, buffer)) return false;
@@ -432,9 +431,9 @@ bool AppendOtherFiles(WCHAR* block, DWORD* fill, WCHAR* copy, int count, int* nu
 // order an installation takes them. Its section is written whole, so that a list of an
 // earlier export of the same name keeps no entry of its own.
 int WriteScenarioFileList(const WCHAR* backup, const WCHAR* file, WCHAR* buffer, PrinterContext* context) {
-  WCHAR list[kPathChars];
-  WCHAR copy[kPathChars];
-  if (!ReplaceExtension(list, file, u"lst", kPathChars) || !WideCopy(copy, kPathChars, backup)) return 0;
+  WCHAR list[MAX_PATH];
+  WCHAR copy[MAX_PATH];
+  if (!ReplaceExtension(list, file, u"lst", MAX_PATH) || !WideCopy(copy, MAX_PATH, backup)) return 0;
   WCHAR* slot = IndexSlot(copy);
   if (!slot || !SetExtension(copy, u"rsb")) return 0;
   *slot = u'1';
@@ -483,8 +482,8 @@ int ExportScenarioData(const WCHAR* file, WCHAR* backupPath, PrinterContext* con
 
 int SerializeDeviceSection(HANDLE printer, const WCHAR*, DWORD flags, PrinterContext* context) {
   if (!context || !context->workArea) return 0;
-  WCHAR path[kPathChars] = {};
-  PathInDataFolder(path, kPathChars, kDeviceListFile, context);
+  WCHAR path[MAX_PATH] = {};
+  PathInDataFolder(path, MAX_PATH, kDeviceListFile, context);
   if (!path[0]) return 0;
   bool driverStandsIn = (flags & ~kDriverNameFlags) == 0;
   WCHAR* printerName = PrinterNameWithServer(context);

@@ -9,6 +9,7 @@
 
 #include "description/desc_queries.h"
 #include "foundation/context_records.h"
+#include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "ui64/pictures/picture_engine.h"
@@ -48,7 +49,6 @@ enum WatermarkRef : int {
 
 enum Effect : int { kEffectFrame = 1, kEffectCircle = 2, kEffectOutline = 3 };
 enum FontStyle : int { kStyleBold = 1, kStyleItalic = 2, kStyleBoldItalic = 3 };
-enum WatermarkKind : int { kKindText = 1, kKindImage = 2 };
 // Position codes of a box on the sheet.
 enum Position : int {
   kPositionCentre = 0,
@@ -592,7 +592,7 @@ void DrawWatermarkPreview(PrinterContext* context, const ControlRecord* control,
   else
     FillWith(frame.dc, frame.width, frame.height, kWhite);
   INT_PTR kind = GetMappedValue(context, kSetting_rdmWmKind);
-  if (kind == kKindText) {
+  if (kind == kStampText) {
     auto density = static_cast<int>(s.Code(kRefDensity));
     int base = MulDiv(kFullChannel, kWatermarkDensities - density, kWatermarkDensities);
     COLORREF colour = ColourOfCode(static_cast<int>(s.Value(kRefColour)), base);
@@ -604,7 +604,7 @@ void DrawWatermarkPreview(PrinterContext* context, const ControlRecord* control,
     if (exact)
       ApplyExactColour(frame.dc, exact, exactBitmap, exactDisplaced, colour, frame.width, frame.height,
                        opaque);
-  } else if (kind == kKindImage && block->refs[kRefImage]) {
+  } else if (kind == kStampImage && block->refs[kRefImage]) {
     DrawWatermarkImage(s, session, frame.dc, shortSide, frame.width, frame.height);
   }
   CloseOverlay(session, &frame, opaque ? SRCCOPY : SRCAND);

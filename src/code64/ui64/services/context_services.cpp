@@ -32,8 +32,8 @@ WCHAR* CopyPrinterName(HANDLE printer, WCHAR* buffer, DWORD capacity, const PRIN
 
 // The name of a model-record slot appended to a directory in buffer; empty when it does not fit.
 WCHAR* AppendModelName(WCHAR* buffer, DWORD capacity, int slot) {
-  WCHAR name[kPathChars];
-  if (!buffer[0] || !ModelRecordWide(GetTemplateContext(), slot, name, kPathChars) ||
+  WCHAR name[MAX_PATH];
+  if (!buffer[0] || !ModelRecordWide(GetTemplateContext(), slot, name, MAX_PATH) ||
       !WideAppend(buffer, capacity, name))
     buffer[0] = 0;
   return buffer;
@@ -73,9 +73,9 @@ WCHAR* DriverNameByHandle(HANDLE printer, WCHAR* buffer, DWORD) {
   if (!buffer) return nullptr;
   buffer[0] = 0;
   auto* info = static_cast<PRINTER_INFO_2W*>(QueryPrinterAlloc(printer, 2));
-  if (info && info->pDriverName) WideCopy(buffer, kPathChars, info->pDriverName);
+  if (info && info->pDriverName) WideCopy(buffer, MAX_PATH, info->pDriverName);
   FreeMem(info);
-  if (!buffer[0] && !ModelRecordWide(GetTemplateContext(), kModelSlotFallbackDriverName, buffer, kPathChars))
+  if (!buffer[0] && !ModelRecordWide(GetTemplateContext(), kModelSlotFallbackDriverName, buffer, MAX_PATH))
     buffer[0] = 0;
   return buffer;
 }
@@ -83,14 +83,14 @@ WCHAR* DriverNameByHandle(HANDLE printer, WCHAR* buffer, DWORD) {
 WCHAR* DriverIniPathByHandle(HANDLE printer, WCHAR* buffer, DWORD) {
   if (!buffer) return nullptr;
   buffer[0] = 0;
-  WCHAR name[kPathChars];
-  if (!ModelRecordWide(GetTemplateContext(), kModelSlotDriverIniName, name, kPathChars) || !name[0])
+  WCHAR name[MAX_PATH];
+  if (!ModelRecordWide(GetTemplateContext(), kModelSlotDriverIniName, name, MAX_PATH) || !name[0])
     return buffer;
   if (name[1] == u':') {
-    WideCopy(buffer, kPathChars, name);
+    WideCopy(buffer, MAX_PATH, name);
     return buffer;
   }
-  if (!DriverDirectoryByHandle(printer, buffer, kPathChars) || !WideAppend(buffer, kPathChars, name))
+  if (!DriverDirectoryByHandle(printer, buffer, MAX_PATH) || !WideAppend(buffer, MAX_PATH, name))
     buffer[0] = 0;
   return buffer;
 }
@@ -142,8 +142,8 @@ const char* HelpLanguageOfContext(PrinterContext* context) {
   ContextWorkArea* area = AreaOf(context);
   if (!area) return "us";
   if (area->contextKind != kKindPerUser) return GetHelpLanguage(context);
-  WCHAR name[kPathChars];
-  return HelpFileBaseName(name, kPathChars, context) ? HelpFileLanguageCode(name, context) : "us";
+  WCHAR name[MAX_PATH];
+  return HelpFileBaseName(name, MAX_PATH, context) ? HelpFileLanguageCode(name, context) : "us";
 }
 
 WCHAR* CacheHelpLanguageCode(PrinterContext* context) {
@@ -157,15 +157,15 @@ WCHAR* CacheHelpLanguageCode(PrinterContext* context) {
 int ExcIniFilePathEx(WCHAR* buffer, DWORD, int kind, HANDLE printer, const PRINTER_INFO_2W* printerInfo) {
   if (!buffer) return 0;
   buffer[0] = 0;
-  DWORD length = kind == kKindPerUser ? GetUserDataDirByHandleEx(buffer, kPathChars, printer, printerInfo)
-                                      : GetDataFolderByHandleEx(buffer, kPathChars, printer, printerInfo);
+  DWORD length = kind == kKindPerUser ? GetUserDataDirByHandleEx(buffer, MAX_PATH, printer, printerInfo)
+                                      : GetDataFolderByHandleEx(buffer, MAX_PATH, printer, printerInfo);
   if (length == 0) {
     buffer[0] = 0;
     return 0;
   }
-  WCHAR name[kPathChars];
-  if (!ModelRecordWide(GetTemplateContext(), kModelSlotUserIniName, name, kPathChars)) return 0;
-  AppendToDirectory(buffer, kPathChars, length, name);
+  WCHAR name[MAX_PATH];
+  if (!ModelRecordWide(GetTemplateContext(), kModelSlotUserIniName, name, MAX_PATH)) return 0;
+  AppendToDirectory(buffer, MAX_PATH, length, name);
   return buffer[0] ? 1 : 0;
 }
 
@@ -198,8 +198,8 @@ WCHAR* DriverIniPathEx(PrinterContext* context, const DRIVER_INFO_3W* driverInfo
   if (!area) return nullptr;
   WCHAR* path = area->driverIniPath;
   path[0] = 0;
-  WCHAR name[kPathChars];
-  if (!ModelRecordWide(GetTemplateContext(), kModelSlotDriverIniName, name, kPathChars) || !name[0])
+  WCHAR name[MAX_PATH];
+  if (!ModelRecordWide(GetTemplateContext(), kModelSlotDriverIniName, name, MAX_PATH) || !name[0])
     return path;
   if (name[1] == u':') {
     WideCopy(path, kDriverIniPathChars, name);
@@ -225,7 +225,7 @@ WCHAR* InstallIniPath(PrinterContext* context) {
 WCHAR* DriverDirFileByHandle(HANDLE printer, WCHAR* buffer, const WCHAR* name) {
   if (!buffer) return nullptr;
   buffer[0] = 0;
-  if (!name || !DriverDirectoryByHandle(printer, buffer, kPathChars) || !WideAppend(buffer, kPathChars, name))
+  if (!name || !DriverDirectoryByHandle(printer, buffer, MAX_PATH) || !WideAppend(buffer, MAX_PATH, name))
     buffer[0] = 0;
   return buffer;
 }

@@ -30,11 +30,10 @@ PrinterContext* CreateContextWithOption(HANDLE printer, HANDLE secondPrinter, co
                                         DWORD mode, int variant, const PRINTER_INFO_2W* printerInfo,
                                         const DRIVER_INFO_3W* driverInfo);
 
-enum : DWORD { kPathChars = 260 };
-// pDriverName of the printer (kPathChars characters); the model's fallback name when the
+// pDriverName of the printer (MAX_PATH characters); the model's fallback name when the
 // printer has none. Answers the buffer.
 WCHAR* DriverNameByHandle(HANDLE printer, WCHAR* buffer, DWORD ignored);
-// The driver INI's path (kPathChars characters): the model's name as it is when it carries a
+// The driver INI's path (MAX_PATH characters): the model's name as it is when it carries a
 // drive, else in the printer's driver directory. Answers the buffer (empty on failure).
 WCHAR* DriverIniPathByHandle(HANDLE printer, WCHAR* buffer, DWORD ignored);
 // rdmNUPPOSTKind of a DEVMODE image; 0 for null.
@@ -65,7 +64,7 @@ WCHAR* PrinterNameFromInfo(HANDLE printer, WCHAR* buffer, DWORD capacity, const 
 WCHAR* CacheHelpLanguageCode(PrinterContext* context);
 // The same code as the table's text, for the variant's help-language slot.
 const char* HelpLanguageOfContext(PrinterContext* context);
-// The settings INI's path (kPathChars characters): kind 1 in the per-user data folder, other
+// The settings INI's path (MAX_PATH characters): kind 1 in the per-user data folder, other
 // kinds in the data folder (or the system directory). 0 when the folder is unavailable.
 int ExcIniFilePathEx(WCHAR* buffer, DWORD ignored, int kind, HANDLE printer,
                      const PRINTER_INFO_2W* printerInfo);
@@ -76,5 +75,5 @@ WCHAR* DriverDirectoryEx(PrinterContext* context, const DRIVER_INFO_3W* driverIn
 WCHAR* DriverIniPathEx(PrinterContext* context, const DRIVER_INFO_3W* driverInfo);
 // The driver directory and the install INI's name.
 WCHAR* InstallIniPath(PrinterContext* context);
-// The printer's driver directory and name into buffer (kPathChars characters).
+// The printer's driver directory and name into buffer (MAX_PATH characters).
 WCHAR* DriverDirFileByHandle(HANDLE printer, WCHAR* buffer, const WCHAR* name);

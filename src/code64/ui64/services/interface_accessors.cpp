@@ -17,7 +17,6 @@ namespace {
 constexpr DWORD kPrivatePartAt = 220;
 constexpr DWORD kMachineTypeAt = 810;
 constexpr INT_PTR kUserDefinedPaper = 256;
-constexpr DWORD kPathChars = MAX_PATH;
 
 // A range of finisher settings sharing their codes is one row per id.
 struct FinisherRange {
@@ -125,10 +124,10 @@ LONG FreeSizeSlotTray(PrinterContext* context, LONG paperCode, int mode) {
 }
 
 int IsHostExplorer() {
-  WCHAR image[kPathChars] = {};
-  WCHAR explorer[kPathChars] = {};
-  if (!GetModuleFileNameW(nullptr, image, kPathChars)) return 0;
-  if (!PathInWindowsDir(explorer, kPathChars, u"explorer.exe") || !explorer[0]) return 0;
+  WCHAR image[MAX_PATH] = {};
+  WCHAR explorer[MAX_PATH] = {};
+  if (!GetModuleFileNameW(nullptr, image, MAX_PATH)) return 0;
+  if (!PathInWindowsDir(explorer, MAX_PATH, u"explorer.exe") || !explorer[0]) return 0;
   return WideEqualNoCase(image, explorer) ? 1 : 0;
 }
 

@@ -37,7 +37,6 @@ constexpr WCHAR kCodeKey[] = u"UserCodeString";
 constexpr WCHAR kFixKey[] = u"UserCodeFIX";
 constexpr WCHAR kOn[] = u"1";
 constexpr WCHAR kOff[] = u"0";
-constexpr DWORD kPathChars = 260;
 // A code of the settings as text: the provider's 32 bytes at most, and the terminator.
 constexpr DWORD kCodeChars = kUserCodeProviderBytes + 1;
 constexpr DWORD kProviderPathChars = 1025;
@@ -92,14 +91,14 @@ void TakeProviderCode(PrinterContext* context, DWORD answer, const char* buffer)
 // ---- INI record -----------------------------------------------------------------------------
 
 struct IniPlace {
-  WCHAR path[kPathChars];
+  WCHAR path[MAX_PATH];
   const WCHAR* section;
 };
 
 // The INI path and the printer's section; 0 without a data folder.
 int FindIniPlace(PrinterContext* context, IniPlace* place) {
   place->path[0] = 0;
-  PathInDataFolder(place->path, kPathChars, kUserCodeIni, context);
+  PathInDataFolder(place->path, MAX_PATH, kUserCodeIni, context);
   place->section = PrinterNameWithServer(context);
   if (!place->section) place->section = u"";
   return place->path[0] ? 1 : 0;

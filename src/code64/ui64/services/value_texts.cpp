@@ -3,6 +3,7 @@
 #include "description/desc_image.h"
 #include "foundation/number_format.h"
 #include "foundation/wide_text.h"
+#include "persistence/lists/user_lists.h"
 #include "settings/derived_settings.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
@@ -26,8 +27,6 @@ constexpr uint64_t kShownSigned = 0x40000000;
 constexpr DWORD kTextChars = 1025;
 constexpr DWORD kNumberChars = 32;
 constexpr int kTextCapacity = static_cast<int>(kTextChars);
-
-enum : INT_PTR { kStampText = 1, kStampImage = 2, kStampOverlay = 3 };
 
 void Put(WCHAR* buffer, DWORD capacity, const WCHAR* text) { WideCopyCut(buffer, capacity, text); }
 

@@ -275,7 +275,7 @@ void ReapplyPreset(PrinterContext* context, PageRecord* page) {
   for (size_t i = 0; i < sizeof kKept / sizeof kKept[0]; ++i) values[i] = GetItemValue(context, kKept[i]);
   LoadPresetByIndex(context, index);
   for (size_t i = 0; i < sizeof kKept / sizeof kKept[0]; ++i) SetItemValue(context, kKept[i], values[i]);
-  ApplyOptionChange(context, page, static_cast<const DescItem*>(list->constraintNode), list->changeClass);
+  ApplyRulesAndFollowUp(context, page, static_cast<const DescItem*>(list->constraintNode), list->changeClass);
   // The preset was just applied, as when it is chosen: the refresh that follows must not take
   // the values it brought for the user's own changes and deselect it.
   if (OptionItem* number = FindItemById(context, kSetting_rdmPresetNo))
@@ -386,7 +386,7 @@ int EndStepsOfPage(PrinterContext* context, PageRecord* page, HWND window, WORD 
   switch (page->pageId) {
     case kPage_RPD_IDD_DIALOG_FREESIZE_INPUT:
       if (ok && HooksCorrectedAtOk(context, page)) return KeepOpen(context, answer);
-      if (ok) ApplyOptionChange(context, page, node, changeClass);
+      if (ok) ApplyRulesAndFollowUp(context, page, node, changeClass);
       return 0;
     case kPage_RPD_IDD_DIALOG_FREESIZE:
       if (!ok) {
@@ -395,7 +395,7 @@ int EndStepsOfPage(PrinterContext* context, PageRecord* page, HWND window, WORD 
         return 0;
       }
       if (HooksCorrectedAtOk(context, page)) return KeepOpen(context, answer);
-      ApplyOptionChange(context, page, node, changeClass);
+      ApplyRulesAndFollowUp(context, page, node, changeClass);
       StoreAllFreeSizes(context);
       ApplyChangeClassUi(context, 1);
       RefreshPaperSizeLists(context);

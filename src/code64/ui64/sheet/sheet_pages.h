@@ -2,6 +2,7 @@
 // runs: it binds the control records once per context, offers each message to the control
 // hooks and then to the control records, commits at PSN_APPLY and ends modal dialogs.
 #pragma once
+#include "ui64/services/page_messages.h"
 #include "winsub/prsht.h"
 #include "winsub/user.h"
 
@@ -11,11 +12,9 @@ struct PageRecord;
 // The change-state bit that says the sheet's extra buttons are in place.
 constexpr DWORD kExtraButtonsInstalled = 0x00800000;
 
-// Private messages and command ids of the pages (the deferred alert and the refusal signal
-// belong to the control values, change/control_values.h).
+// Command ids of the pages (the private messages and kCommandPressOk are in
+// services/page_messages.h).
 enum : UINT {
-  kCommandPressOk = 32771,          // WM_COMMAND: press the sheet's OK button
-  kMessageFitPage = 32774,          // to a page: its deferred layout
   kCommandSaveNewPreset = 11111,    // save the settings as a new preset, then press OK
   kCommandOverwritePreset = 22222,  // save over the preset named by wdmPresetName, then press OK
   kCommandContextHelp = 20004,      // the context-help menu's command

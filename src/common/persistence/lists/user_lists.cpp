@@ -17,8 +17,6 @@
 
 namespace {
 constexpr int kPresetSlots = kPresetSnapshotSlots;
-constexpr INT_PTR kFirstStampKind = 1;  // text, image and overlay stamps
-constexpr INT_PTR kLastStampKind = 3;
 constexpr DWORD kNameChars = 260;  // a quality set's name
 
 int ReadListCount(PrinterContext* context, const WCHAR* key) {
@@ -35,7 +33,7 @@ void KeepListedStamp(PrinterContext* context) {
   auto stamp = static_cast<int>(GetMappedValue(context, kSetting_rdmWmID));
   if (GetItemValue(context, kSetting_rdmFuncSelectWaterMark) != 0 && stamp < GetStampCount(context)) {
     INT_PTR kind = GetItemValue(context, kSetting_rdmWmKind);
-    if (kind >= kFirstStampKind && kind <= kLastStampKind) {
+    if (kind >= kStampText && kind <= kStampOverlay) {
       SelectStamp(context, stamp);
       SetMappedValue(context, kSetting_rdmWmID, stamp);
     }

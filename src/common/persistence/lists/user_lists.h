@@ -57,6 +57,8 @@ int LoadQualityRsqEntry(PrinterContext* context, int index);
 
 // ---- Stamps ---------------------------------------------------------------------------------
 
+// A stamp's kind (rdmWmKind).
+enum : INT_PTR { kStampText = 1, kStampImage = 2, kStampOverlay = 3 };
 // The stamp that stands for the settings of the driver's own stamp functions; it is saved
 // without being counted.
 constexpr int kScratchStamp = 256;

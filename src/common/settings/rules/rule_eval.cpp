@@ -184,7 +184,7 @@ LONG EvaluateRowJudge(const ConstraintRow* at, DWORD optionCode, PrinterContext*
 }
 
 bool SetsBuiltInFunction(const TransactAction& action) {
-  return action.targetId == kSetting_wdmBuiltInFunc && GetLibraryVariant()->applyChangeClass;
+  return action.targetId == kSetting_wdmBuiltInFunc && GetLibraryVariant()->runsBuiltInFunctions;
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST_F(OptionChangeTest, WithoutAnAlertTheRulesRunAndTheStopActionsDialogOpensUn
     insideDialog_ = [](MiniPageTest* test) {
       auto* self = static_cast<OptionChangeTest*>(test);
       size_t before = self->events_.size();
-      nestedAnswer = ApplyOptionChange(self->context_, self->page_, self->Node(kMiniDuplex), 0);
+      nestedAnswer = ApplyRulesAndFollowUp(self->context_, self->page_, self->Node(kMiniDuplex), 0);
       nestedEvents = self->events_.size() - before;
     };
 
@@ -156,7 +156,7 @@ TEST_F(OptionChangeTest, WithoutAnAlertTheRulesRunAndTheStopActionsDialogOpensUn
     EXPECT_EQ(refreshes_, c.refreshes);
     // The dialog's end clears the guard; the node's rules run again after it.
     EXPECT_EQ(ClearPendingAlert(context_, WM_COMMAND, IDOK, 0, 0), 1);
-    EXPECT_EQ(ApplyOptionChange(context_, page_, Node(kMiniDuplex), 0), 1);
+    EXPECT_EQ(ApplyRulesAndFollowUp(context_, page_, Node(kMiniDuplex), 0), 1);
     insideDialog_ = nullptr;
     dialogCalls_.clear();
   }
@@ -196,7 +196,7 @@ TEST_F(OptionChangeTest, AStopActionNamingAPageOfASheetOpensNoDialog) {
     EXPECT_EQ(Value(kSetting_rdmFuncSelectDuplex), 1);
     EXPECT_TRUE(dialogCalls_.empty());
     // The rules ran and no guard is left pending: the node's rules run again at the next change.
-    EXPECT_EQ(ApplyOptionChange(context_, page_, Node(kMiniDuplex), 0), 1);
+    EXPECT_EQ(ApplyRulesAndFollowUp(context_, page_, Node(kMiniDuplex), 0), 1);
     if (sheet) {
       SetParent(page_->window, nullptr);
       DestroyWindow(sheet);

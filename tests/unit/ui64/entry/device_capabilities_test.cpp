@@ -132,7 +132,7 @@ TEST_F(DeviceCapabilitiesTest, AnswersFromAContext) {
 }
 
 TEST_F(DeviceCapabilitiesTest, PrintRateFromTheDriverIni) {
-  WCHAR iniPath[kPathChars], driverName[kPathChars];
+  WCHAR iniPath[MAX_PATH], driverName[MAX_PATH];
   ASSERT_TRUE(DriverIniPathByHandle(printer_, iniPath, 0)[0]);
   DriverNameByHandle(printer_, driverName, 0);
   ASSERT_TRUE(WritePrivateProfileStringW(driverName, u"PPM", u"35", iniPath));

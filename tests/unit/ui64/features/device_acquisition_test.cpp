@@ -14,6 +14,7 @@
 
 #include "context/printer_context.h"
 #include "device/bidi_state.h"
+#include "faults.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/languages.h"
@@ -500,16 +501,29 @@ TEST_F(BidiQueryOnlyTest, AFailedPassEmptiesBothVersions) {
 }
 
 TEST_F(BidiQueryOnlyTest, WithoutItsBuffersThePassFailsAndEmptiesNothing) {
-  std::vector<BYTE> system = Blob(kSetting_rdmSystemVersion);
-  std::vector<BYTE> emulation = Blob(kSetting_rdmEmulationVersion);
-  for (unsigned long long failing : {1ULL, 2ULL}) {
-    winsub::faults::FailAllocationAt(failing);
-    EXPECT_EQ(QueryBidiDeviceOnly(context_, kAcquisitionParent), 0) << failing;
-    winsub::faults::FailAllocationAt(0);
-    EXPECT_EQ(Blob(kSetting_rdmSystemVersion), system);
-    EXPECT_EQ(Blob(kSetting_rdmEmulationVersion), emulation);
-  }
-  EXPECT_TRUE(shown_.empty());
+  const std::vector<BYTE> system = Blob(kSetting_rdmSystemVersion);
+  const std::vector<BYTE> emulation = Blob(kSetting_rdmEmulationVersion);
+  unsigned long long run = 0;
+  bool read = false;
+  FaultLoopResult result = FailEachAllocation(
+      [&] {
+        ++run;
+        read = QueryBidiDeviceOnly(context_, kAcquisitionParent) == 1;
+        return read;
+      },
+      [&] {
+        // The first two allocations are the buffers.
+        if (run <= 2) {
+          EXPECT_FALSE(read);
+          EXPECT_EQ(Blob(kSetting_rdmSystemVersion), system);
+          EXPECT_EQ(Blob(kSetting_rdmEmulationVersion), emulation);
+          EXPECT_TRUE(shown_.empty());
+        }
+        FillBlob(kSetting_rdmSystemVersion, 0xAB);
+        FillBlob(kSetting_rdmEmulationVersion, 0xAB);
+      });
+  EXPECT_TRUE(result.succeeded);
+  EXPECT_GT(result.runs, 2u);
 }
 
 TEST_F(DeviceAcquisitionTest, TheWarningOfAFailedReadIsMessage7002) {

@@ -11,6 +11,7 @@
 
 #include "../sheet/sheet_fixture.h"
 #include "bus/module_bus.h"
+#include "faults.h"
 #include "foundation/alloc.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
@@ -24,7 +25,6 @@
 #include "ui64/modules/preset_calls.h"
 #include "ui64/modules/preset_list_rows.h"
 #include "ui64/modules/settings_file_calls.h"
-#include "winsub/faults.h"
 #include "winsub/wtext.h"
 
 namespace {
@@ -40,7 +40,6 @@ enum : WORD {
   kMaintComment = 2146,
   kMaintExport = 2705,
 };
-constexpr UINT kMaintDuplicateMessage = 32772;
 
 struct MaintEntry {
   std::u16string file, name, comment;
@@ -244,25 +243,35 @@ TEST_F(PresetMaintenanceTest, EachEditIsOneProfileWrite) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteList(before);
-    winsub::faults::FailProfileWrites(1);
-    EXPECT_EQ(c.edit(context_, Control(kMaintList)), 0);
-    winsub::faults::FailProfileWrites(0);
-    EXPECT_EQ(ReadList(), before);
-    winsub::faults::FailProfileWrites(2);
-    EXPECT_EQ(c.edit(context_, Control(kMaintList)), 1);
-    winsub::faults::FailProfileWrites(0);
-    EXPECT_EQ(ReadList(), c.after);
+    bool edited = false;
+    FaultLoopResult result = FailEach(
+        {FaultKind::kProfileWrite},
+        [&] {
+          edited = c.edit(context_, Control(kMaintList)) == 1;
+          return edited;
+        },
+        [&] {
+          EXPECT_EQ(ReadList(), edited ? c.after : before);
+          WriteList(before);
+        });
+    EXPECT_TRUE(result.succeeded);
+    EXPECT_EQ(result.runs, 2u) << "the first run fails the one write, the second fails none";
   }
 }
 
 TEST_F(PresetMaintenanceTest, SwapIniValuesExchangesTwoKeysInOneWrite) {
   Put(u"Left", u"one");
   Put(u"Right", u"two");
-  winsub::faults::FailProfileWrites(2);
-  EXPECT_EQ(SwapIniValues(context_, GetUserIniSection(context_), u"Left", u"Right"), 1);
-  winsub::faults::FailProfileWrites(0);
-  EXPECT_EQ(Get(u"Left"), u"two");
-  EXPECT_EQ(Get(u"Right"), u"one");
+  bool swapped = false;
+  FaultLoopResult result = FailEach(
+      {FaultKind::kProfileWrite},
+      [&] {
+        swapped = SwapIniValues(context_, GetUserIniSection(context_), u"Left", u"Right") == 1;
+        return swapped;
+      },
+      [&] { EXPECT_EQ(Get(u"Left") + u"," + Get(u"Right"), swapped ? u"two,one" : u"one,two"); });
+  EXPECT_TRUE(result.succeeded);
+  EXPECT_EQ(result.runs, 2u) << "the first run fails the one write, the second fails none";
 }
 
 // The row's text names the key: a list shown in another order reads the entry it shows.
@@ -425,8 +434,7 @@ TEST_F(PresetMaintenanceTest, ADuplicateIsPostedAndShownWithItsRowSelected) {
   WriteList(Named({u"S", u"A", u"B", u"A"}));
   EXPECT_EQ(PostDuplicatePresetName(context_, page_.window, -1), 3);
   MSG message{};
-  ASSERT_TRUE(
-      PeekMessageW(&message, page_.window, kMaintDuplicateMessage, kMaintDuplicateMessage, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageW(&message, page_.window, kDuplicateNameMessage, kDuplicateNameMessage, PM_REMOVE));
   EXPECT_EQ(message.wParam, 3u);
   winsub::user::QueueBoxAnswer(IDOK);
   EXPECT_EQ(PresetMaintenanceHook(context_, &page_, nullptr, message.message, message.wParam, 0), 1);
@@ -440,8 +448,7 @@ TEST_F(PresetMaintenanceTest, NoDuplicateNoMessage) {
   WriteList(Named({u"S", u"A", u"B"}));
   EXPECT_LT(PostDuplicatePresetName(context_, page_.window, -1), 0);
   MSG message{};
-  EXPECT_FALSE(
-      PeekMessageW(&message, page_.window, kMaintDuplicateMessage, kMaintDuplicateMessage, PM_REMOVE));
+  EXPECT_FALSE(PeekMessageW(&message, page_.window, kDuplicateNameMessage, kDuplicateNameMessage, PM_REMOVE));
 }
 
 // ---- Import ----------------------------------------------------------------------------------

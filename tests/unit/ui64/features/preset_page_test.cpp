@@ -255,7 +255,7 @@ TEST_F(PresetPageTest, AnUndoneChangeFocusesThePagesPresetNameEdit) {
     auto* control = c.offeredWith
                         ? const_cast<ControlRecord*>(FindControlById(context_, Page(c.pageId), c.offeredWith))
                         : nullptr;
-    EXPECT_EQ(Hook(c.pageId, control, 32775, kMessage_PresetNotWritable), c.consumed);
+    EXPECT_EQ(Hook(c.pageId, control, kMessageValueRefused, kMessage_PresetNotWritable), c.consumed);
     EXPECT_EQ(GetFocus(), c.focused ? GetDlgItem(page, c.focused) : nullptr);
     DestroyWindow(page);
   }

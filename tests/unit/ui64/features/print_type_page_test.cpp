@@ -479,7 +479,7 @@ TEST_F(PrintTypePageTest, TheDiskLimitTypedIsTheOneWritten) {
 
 // ---- Undone changes and commands ----------------------------------------------------------------
 
-// Message 32775 names the undone alert: a missing user ID puts the focus into the user ID, any
+// kMessageValueRefused names the undone alert: a missing user ID puts the focus into the user ID, any
 // other alert empties the current method's password and focuses it; the authentication dialog
 // focuses the field its alert names. It is consumed on every page.
 TEST_F(PrintTypePageTest, AnUndoneChangeMovesTheFocus) {
@@ -491,14 +491,14 @@ TEST_F(PrintTypePageTest, AnUndoneChangeMovesTheFocus) {
   ASSERT_NE(userIdMissing, nullptr);
   ASSERT_NE(other, nullptr);
   SetWindowTextW(GetDlgItem(page, kJobPassword), u"12");
-  EXPECT_EQ(PrintTypePageHook(context_, Page(kPage_RPD_IDD_DIALOG_PRINTTYPE), nullptr, 32775,
+  EXPECT_EQ(PrintTypePageHook(context_, Page(kPage_RPD_IDD_DIALOG_PRINTTYPE), nullptr, kMessageValueRefused,
                               userIdMissing->messageId, 0),
             1);
   EXPECT_EQ(GetFocus(), GetDlgItem(page, kUserId));
   EXPECT_EQ(ControlText(kJobPassword), u"12");
-  EXPECT_EQ(
-      PrintTypePageHook(context_, Page(kPage_RPD_IDD_DIALOG_PRINTTYPE), nullptr, 32775, other->messageId, 0),
-      1);
+  EXPECT_EQ(PrintTypePageHook(context_, Page(kPage_RPD_IDD_DIALOG_PRINTTYPE), nullptr, kMessageValueRefused,
+                              other->messageId, 0),
+            1);
   EXPECT_EQ(GetFocus(), GetDlgItem(page, kJobPassword));
   EXPECT_EQ(ControlText(kJobPassword), u"");
 
@@ -506,11 +506,12 @@ TEST_F(PrintTypePageTest, AnUndoneChangeMovesTheFocus) {
   ASSERT_NE(auth, nullptr);
   const MessageRow* passwordMissing = FindMessageByName(context_, "RPD_AuthenticationPasswordNullMessage");
   ASSERT_NE(passwordMissing, nullptr);
-  EXPECT_EQ(PrintTypePageHook(context_, Page(kPage_RPD_IDD_DIALOG_AUTHENTICATION), nullptr, 32775,
-                              passwordMissing->messageId, 0),
+  EXPECT_EQ(PrintTypePageHook(context_, Page(kPage_RPD_IDD_DIALOG_AUTHENTICATION), nullptr,
+                              kMessageValueRefused, passwordMissing->messageId, 0),
             1);
   EXPECT_EQ(GetFocus(), GetDlgItem(auth, kAuthPassword));
-  EXPECT_EQ(PrintTypePageHook(context_, Page(kPage_RPD_IDD_ADVANCED), nullptr, 32775, 0, 0), 1);
+  EXPECT_EQ(PrintTypePageHook(context_, Page(kPage_RPD_IDD_ADVANCED), nullptr, kMessageValueRefused, 0, 0),
+            1);
 }
 
 // The row's command hook answers its own commands and those of the data half, nothing else;

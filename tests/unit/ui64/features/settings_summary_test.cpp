@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "context/printer_context.h"
+#include "faults.h"
 #include "foundation/context_records.h"
 #include "foundation/resource_strings.h"
 #include "full_model_fixture.h"
@@ -24,7 +25,6 @@
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
-#include "winsub/faults.h"
 #include "winsub/resource_builder.h"
 #include "winsub/user.h"
 #include "winsub/wtext.h"
@@ -370,17 +370,19 @@ TEST_F(SettingsSummaryTest, WithoutAListTheWindowTextKeepsItsLineBreaksOnlyInAMu
 TEST_F(SettingsSummaryTest, AFailedBufferLeavesTheEditAsItWas) {
   UseLabelStrings({1001});
   ControlRecord* control = Edit(Labels({1001}));
-  for (int n : {1, 2}) {
-    SetWindowTextW(control->window, u"before");
-    long long live = winsub::faults::LiveAllocations();
-    winsub::faults::FailAllocationAt(n);
-    BuildSettingsSummary(context_, nullptr, control);
-    winsub::faults::FailAllocationAt(0);
-    EXPECT_EQ(Text(control), u"before") << n;
-    EXPECT_EQ(winsub::faults::LiveAllocations(), live) << n;
-  }
-  BuildSettingsSummary(context_, nullptr, control);
-  EXPECT_EQ(Text(control), u"L1001");
+  bool built = false;
+  FaultLoopResult result = FailEachAllocation(
+      [&] {
+        SetWindowTextW(control->window, u"before");
+        BuildSettingsSummary(context_, nullptr, control);
+        built = Text(control) == u"L1001";
+        return built;
+      },
+      [&] {
+        if (!built) EXPECT_EQ(Text(control), u"before");
+      });
+  EXPECT_TRUE(result.succeeded);
+  EXPECT_EQ(result.runs, 3u) << "one run for each buffer, then the summary";
 }
 
 TEST_F(SettingsSummaryTest, TheModuleHookRebuildsOnlyTheQualityStatusOnItsRefresh) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "faults.h"
 #include "foundation/alloc.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
@@ -15,7 +16,6 @@
 #include "test_machine.h"
 #include "ui64/services/context_services.h"
 #include "ui_fixture.h"
-#include "winsub/faults.h"
 #include "winsub/files.h"
 #include "winsub/registry.h"
 
@@ -41,7 +41,7 @@ class CsrCleanupTest : public UiTest {
     return info_;
   }
   std::u16string SettingsIni(int kind) {
-    WCHAR path[kPathChars] = {};
+    WCHAR path[MAX_PATH] = {};
     ExcIniFilePathEx(path, 0, kind, printer_, Info());
     return path;
   }
@@ -112,15 +112,22 @@ TEST_F(CsrCleanupTest, AReadOnlyFileIsStrippedAndStaysReadOnly) {
 
 TEST_F(CsrCleanupTest, AFailedRewriteKeepsTheWholeFileAndLeavesNoTemporaryFile) {
   const std::string before = "[A]\r\nk=1\r\n" + kCsrSection + "x=1\r\n";
-  ASSERT_TRUE(test_machine::WriteDriveFile(kCsrFixtureFile, before));
-  winsub::faults::FailWriteAt(1);
-  EXPECT_EQ(StripCsrSections(kCsrFixtureFile), 0);
-  winsub::faults::FailWriteAt(0);
-  EXPECT_EQ(test_machine::ReadDriveFile(kCsrFixtureFile), before);
-  WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileW(u"C:\\strip\\*.tmp", &found);
-  EXPECT_EQ(find, INVALID_HANDLE_VALUE);
-  if (find != INVALID_HANDLE_VALUE) FindClose(find);
+  bool stripped = false;
+  FaultLoopResult result = FailEachWrite(
+      [&] {
+        stripped =
+            test_machine::WriteDriveFile(kCsrFixtureFile, before) && StripCsrSections(kCsrFixtureFile) == 1;
+        return stripped;
+      },
+      [&] {
+        EXPECT_EQ(test_machine::ReadDriveFile(kCsrFixtureFile), stripped ? "[A]\r\nk=1\r\n" : before);
+        WIN32_FIND_DATAW found;
+        HANDLE find = FindFirstFileW(u"C:\\strip\\*.tmp", &found);
+        EXPECT_EQ(find, INVALID_HANDLE_VALUE);
+        if (find != INVALID_HANDLE_VALUE) FindClose(find);
+      });
+  EXPECT_TRUE(result.succeeded);
+  EXPECT_GT(result.failures, 0u);
 }
 
 TEST_F(CsrCleanupTest, TheStateIsDueUntilAMarkedWalkOverRsrFiles) {
@@ -157,8 +164,8 @@ TEST_F(CsrCleanupTest, TheStateIsDueUntilAMarkedWalkOverRsrFiles) {
 }
 
 TEST_F(CsrCleanupTest, TheInstallerAndDeploymentInisAreStripped) {
-  WCHAR folder[kPathChars] = {};
-  GetDataFolderByHandleEx(folder, kPathChars, printer_, Info());
+  WCHAR folder[MAX_PATH] = {};
+  GetDataFolderByHandleEx(folder, MAX_PATH, printer_, Info());
   const std::u16string installer = std::u16string(folder) + u"\\QV71N856.ini";
   const std::u16string deployment = u"C:\\Windows\\System32\\KOLT.ini";
   for (const std::u16string& file : {installer, deployment})

@@ -38,13 +38,13 @@ class EventCleanupTest : public UiTest {
     return info_;
   }
   std::u16string SettingsIni(int kind) {
-    WCHAR path[kPathChars] = {};
+    WCHAR path[MAX_PATH] = {};
     ExcIniFilePathEx(path, 0, kind, printer_, Info());
     return path;
   }
   std::u16string DataFolderFile(const std::u16string& name) {
-    WCHAR folder[kPathChars] = {};
-    GetDataFolderByHandleEx(folder, kPathChars, printer_, Info());
+    WCHAR folder[MAX_PATH] = {};
+    GetDataFolderByHandleEx(folder, MAX_PATH, printer_, Info());
     return std::u16string(folder) + u"\\" + name;
   }
   static std::u16string FolderOf(const std::u16string& path) { return path.substr(0, path.rfind(u'\\')); }
@@ -187,8 +187,8 @@ TEST_F(ConnectionListsTest, WithoutABatchFileOnlyTheDefaultFileIsCarried) {
 }
 
 TEST_F(ConnectionListsTest, TheListsFollowIntoThePerUserFolderWithTheirSections) {
-  WCHAR folder[kPathChars] = {};
-  GetDataFolderByHandleEx(folder, kPathChars, printer_, Info());
+  WCHAR folder[MAX_PATH] = {};
+  GetDataFolderByHandleEx(folder, MAX_PATH, printer_, Info());
   const std::u16string shared = folder;
   auto narrow = [](const std::u16string& text) { return std::string(text.begin(), text.end()); };
   WriteShared("BatchInstRst=" + narrow(shared) + "\\batch.rsb\r\nCount=2\r\nPresetList0=" + narrow(shared) +

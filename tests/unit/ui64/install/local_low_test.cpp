@@ -26,11 +26,11 @@ class LocalLowTest : public UiTest {
     UiTest::SetUp();
     info_ = static_cast<PRINTER_INFO_2W*>(QueryPrinterAlloc(printer_, 2));
     ASSERT_NE(info_, nullptr);
-    WCHAR path[kPathChars] = {};
+    WCHAR path[MAX_PATH] = {};
     ASSERT_EQ(ExcIniFilePathEx(path, 0, 1, printer_, info_), 1);
     target_ = path;
     targetFolder_ = target_.substr(0, target_.rfind(u'\\'));
-    ASSERT_EQ(GetLocalAppDataLowDir(path, kPathChars), 1);
+    ASSERT_EQ(GetLocalAppDataLowDir(path, MAX_PATH), 1);
     source_ = std::u16string(path) + u"\\_kolt";
     const char* language = GetHelpLanguageOfPrinter(printer_);
     language_ = std::u16string(language, language + 2);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "context/printer_context.h"
+#include "faults.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
@@ -15,7 +16,6 @@
 #include "ui64/install/installer_defaults.h"
 #include "ui_context_fixture.h"
 #include "wide_text.h"
-#include "winsub/faults.h"
 #include "winsub/host.h"
 #include "winsub/registry.h"
 #include "winsub/security_store.h"
@@ -92,13 +92,25 @@ TEST_F(PublicationTest, TheEdFileNameComesFromTheDriverIniCutTo25Characters) {
 
 TEST_F(PublicationTest, AFailedModelNameWriteFailsThePublicationButTheOthersAreStillWritten) {
   ASSERT_NE(Context(), nullptr);
-  winsub::faults::FailPrinterDataWrites(1);
-  EXPECT_EQ(PublishDriverFiles(context_), 0);
-  winsub::faults::FailPrinterDataWrites(0);
-  EXPECT_FALSE(Has(u"SPLUserModePrinterDriver"));
-  EXPECT_TRUE(Has(u"DriverIniFileName"));
-  EXPECT_TRUE(Has(u"DriverGRFileName"));
-  EXPECT_TRUE(Has(u"DriverEDFileName"));
+  unsigned long long run = 0;
+  bool published = false;
+  FaultLoopResult result = FailEach(
+      {FaultKind::kPrinterDataWrite},
+      [&] {
+        ++run;
+        published = PublishDriverFiles(context_) == 1;
+        return published;
+      },
+      [&] {
+        // The first write is the model name's.
+        if (run != 1) return;
+        EXPECT_FALSE(published);
+        EXPECT_FALSE(Has(u"SPLUserModePrinterDriver"));
+        EXPECT_TRUE(Has(u"DriverIniFileName"));
+        EXPECT_TRUE(Has(u"DriverGRFileName"));
+        EXPECT_TRUE(Has(u"DriverEDFileName"));
+      });
+  EXPECT_TRUE(result.succeeded);
 }
 
 TEST_F(PublicationTest, TheLogFileNameReplacesTheDriverFilesExtension) {

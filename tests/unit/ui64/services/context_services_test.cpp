@@ -45,14 +45,14 @@ TEST_F(ContextServicesTest, ANewContextTakesTheHelpLanguageOfThePrinterData) {
 }
 
 TEST_F(ContextServicesTest, APathInTheUserDataFolderFitsOrIsEmptied) {
-  WCHAR folder[kPathChars];
-  DWORD length = GetUserDataDirByHandle(folder, kPathChars, printer_);
+  WCHAR folder[MAX_PATH];
+  DWORD length = GetUserDataDirByHandle(folder, MAX_PATH, printer_);
   ASSERT_GT(length, 0u);
-  WCHAR buffer[kPathChars] = u"untouched";
-  EXPECT_EQ(std::u16string(PathInUserDataDirByHandle(buffer, kPathChars, u"a.ini", printer_)),
+  WCHAR buffer[MAX_PATH] = u"untouched";
+  EXPECT_EQ(std::u16string(PathInUserDataDirByHandle(buffer, MAX_PATH, u"a.ini", printer_)),
             std::u16string(folder) + u"\\a.ini");
   // Folder, backslash, name and terminator must fit.
-  WCHAR exact[kPathChars];
+  WCHAR exact[MAX_PATH];
   EXPECT_EQ(std::u16string(PathInUserDataDirByHandle(exact, length + 7, u"a.ini", printer_)).size(),
             length + 6);
   EXPECT_EQ(std::u16string(PathInUserDataDirByHandle(exact, length + 6, u"a.ini", printer_)), u"");
@@ -62,8 +62,8 @@ TEST_F(ContextServicesTest, APathInTheUserDataFolderFitsOrIsEmptied) {
 }
 
 TEST_F(ContextServicesTest, ThePrinterNameIsCopiedOnlyWhenItFits) {
-  WCHAR buffer[kPathChars] = u"before";
-  EXPECT_EQ(std::u16string(PrinterNameByHandle(printer_, buffer, kPathChars)), u"Sample");
+  WCHAR buffer[MAX_PATH] = u"before";
+  EXPECT_EQ(std::u16string(PrinterNameByHandle(printer_, buffer, MAX_PATH)), u"Sample");
   WCHAR small[7] = u"before";
   EXPECT_EQ(std::u16string(PrinterNameByHandle(printer_, small, 6)), u"before");  // "Sample" needs 7
   EXPECT_EQ(std::u16string(PrinterNameByHandle(nullptr, small, 7)), u"before");   // unreadable
@@ -71,7 +71,7 @@ TEST_F(ContextServicesTest, ThePrinterNameIsCopiedOnlyWhenItFits) {
   PRINTER_INFO_2W info{};
   WCHAR name[] = u"Given";
   info.pPrinterName = name;
-  EXPECT_EQ(std::u16string(PrinterNameFromInfo(printer_, buffer, kPathChars, &info)), u"Given");
+  EXPECT_EQ(std::u16string(PrinterNameFromInfo(printer_, buffer, MAX_PATH, &info)), u"Given");
 }
 
 TEST_F(ContextServicesTest, TheDriverDirectoryIsThatOfTheDriverPathElseTheSpoolersDefault) {
@@ -82,8 +82,8 @@ TEST_F(ContextServicesTest, TheDriverDirectoryIsThatOfTheDriverPathElseTheSpoole
   EXPECT_EQ(std::u16string(DriverDirectoryEx(context_, &info)), u"C:\\drivers\\x64\\3\\");
   EXPECT_EQ(std::u16string(DriverIniPathEx(context_, &info)), u"C:\\drivers\\x64\\3\\QV48L855.ini");
   info.pDriverPath = nullptr;
-  WCHAR system[kPathChars];
-  GetSystemDirectoryW(system, kPathChars);
+  WCHAR system[MAX_PATH];
+  GetSystemDirectoryW(system, MAX_PATH);
   EXPECT_EQ(std::u16string(DriverDirectoryEx(context_, &info)),
             std::u16string(system) + u"\\spool\\drivers\\w32x86\\2\\");
   // Queried: the installed driver's directory.
@@ -92,14 +92,14 @@ TEST_F(ContextServicesTest, TheDriverDirectoryIsThatOfTheDriverPathElseTheSpoole
 }
 
 TEST_F(ContextServicesTest, TheSettingsIniOfAKindLivesInItsFolder) {
-  WCHAR perUser[kPathChars];
-  WCHAR shared[kPathChars];
+  WCHAR perUser[MAX_PATH];
+  WCHAR shared[MAX_PATH];
   ASSERT_EQ(ExcIniFilePathEx(perUser, 0, 1, printer_, nullptr), 1);
   ASSERT_EQ(ExcIniFilePathEx(shared, 0, 0, printer_, nullptr), 1);
-  WCHAR folder[kPathChars];
-  GetUserDataDirByHandle(folder, kPathChars, printer_);
+  WCHAR folder[MAX_PATH];
+  GetUserDataDirByHandle(folder, MAX_PATH, printer_);
   EXPECT_EQ(std::u16string(perUser), std::u16string(folder) + u"\\QV48L856.ini");
-  GetDataFolderByHandle(folder, kPathChars, printer_);
+  GetDataFolderByHandle(folder, MAX_PATH, printer_);
   EXPECT_EQ(std::u16string(shared), std::u16string(folder) + u"\\QV48L856.ini");
   EXPECT_EQ(std::u16string(BatchInstallSection()), u"BatchInstallDone");
 }

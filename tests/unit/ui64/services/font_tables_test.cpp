@@ -10,6 +10,7 @@
 
 #include "context/printer_context.h"
 #include "description/desc_queries.h"
+#include "faults.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "persistence/device_store.h"
@@ -17,7 +18,6 @@
 #include "tables/setting_ids.h"
 #include "ui_context_fixture.h"
 #include "wide_text.h"
-#include "winsub/faults.h"
 
 namespace {
 
@@ -30,11 +30,6 @@ bool IsFontListValue(const std::u16string& name) {
 
 class FontTablesTest : public UiContextTest {
  protected:
-  void TearDown() override {
-    winsub::faults::FailPrinterDataWrites(0);
-    UiContextTest::TearDown();
-  }
-
   void Put(const std::u16string& name, const void* data, DWORD bytes) {
     std::u16string copy = name;
     ASSERT_EQ(SetPrinterDataW(printer_, copy.data(), REG_BINARY, static_cast<BYTE*>(const_cast<void*>(data)),
@@ -134,11 +129,24 @@ TEST_F(FontTablesTest, StalePairsGoAfterTheNewTable) {
   ASSERT_TRUE(Has(u"DevFontTable4"));
 
   GiveTable(2);
-  winsub::faults::FailPrinterDataWrites(6);  // the count after the pairs
-  EXPECT_EQ(SaveFontSubstitutionTable(printer_, context_, 0), 0);
-  winsub::faults::FailPrinterDataWrites(0);
-  EXPECT_TRUE(Has(u"TTFontTable3") && Has(u"DevFontTable4")) << "nothing goes while the count names them";
+  bool saved = false;
+  FaultLoopResult result = FailEach(
+      {FaultKind::kPrinterDataWrite},
+      [&] {
+        saved = SaveFontSubstitutionTable(printer_, context_, 0) == 1;
+        return saved;
+      },
+      [&] {
+        if (!saved)
+          EXPECT_TRUE(Has(u"TTFontTable3") && Has(u"DevFontTable4"))
+              << "nothing goes while the count names them";
+      });
+  EXPECT_TRUE(result.succeeded);
+  EXPECT_GT(result.failures, 0u);
 
+  GiveTable(4);
+  ASSERT_EQ(SaveFontSubstitutionTable(printer_, context_, 0), 1);
+  GiveTable(2);
   winsub::spooler::ResetCallLog();
   EXPECT_EQ(SaveFontSubstitutionTable(printer_, context_, 0), 1);
   std::vector<std::u16string> calls;

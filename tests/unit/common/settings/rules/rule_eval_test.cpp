@@ -228,7 +228,7 @@ TEST_F(RuleEvalTest, AStopActionReturnsItsPageAndSetsNothing) {
 std::vector<WORD> gChangeClasses;
 void RecordChangeClass(PrinterContext*, WORD changeClass) { gChangeClasses.push_back(changeClass); }
 
-TEST_F(RuleEvalTest, AnActionOnTheBuiltInFunctionGoesToTheChangeHandlerWhereThereIsOne) {
+TEST_F(RuleEvalTest, AnActionOnTheBuiltInFunctionGoesToTheChangeHandlerWhereTheVariantRunsThem) {
   ASSERT_TRUE(
       Compile("*Action 1=Builtin: { RPD_BuiltInFunc 3 }\n*Transact 1: { { NULL Builtin } }\n"
               "*Exclusive: { RPD_IDC_PRESET_EDIT_COPIES NULL NULL NULL NULL Transact1 NULL NULL }\n"));
@@ -236,7 +236,7 @@ TEST_F(RuleEvalTest, AnActionOnTheBuiltInFunctionGoesToTheChangeHandlerWhereTher
   ApplyTransactRules(copies, context_);
   EXPECT_EQ(GetItemValue(context_, kSetting_wdmBuiltInFunc), 3);
   SetItemValue(context_, kSetting_wdmBuiltInFunc, 0);
-  static constexpr LibraryVariant kSheet = {.applyChangeClass = RecordChangeClass};
+  static constexpr LibraryVariant kSheet = {.applyChangeClass = RecordChangeClass, .runsBuiltInFunctions = 1};
   RegisterLibraryVariant(&kSheet);
   gChangeClasses.clear();
   ApplyTransactRules(copies, context_);
