@@ -234,6 +234,83 @@ def booklet(direction, back, landscape, disabled):
     return pixels
 
 
+def collated_sets(disabled):
+    """Standard sorting: two copies, each a stack of pages 1-2-3 in order, side by side."""
+    ink = GREY if disabled else BLACK
+    pixels = canvas(16, 16, KEY)
+    for left in (0, 8):
+        for step in (2, 1, 0):
+            sheet_left, sheet_top = left + step * 2, step * 2 + 4
+            rect(pixels, sheet_left, sheet_top - 4, sheet_left + 4, sheet_top + 5, WHITE)
+            frame(pixels, sheet_left, sheet_top - 4, sheet_left + 4, sheet_top + 5, ink)
+        number(pixels, left + 1, 10, 1, BLUE if not disabled else GREY)
+    return pixels
+
+
+# The copy-guard patterns, each a tile of its own texture: one row a string, "#" the ink.
+PATTERN_TILES = [
+    ["#.......", "........", "........", "........", "....#...", "........", "........", "........"],  # dots
+    ["#...#...", ".#.#.#.#", "..#...#.", ".#.#.#.#"],  # mesh
+    ["#.......", ".#......", "..#.....", "...#....", "....#...", ".....#..", "......#.", ".......#"],  # slant
+    [".......#", "......#.", ".....#..", "....#...", "...#....", "..#.....", ".#......", "#......."],  # slant back
+    ["########", "........", "........", "........"],  # lines across
+    ["#...", "#...", "#...", "#..."],  # lines down
+    ["#...#...", "........", "..#...#.", "........"],  # scattered dots
+    ["########", "#.......", "#.......", "#.......", "########", "....#...", "....#...", "....#..."],  # bricks
+    ["#######.", "#.....#.", "#.....#.", "#.....#.", "#.....#.", "#.....#.", "#######.", "........"],  # squares
+    ["...#....", "..#.#...", ".#...#..", "#.....#.", ".#...#..", "..#.#...", "...#....", "........"],  # diamonds
+]
+
+
+def pattern(tile, number_of):
+    """A sheet-shaped swatch filled with the pattern's tile, the pattern's number in its corner."""
+    pixels = canvas(77, 45, KEY)
+    sheet(pixels, 2, 2, 73, 41, BLACK)
+    for y in range(4, 39):
+        for x in range(4, 71):
+            if tile[(y - 4) % len(tile)][(x - 4) % len(tile[0])] == "#":
+                rect(pixels, x, y, x + 1, y + 1, GREY)
+    rect(pixels, 4, 4, 15, 11, WHITE)
+    number(pixels, 9, 7, number_of, BLACK)
+    return pixels
+
+
+def quality_set(slot, disabled):
+    """A quality set's icon: a printed sheet with a gauge beside it, the set's number below;
+    each set has its own colour, so the sets tell apart at a glance."""
+    colours = [BLUE, RED, (0, 140, 60), (240, 200, 0), BLUE, RED, (0, 140, 60), (240, 200, 0)]
+    ink = GREY if disabled else BLACK
+    tint = GREY if disabled else colours[slot]
+    pixels = canvas(42, 42, KEY)
+    sheet(pixels, 6, 3, 26, 31, ink)
+    for y in range(7, 27, 4):
+        rect(pixels, 9, y, 23 - (y % 8), y + 2, tint)
+    rect(pixels, 30, 8, 35, 31, WHITE)
+    frame(pixels, 30, 8, 35, 31, ink)
+    rect(pixels, 31, 30 - 3 * (slot % 4 + 2), 34, 30, tint)
+    number(pixels, 20, 37, slot + 1, ink)
+    return pixels
+
+
+def refused_mark():
+    """Beside a choice that cannot be taken now: a grey no-entry sign."""
+    pixels = canvas(16, 16, KEY)
+    for y in range(16):
+        for x in range(16):
+            if (x - 7.5) ** 2 + (y - 7.5) ** 2 <= 49:
+                pixels[y][x] = GREY
+    rect(pixels, 3, 7, 13, 9, WHITE)
+    return pixels
+
+
+def ink_swatch(colour, disabled):
+    """A square of the ink's colour in its frame; greyed while the choice is disabled."""
+    pixels = canvas(16, 16, KEY)
+    rect(pixels, 2, 2, 14, 14, LIGHT if disabled else colour)
+    frame(pixels, 2, 2, 14, 14, GREY if disabled else BLACK)
+    return pixels
+
+
 # The preview box of the pages: a sheet in the middle of the box, its pages laid out in reading
 # order, with the sheet size and place the page overlays (stamp, copy guard) draw into.
 PREVIEW = (108, 91)
@@ -366,7 +443,22 @@ def main():
         7004: (check_box(True, True), 8, palette_8),
         7006: (info_mark(), 8, palette_8),
         8213: (mark((0, 140, 60)), 8, palette_8),
+        # module 1: standard sorting in the sort dialog
+        6250: (collated_sets(False), 8, palette_8),
+        # module 2: the mark beside a choice a list refuses
+        7005: (refused_mark(), 8, palette_8),
     }
+    inks = palette_8 + [(240, 200, 0), (200, 0, 140), (0, 160, 220)]
+    # The copy-guard patterns (6313-6322), in the order the model lists them.
+    for i, tile in enumerate(PATTERN_TILES):
+        pictures[6313 + i] = (pattern(tile, i + 1), 8, inks)
+    # The icons a saved quality set may take (6369-6376), one a slot.
+    for slot in range(8):
+        pictures[6369 + slot] = (quality_set(slot, False), 8, inks)
+    # The copy-guard colours of module 2: magenta, cyan, black, yellow and their disabled forms.
+    for i, colour in enumerate(((200, 0, 140), (0, 160, 220), BLACK, (240, 200, 0))):
+        pictures[7445 + i] = (ink_swatch(colour, False), 8, inks)
+        pictures[7449 + i] = (ink_swatch(colour, True), 8, inks)
     for picture, pixels in preview_pictures().items():
         pictures[picture] = (pixels, 4, PALETTE_4)
     for picture, pixels in layout_pictures().items():

@@ -65,15 +65,16 @@ enum Category {
   kUnlabelledField,
   kHelpNotWords,
   kWideGap,
+  kBlankPicture,
   kCategoryCount
 };
 const std::array<const char*, kCategoryCount> kCategoryNames = {
     "numberLabel", "derivedLabel", "emptyCheckText",  "paintedDots",  "overlap",     "clipped",
     "emptyCombo",  "deadButton",   "orphanLabel",     "noChoice",     "placeholder", "outOfRange",
-    "buttonsOnly", "emptyGroup",   "unlabelledField", "helpNotWords", "wideGap"};
+    "buttonsOnly", "emptyGroup",   "unlabelledField", "helpNotWords", "wideGap",     "blankPicture"};
 const std::array<const char*, kCategoryCount> kCategoryHeads = {
     "number",   "derived", "nocheck", "dots",    "overlap", "clipped", "nocombo", "dead", "orphan",
-    "nochoice", "holder",  "range",   "buttons", "nogroup", "nolabel", "help",    "gap"};
+    "nochoice", "holder",  "range",   "buttons", "nogroup", "nolabel", "help",    "gap",  "picture"};
 
 struct Finding {
   Category category;

@@ -1,8 +1,8 @@
 // What kolthost ui check finds on a window beyond its labels' words: a label whose control is
 // hidden or absent, a choice with nothing chosen, placeholder and made-up texts, a number outside
 // its spin's range, a dialog of buttons alone, a group title over nothing, a field whose label is
-// hidden, a help topic not in words, a wide empty band between shown controls. Read off the
-// window's controls as a person sees them.
+// hidden, a help topic not in words, a wide empty band between shown controls, a picture that
+// shows nothing. Read off the window's controls as a person sees them.
 #pragma once
 #include <functional>
 #include <string>
@@ -20,6 +20,7 @@ enum LookClass {
   kLookUnlabelledField,
   kLookHelpNotWords,
   kLookWideGap,
+  kLookBlankPicture,
   kLookClassCount
 };
 
