@@ -72,6 +72,10 @@ TEST_F(UiCheckFullHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonRead
   // type with fields: the check chooses such a type for the greyed Settings button it enables.
   for (long long dialog : {1032, 4001, 4002, 1019, 4005}) EXPECT_TRUE(dialogs.count(dialog)) << dialog;
   ExpectNoDeadButtonOnAPage(r);
+  // Every picture the fuller model shows draws something: its bitmaps are all in the samples.
+  for (const JsonValue& window : r.json["windows"].items)
+    EXPECT_EQ(window["counts"]["blankPicture"].number, 0)
+        << window["sheet"].text << " " << window["kind"].text << " " << window["id"].number;
 }
 
 // The walk that keeps each OK reaches what an OK makes reachable: a new text stamp kept by its OK

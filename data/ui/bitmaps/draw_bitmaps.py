@@ -282,13 +282,13 @@ def quality_set(slot, disabled):
     ink = GREY if disabled else BLACK
     tint = GREY if disabled else colours[slot]
     pixels = canvas(42, 42, KEY)
-    sheet(pixels, 6, 3, 26, 31, ink)
-    for y in range(7, 27, 4):
+    sheet(pixels, 6, 2, 26, 27, ink)
+    for y in range(6, 24, 4):
         rect(pixels, 9, y, 23 - (y % 8), y + 2, tint)
-    rect(pixels, 30, 8, 35, 31, WHITE)
-    frame(pixels, 30, 8, 35, 31, ink)
-    rect(pixels, 31, 30 - 3 * (slot % 4 + 2), 34, 30, tint)
-    number(pixels, 20, 37, slot + 1, ink)
+    rect(pixels, 30, 6, 35, 27, WHITE)
+    frame(pixels, 30, 6, 35, 27, ink)
+    rect(pixels, 31, 26 - 3 * (slot % 4 + 2), 34, 26, tint)
+    number(pixels, 17, 33, slot + 1, ink)
     return pixels
 
 
