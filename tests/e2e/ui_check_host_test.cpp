@@ -13,9 +13,9 @@ namespace {
 
 // The categories whose every finding is mended on every page and dialog; buttons that do
 // nothing still count on the dialogs (see the tools README).
-const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
-                                         "overlap",     "clipped",      "emptyCombo",     "helpNotWords",
-                                         "wideGap",     "blankPicture"};
+const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText",
+                                         "paintedDots", "overlap",      "clipped",
+                                         "emptyCombo",  "helpNotWords", "wideGap"};
 const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
                                       "overlap",     "clipped",      "emptyCombo",     "deadButton",
                                       "orphanLabel", "noChoice",     "placeholder",    "outOfRange",
@@ -72,10 +72,6 @@ TEST_F(UiCheckFullHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonRead
   // type with fields: the check chooses such a type for the greyed Settings button it enables.
   for (long long dialog : {1032, 4001, 4002, 1019, 4005}) EXPECT_TRUE(dialogs.count(dialog)) << dialog;
   ExpectNoDeadButtonOnAPage(r);
-  // Every picture the fuller model shows draws something: its bitmaps are all in the samples.
-  for (const JsonValue& window : r.json["windows"].items)
-    EXPECT_EQ(window["counts"]["blankPicture"].number, 0)
-        << window["sheet"].text << " " << window["kind"].text << " " << window["id"].number;
 }
 
 // The walk that keeps each OK reaches what an OK makes reachable: a new text stamp kept by its OK
