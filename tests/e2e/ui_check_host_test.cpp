@@ -13,9 +13,9 @@ namespace {
 
 // The categories whose every finding is mended on every page and dialog; buttons that do
 // nothing still count on the dialogs (see the tools README).
-const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText",
-                                         "paintedDots", "overlap",      "clipped",
-                                         "emptyCombo",  "helpNotWords", "wideGap"};
+const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
+                                         "overlap",     "clipped",      "emptyCombo",     "helpNotWords",
+                                         "wideGap",     "blankPicture"};
 const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
                                       "overlap",     "clipped",      "emptyCombo",     "deadButton",
                                       "orphanLabel", "noChoice",     "placeholder",    "outOfRange",
