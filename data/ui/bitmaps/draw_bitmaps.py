@@ -428,14 +428,13 @@ def layout_pictures():
 
 
 def feed_mark(turned):
-    """The tray list's feed mark: a sheet upright, or lying when the tray feeds it turned, with
-    an arrow at its leading edge."""
-    pixels = canvas(16, 16, KEY)
-    left, top, right, bottom = (2, 5, 14, 14) if turned else (4, 3, 12, 14)
+    """The tray list's feed mark, as tall as a list row: a sheet upright, or lying when the tray
+    feeds it turned, with an arrow at its leading edge."""
+    pixels = canvas(14, 12, KEY)
+    left, top, right, bottom = (1, 5, 13, 12) if turned else (3, 4, 11, 12)
     rect(pixels, left, top, right, bottom, WHITE)
     frame(pixels, left, top, right, bottom, BLACK)
     middle = (left + right) // 2
-    rect(pixels, middle - 1, top - 3, middle + 1, top, BLUE)
     for i in range(3):
         rect(pixels, middle - 1 - i, top - 3 + i, middle + 1 + i, top - 2 + i, BLUE)
     return pixels
