@@ -379,8 +379,8 @@ struct SheetNupCase {
 void PrintTo(const SheetNupCase& c, std::ostream* os) { *os << c.name; }
 
 const SheetNupCase kSheetNups[] = {
-    {"poster", "30078", "@PJL SET NUPPOSTKIND=4\r", "@PJL SET NUPTYPE=132\r", 6138},
-    {"poster_after_four_in_one", "30075 30078", "@PJL SET NUPPOSTKIND=4\r", "@PJL SET NUPTYPE=132\r", 6138},
+    {"poster", "30078", "@PJL SET NUPPOSTKIND=4\r", "@PJL SET NUPTYPE=132\r", 6456},
+    {"poster_after_four_in_one", "30075 30078", "@PJL SET NUPPOSTKIND=4\r", "@PJL SET NUPTYPE=132\r", 6456},
     {"four_in_one", "30075", "@PJL SET NUPPOSTKIND=1\r", "@PJL SET NUPTYPE=33\r", 6125},
     {"nine_in_one", "30076", "@PJL SET NUPPOSTKIND=2\r", "@PJL SET NUPTYPE=65\r", 6129},
     {"sixteen_in_one", "30077", "@PJL SET NUPPOSTKIND=3\r", "@PJL SET NUPTYPE=97\r", 6133},

@@ -52,8 +52,8 @@ TEST_F(SheetLists, TheBindingEdgesFollowTheOrientation) {
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   // The buttons 2027 (landscape) and 2026 (portrait). Long and short edge, then the left and top
   // booklets: portrait IDB_E_DUP_L_P, _T_P; landscape IDB_E_DUP_L_L, _T_L.
-  const std::vector<long long> portrait = {6190, 6192, 6193, 6207};
-  const std::vector<long long> landscape = {6193, 6207, 6204, 6206};
+  const std::vector<long long> portrait = {6190, 6192, 6480, 6207};
+  const std::vector<long long> landscape = {6480, 6207, 6204, 6206};
   std::vector<std::vector<long long>> shown;
   for (const JsonValue& step : r.json["steps"].items) {
     if (step["step"].text != "state") continue;

@@ -15,11 +15,11 @@ namespace {
 // nothing still count on the dialogs (see the tools README).
 const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText",  "paintedDots",
                                          "overlap",     "clipped",      "emptyCombo",      "helpNotWords",
-                                         "wideGap",     "emptyList",    "unlabelledSlider"};
+                                         "wideGap",     "emptyList",    "unlabelledSlider", "blankPicture"};
 const char* const kAllCategories[] = {
     "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap",         "clipped",
     "emptyCombo",  "deadButton",   "orphanLabel",    "noChoice",    "placeholder",     "outOfRange",
-    "buttonsOnly", "helpNotWords", "wideGap",        "emptyList",   "unlabelledSlider"};
+    "buttonsOnly", "helpNotWords", "wideGap",        "emptyList",   "unlabelledSlider", "blankPicture"};
 
 // Every window's counts name all the categories, and the mended ones are 0 on every window.
 void ExpectMended(const HostResult& r) {

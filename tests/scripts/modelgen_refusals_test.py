@@ -101,7 +101,7 @@ CASES = [
      "setting 95: options IDS_MARGIN_LEFT (code 30264), IDS_MARGIN_TOP (code 30265) share the stored value 0"),
     ("two options of one landscape list on one stored value", MODEL + "value_symbols.tsv",
      {"name": "IDB_E_LAY_4B_L", "owner": "RPD_IDC_EDIT_CHOICE_NUP_TYPE_LAND"}, "stored_value", "33",
-     "setting 92: options IDB_E_LAY_4A_L (code 6158), IDB_E_LAY_4B_L (code 6159) share the stored value 33"),
+     "setting 92: options IDB_E_LAY_4A_L (code 6476), IDB_E_LAY_4B_L (code 6477) share the stored value 33"),
     ("a page's help id without a help topic", MODEL + "pages.tsv",
      {"page_id": "1001"}, "help_id", "10199", "page 1001 (RPD_IDD_PRESET): help id 10199 has no help topic"),
     ("an option name for a code the setting does not have", MODEL + "option_texts.tsv",

@@ -234,6 +234,83 @@ def booklet(direction, back, landscape, disabled):
     return pixels
 
 
+def collated_sets(disabled):
+    """Standard sorting: two copies, each a stack of pages 1-2-3 in order, side by side."""
+    ink = GREY if disabled else BLACK
+    pixels = canvas(16, 16, KEY)
+    for left in (0, 8):
+        for step in (2, 1, 0):
+            sheet_left, sheet_top = left + step * 2, step * 2 + 4
+            rect(pixels, sheet_left, sheet_top - 4, sheet_left + 4, sheet_top + 5, WHITE)
+            frame(pixels, sheet_left, sheet_top - 4, sheet_left + 4, sheet_top + 5, ink)
+        number(pixels, left + 1, 10, 1, BLUE if not disabled else GREY)
+    return pixels
+
+
+# The copy-guard patterns, each a tile of its own texture: one row a string, "#" the ink.
+PATTERN_TILES = [
+    ["#.......", "........", "........", "........", "....#...", "........", "........", "........"],  # dots
+    ["#...#...", ".#.#.#.#", "..#...#.", ".#.#.#.#"],  # mesh
+    ["#.......", ".#......", "..#.....", "...#....", "....#...", ".....#..", "......#.", ".......#"],  # slant
+    [".......#", "......#.", ".....#..", "....#...", "...#....", "..#.....", ".#......", "#......."],  # slant back
+    ["########", "........", "........", "........"],  # lines across
+    ["#...", "#...", "#...", "#..."],  # lines down
+    ["#...#...", "........", "..#...#.", "........"],  # scattered dots
+    ["########", "#.......", "#.......", "#.......", "########", "....#...", "....#...", "....#..."],  # bricks
+    ["#######.", "#.....#.", "#.....#.", "#.....#.", "#.....#.", "#.....#.", "#######.", "........"],  # squares
+    ["...#....", "..#.#...", ".#...#..", "#.....#.", ".#...#..", "..#.#...", "...#....", "........"],  # diamonds
+]
+
+
+def pattern(tile, number_of):
+    """A sheet-shaped swatch filled with the pattern's tile, the pattern's number in its corner."""
+    pixels = canvas(77, 45, KEY)
+    sheet(pixels, 2, 2, 73, 41, BLACK)
+    for y in range(4, 39):
+        for x in range(4, 71):
+            if tile[(y - 4) % len(tile)][(x - 4) % len(tile[0])] == "#":
+                rect(pixels, x, y, x + 1, y + 1, GREY)
+    rect(pixels, 4, 4, 15, 11, WHITE)
+    number(pixels, 9, 7, number_of, BLACK)
+    return pixels
+
+
+def quality_set(slot, disabled):
+    """A quality set's icon: a printed sheet with a gauge beside it, the set's number below;
+    each set has its own colour, so the sets tell apart at a glance."""
+    colours = [BLUE, RED, (0, 140, 60), (240, 200, 0), BLUE, RED, (0, 140, 60), (240, 200, 0)]
+    ink = GREY if disabled else BLACK
+    tint = GREY if disabled else colours[slot]
+    pixels = canvas(42, 42, KEY)
+    sheet(pixels, 6, 2, 26, 27, ink)
+    for y in range(6, 24, 4):
+        rect(pixels, 9, y, 23 - (y % 8), y + 2, tint)
+    rect(pixels, 30, 6, 35, 27, WHITE)
+    frame(pixels, 30, 6, 35, 27, ink)
+    rect(pixels, 31, 26 - 3 * (slot % 4 + 2), 34, 26, tint)
+    number(pixels, 17, 33, slot + 1, ink)
+    return pixels
+
+
+def refused_mark():
+    """Beside a choice that cannot be taken now: a grey no-entry sign."""
+    pixels = canvas(16, 16, KEY)
+    for y in range(16):
+        for x in range(16):
+            if (x - 7.5) ** 2 + (y - 7.5) ** 2 <= 49:
+                pixels[y][x] = GREY
+    rect(pixels, 3, 7, 13, 9, WHITE)
+    return pixels
+
+
+def ink_swatch(colour, disabled):
+    """A square of the ink's colour in its frame; greyed while the choice is disabled."""
+    pixels = canvas(16, 16, KEY)
+    rect(pixels, 2, 2, 14, 14, LIGHT if disabled else colour)
+    frame(pixels, 2, 2, 14, 14, GREY if disabled else BLACK)
+    return pixels
+
+
 # The preview box of the pages: a sheet in the middle of the box, its pages laid out in reading
 # order, with the sheet size and place the page overlays (stamp, copy guard) draw into.
 PREVIEW = (108, 91)
@@ -310,40 +387,57 @@ def preview_pictures():
     return pictures
 
 
-CLAIMED = set(range(6137, 6167)) | {6193, 6194}
+def model_codes():
+    """The picture codes the model gives the named pictures of the choice lists."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "model", "value_symbols.tsv")
+    codes = {}
+    with open(path, encoding="utf-8") as tsv:
+        for line in tsv.read().splitlines()[1:]:
+            fields = line.split("\t")
+            if len(fields) > 4 and fields[2].startswith("IDB_") and fields[4].isdigit():
+                codes.setdefault(fields[2], int(fields[4]))
+    return codes
 
 
 def layout_pictures():
-    """The N-up and poster list's pictures (6123-6189) and the two-sided list's (6190-6213): an
-    enabled and a disabled form of each, portrait and landscape, in the ids the model gives."""
-    pictures = {}
+    """The N-up and poster list's pictures and the two-sided list's: an enabled and a disabled
+    form of each, portrait and landscape, at the codes the model gives their names."""
+    named = {}
     portrait = [(2, "A"), (2, "B")] + [(n, o) for n in (4, 9, 16) for o in "ABCD"]
     landscape = [(2, "A")] + [(n, o) for n in (4, 9, 16) for o in "ABCD"]
-    posters = (2, 4, 9)
-    picture = 6123
     for is_landscape, layouts in ((False, portrait), (True, landscape)):
+        side = "L" if is_landscape else "P"
         for disabled in (False, True):
+            state = "D" if disabled else "E"
             for count, order in layouts:
-                pictures[picture] = n_up(count, order, is_landscape, disabled)
-                picture += 1
-                if is_landscape and disabled and picture == 6183:
-                    picture += 1  # the model leaves 6183 out
-            for count in posters:
-                pictures[picture] = poster(count, is_landscape, disabled)
-                picture += 1
-    for disabled in (False, True):
-        base = 6190 if not disabled else 6197
-        for i, edge in enumerate("LRT"):
-            pictures[base + i] = binding(edge, False, disabled)
-        for i, (direction, back) in enumerate(((("L", False)), ("R", False), ("L", True), ("R", True))):
-            pictures[base + 3 + i] = booklet(direction, back, False, disabled)
-    for disabled in (False, True):
-        base = 6204 if not disabled else 6209
-        for i, edge in enumerate("LRT"):
-            pictures[base + i] = binding(edge, True, disabled)
-        pictures[base + 3] = booklet("T", False, True, disabled)
-        pictures[base + 4] = booklet("T", True, True, disabled)
-    return pictures
+                named["IDB_%s_LAY_%d%s_%s" % (state, count, order, side)] = n_up(count, order, is_landscape,
+                                                                               disabled)
+            for count in (2, 4, 9):
+                named["IDB_%s_POS_%d_%s" % (state, count, side)] = poster(count, is_landscape, disabled)
+            for edge in "LRT":
+                named["IDB_%s_DUP_%s_%s" % (state, edge, side)] = binding(edge, is_landscape, disabled)
+            if is_landscape:
+                named["IDB_%s_BOO_AT_L" % state] = booklet("T", False, True, disabled)
+                named["IDB_%s_BOO_BT_L" % state] = booklet("T", True, True, disabled)
+                continue
+            for name, direction, back in (("AL", "L", False), ("AR", "R", False), ("BL", "L", True),
+                                          ("BR", "R", True)):
+                named["IDB_%s_BOO_%s_P" % (state, name)] = booklet(direction, back, False, disabled)
+    codes = model_codes()
+    return {codes[name]: pixels for name, pixels in named.items() if name in codes}
+
+
+def feed_mark(turned):
+    """The tray list's feed mark, as tall as a list row: a sheet upright, or lying when the tray
+    feeds it turned, with an arrow at its leading edge."""
+    pixels = canvas(14, 12, KEY)
+    left, top, right, bottom = (1, 5, 13, 12) if turned else (3, 4, 11, 12)
+    rect(pixels, left, top, right, bottom, WHITE)
+    frame(pixels, left, top, right, bottom, BLACK)
+    middle = (left + right) // 2
+    for i in range(3):
+        rect(pixels, middle - 1 - i, top - 3 + i, middle + 1 + i, top - 2 + i, BLUE)
+    return pixels
 
 
 def main():
@@ -366,16 +460,34 @@ def main():
         7004: (check_box(True, True), 8, palette_8),
         7006: (info_mark(), 8, palette_8),
         8213: (mark((0, 140, 60)), 8, palette_8),
+        # module 1: standard sorting in the sort dialog
+        6250: (collated_sets(False), 8, palette_8),
+        # module 2: the mark beside a choice a list refuses
+        7005: (refused_mark(), 8, palette_8),
     }
+    inks = palette_8 + [(240, 200, 0), (200, 0, 140), (0, 160, 220)]
+    # The copy-guard patterns (6313-6322), in the order the model lists them.
+    for i, tile in enumerate(PATTERN_TILES):
+        pictures[6313 + i] = (pattern(tile, i + 1), 8, inks)
+    # The icons a saved quality set may take (6369-6376), one a slot; the quality page's list of
+    # saved sets shows them at 6137 + row, and greyed at 6152 + row.
+    for slot in range(8):
+        pictures[6369 + slot] = (quality_set(slot, False), 8, inks)
+        pictures[6137 + slot] = (quality_set(slot, False), 8, inks)
+        pictures[6152 + slot] = (quality_set(slot, True), 8, inks)
+    # The tray list's feed marks: the tray feeds its paper as the machine does, or turned.
+    pictures[6193] = (feed_mark(False), 8, palette_8)
+    pictures[6194] = (feed_mark(True), 8, palette_8)
+    # The copy-guard colours of module 2: magenta, cyan, black, yellow and their disabled forms.
+    for i, colour in enumerate(((200, 0, 140), (0, 160, 220), BLACK, (240, 200, 0))):
+        pictures[7445 + i] = (ink_swatch(colour, False), 8, inks)
+        pictures[7449 + i] = (ink_swatch(colour, True), 8, inks)
     for picture, pixels in preview_pictures().items():
         pictures[picture] = (pixels, 4, PALETTE_4)
     for picture, pixels in layout_pictures().items():
-        # Ids that other pictures own keep them: the slider tracks (6162, 6163), the quality
-        # sets' icons (6137-6166) and the orientation marks (6193, 6194). Those list entries
-        # show their text instead.
-        if picture in CLAIMED:
-            continue
-        pictures.setdefault(picture, (pixels, 4, PALETTE_4))
+        if picture in pictures:
+            sys.exit("picture %d is drawn twice" % picture)
+        pictures[picture] = (pixels, 4, PALETTE_4)
     for picture, (pixels, bits, palette) in pictures.items():
         if bits == 4 and pixels[-1][0] not in palette:
             palette = palette + [pixels[-1][0]]

@@ -478,4 +478,47 @@ TEST_F(UiCheckLooksTest, ASliderWithoutALabelBesideIt) {
   }
 }
 
+// A picture control that draws its picture: a black square on its face.
+WNDPROC g_staticProc = nullptr;
+LRESULT CALLBACK DrawnPictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return CallWindowProcW(g_staticProc, hwnd, message, wParam, lParam);
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(hwnd, &paint);
+  RECT square{6, 6, 20, 20};
+  FillRect(dc, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EndPaint(hwnd, &paint);
+  return 0;
+}
+
+TEST_F(UiCheckLooksTest, APictureThatShowsNothingOrAnEmptyFrame) {
+  const std::vector<Place> places = {
+      {u"STATIC", 10, 0, u"Orientation:", 5, 5, 50, 10},
+      {u"STATIC", 11, SS_NOTIFY, u"", 60, 5, 40, 30},
+      {u"STATIC", 12, 0, u"", 110, 5, 40, 10},  // an empty value, no picture
+      {u"BUTTON", IDOK, BS_DEFPUSHBUTTON, u"OK", 150, 90, 40, 14},
+  };
+  struct Case {
+    std::function<void(HWND)> planted;
+    std::vector<int> blank;
+  };
+  auto drawn = [](HWND w) {
+    HWND picture = GetDlgItem(w, 11);
+    g_staticProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(picture, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DrawnPictureProc)));
+  };
+  const Case cases[] = {
+      // Its bitmap missing, the picture paints the face alone.
+      {nullptr, {11}},
+      // An empty frame shows no more.
+      {[](HWND w) { SetWindowLongW(GetDlgItem(w, 11), GWL_STYLE, StyleOf(GetDlgItem(w, 11)) | WS_BORDER); },
+       {11}},
+      {drawn, {}},
+      // A hidden picture is no fault: the page hides a picture its model names nothing for.
+      {[](HWND w) { ShowWindow(GetDlgItem(w, 11), SW_HIDE); }, {}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(ControlsOf(Faults(places, cases[i].planted), kLookBlankPicture), cases[i].blank)
+        << "case " << i;
+}
+
 }  // namespace

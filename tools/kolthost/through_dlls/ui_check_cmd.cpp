@@ -67,17 +67,18 @@ enum Category {
   kWideGap,
   kEmptyList,
   kUnlabelledSlider,
+  kBlankPicture,
   kCategoryCount
 };
 const std::array<const char*, kCategoryCount> kCategoryNames = {
     "numberLabel",  "derivedLabel", "emptyCheckText", "paintedDots",     "overlap",
     "clipped",      "emptyCombo",   "deadButton",     "orphanLabel",     "noChoice",
     "placeholder",  "outOfRange",   "buttonsOnly",    "emptyGroup",      "unlabelledField",
-    "helpNotWords", "wideGap",      "emptyList",      "unlabelledSlider"};
+    "helpNotWords", "wideGap",      "emptyList",      "unlabelledSlider", "blankPicture"};
 const std::array<const char*, kCategoryCount> kCategoryHeads = {
     "number",  "derived", "nocheck",  "dots",   "overlap", "clipped", "nocombo",
     "dead",    "orphan",  "nochoice", "holder", "range",   "buttons", "nogroup",
-    "nolabel", "help",    "gap",      "nolist", "slider"};
+    "nolabel", "help",    "gap",      "nolist", "slider", "picture"};
 
 struct Finding {
   Category category;

@@ -273,15 +273,36 @@ void FindOutOfRange(const std::vector<HWND>& siblings, std::vector<LookFault>* o
 }
 
 // A picture control (a static without text that its page draws) that came out of the paint as
-// one colour: a picture whose model names no layer shows a person nothing.
+// one colour inside its edge: a picture whose model names no layer, or whose bitmap the resource
+// modules lack, shows a person nothing, or an empty frame.
 bool IsBlankPicture(HWND hwnd) {
+  constexpr uint32_t kEdge = 2;
   if (!IsTextStatic(hwnd) || !Trimmed(TextOf(hwnd)).empty()) return false;
   uint32_t width = 0, height = 0;
   std::vector<uint8_t> rgb;
-  if (!ui::ReadWindowPixels(hwnd, false, &width, &height, &rgb) || rgb.size() < 3) return true;
-  for (size_t i = 3; i + 2 < rgb.size(); i += 3)
-    if (rgb[i] != rgb[0] || rgb[i + 1] != rgb[1] || rgb[i + 2] != rgb[2]) return false;
+  if (!ui::ReadWindowPixels(hwnd, false, &width, &height, &rgb) || rgb.size() < size_t{3} * width * height)
+    return true;
+  uint32_t edge = width > 4 * kEdge && height > 4 * kEdge ? kEdge : 0;
+  const uint8_t* first = &rgb[(size_t{edge} * width + edge) * 3];
+  for (uint32_t y = edge; y < height - edge; ++y)
+    for (uint32_t x = edge; x < width - edge; ++x) {
+      const uint8_t* pixel = &rgb[(size_t{y} * width + x) * 3];
+      if (pixel[0] != first[0] || pixel[1] != first[1] || pixel[2] != first[2]) return false;
+    }
   return true;
+}
+
+// The picture controls a person sees that show nothing: a shown static of the page's picture
+// style (notifying, without text) whose paint is blank.
+void FindBlankPictures(HWND window, const std::vector<HWND>& parents, std::vector<LookFault>* out) {
+  bool painted = false;
+  for (HWND parent : parents)
+    for (HWND c : Siblings(parent)) {
+      if (!IsWindowVisible(c) || GetDlgCtrlID(c) == 0 || !(StyleOf(c) & SS_NOTIFY)) continue;
+      if (!IsTextStatic(c) || !Trimmed(TextOf(c)).empty()) continue;
+      if (!painted) painted = ui::RenderWindow(window);
+      if (IsBlankPicture(c)) out->push_back({kLookBlankPicture, GetDlgCtrlID(c), ""});
+    }
 }
 
 // A dialog that shows nothing but its buttons (and pictures that draw nothing).
@@ -789,6 +810,7 @@ std::vector<LookFault> FindLookFaults(HWND window, bool dialog, const std::vecto
   std::u16string title = TextOf(window);
   if (IsPlaceholderText(title, false)) out.push_back({kLookPlaceholder, 0, Utf8(title)});
   if (dialog) FindButtonsOnly(window, parents, &out);
+  FindBlankPictures(window, parents, &out);
   return out;
 }
 

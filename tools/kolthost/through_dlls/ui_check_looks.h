@@ -2,8 +2,8 @@
 // hidden or absent, a choice with nothing chosen, placeholder and made-up texts, a number outside
 // its spin's range, a dialog of buttons alone, a group title over nothing, a field whose label is
 // hidden, a help topic not in words, a wide empty band between shown controls, an empty list with
-// nothing saying why, a slider without a label beside it. Read off the window's controls as a
-// person sees them.
+// nothing saying why, a slider without a label beside it, a picture that shows nothing. Read off
+// the window's controls as a person sees them.
 #pragma once
 #include <functional>
 #include <string>
@@ -23,6 +23,7 @@ enum LookClass {
   kLookWideGap,
   kLookEmptyList,
   kLookUnlabelledSlider,
+  kLookBlankPicture,
   kLookClassCount
 };
 

@@ -509,6 +509,10 @@ void SetShown(ControlRecord* control, HWND window, bool shown) {
   if (IsShown(window) != shown) ShowWindow(window, shown ? SW_SHOW : SW_HIDE);
 }
 
+bool IsEmptyPicture(const ControlRecord* control) {
+  return control->kind == kControlLayeredPicture && LayeredPictureShowsNothing(control);
+}
+
 bool IsGroupMember(WORD kind) {
   return kind == kControlRadioButton || kind == kControlStaticText || kind == kControlLayeredPicture;
 }
@@ -533,8 +537,9 @@ void ShowGroupsWithTheirButtons(PageRecord* page) {
     // Shown again with its buttons; a member the description hides stays as its judge says.
     for (int k = i; k < end; ++k) {
       HWND window = ControlWindow(page, &controls[k]);
+      // A picture the model gives nothing to draw does not come back with its group.
       if (window && controls[k].kind != kControlRadioButton && (!anyShown || !NodeOf(&controls[k])))
-        SetShown(&controls[k], window, anyShown);
+        SetShown(&controls[k], window, anyShown && !IsEmptyPicture(&controls[k]));
     }
   }
 }
@@ -576,7 +581,8 @@ void ShowGroupsWithTheirFields(PageRecord* page) {
           !(IsGroupMember(controls[k].kind) || controls[k].kind == kControlGroupFrame || pushButton) ||
           (pushButton && (k > lastOffer || IsTemplateButtonId(controls[k].controlId))))
         continue;
-      if (!anyShown || !NodeOf(&controls[k])) SetShown(&controls[k], window, anyShown);
+      if (!anyShown || !NodeOf(&controls[k]))
+        SetShown(&controls[k], window, anyShown && !IsEmptyPicture(&controls[k]));
     }
   }
 }
@@ -648,10 +654,6 @@ bool SettingsListAbsent(const PageRecord* page, const ControlRecord* button) {
   const ControlRecord* list = FindPageControl(page, listId);
   HWND window = list ? ControlWindow(page, list) : nullptr;
   return !window || (list->state & kControlHiddenMask) != 0 || IsEmptyDropDown(window);
-}
-
-bool IsEmptyPicture(const ControlRecord* control) {
-  return control->kind == kControlLayeredPicture && LayeredPictureShowsNothing(control);
 }
 
 void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord* control, int force,
