@@ -74,7 +74,7 @@ std::vector<Action> Then(std::vector<Action> first, const std::vector<Action>& m
 
 // The sheets' option codes the rows choose: print types 30039 locked and 30043 stored; media 18
 // transparency; papers 40 A3, 42 A5 and 30034 the user size; N-up kind 30078 poster with its
-// second layout 6139; quality list rows 30120 on (30121: the second set) and save slot 6370 (the
+// second layout 6457; quality list rows 30120 on (30121: the second set) and save slot 6370 (the
 // second); radio 3605 photo (special) and 3626 a cover printed on one side; tray item 8 the
 // multi-purpose tray; edit 2015 the Presets page's zoom.
 const Row kRows[] = {
@@ -151,7 +151,7 @@ const Row kRows[] = {
      7,
      {Sheet(
           "open document\npage RPD_IDD_EDIT\nset RPD_IDC_EDIT_CHOICE_NUP 1\nset RPD_IDC_EDIT_CHOICE_NUP_KIND "
-          "30078\nset RPD_IDC_EDIT_CHOICE_NUP_TYPE 6139\nstate\nok\n",
+          "30078\nset RPD_IDC_EDIT_CHOICE_NUP_TYPE 6457\nstate\nok\n",
           kSheetOut),
       PrintWith("$DIR/sheet.dm")},
      {InJob(1, "@PJL SET NUPPOSTKIND=4\r\n"), InJob(1, "@PJL SET NUPTYPE=137\r\n")}},
