@@ -137,20 +137,9 @@ void FillPlainTrack(HDC dc, const RECT& track) {
 
 void DrawTrackPicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control, HDC dc,
                       const RECT& track, WORD picture) {
-  HBITMAP bitmap = LoadPictureBitmap(context, picture);
-  if (!bitmap) {
-    FillPlainTrack(dc, track);
-    return;
-  }
-  BeginPictureCache(context);
-  RECT area = {track.left, track.top, track.left, track.top};
-  BITMAP facts = {};
-  GetObjectW(bitmap, sizeof(facts), &facts);
-  area.right = track.left + facts.bmWidth;
-  area.bottom = track.top + facts.bmHeight;
-  DeleteObject(bitmap);
-  DrawPictureLayer(context, page, control, dc, &area, 0, 0, picture, kPictureBase, 0);
-  FlushPictureCache(context, control->window, &area);
+  // The picture's transparent key shows the plain track under it.
+  FillPlainTrack(dc, track);
+  DrawPictureLayer(context, page, control, dc, &track, 0, 0, picture, kPictureOver | kPictureCentred, 0);
 }
 
 // A raised or pressed button face (the two-ring bevel) without caption.
