@@ -13,6 +13,7 @@
 #include "settings/locks/setting_locks.h"
 #include "settings/rules/rule_eval.h"
 #include "tables/setting_ids.h"
+#include "ui64/controls/info_mark.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/controls/kind_table.h"
 #include "ui64/controls/list_refreshers.h"
@@ -207,7 +208,6 @@ void CreateMark(PrinterContext* context, HWND page, HWND window, ControlRecord* 
   auto previous = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(mark, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InfoButtonProc)));
   if (previous != InfoButtonProc) SetMarkClassProc(previous);
-  SetMarkPicturePainter(&DrawInformationPicture);
   SetWindowLongPtrW(mark, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
 }
 

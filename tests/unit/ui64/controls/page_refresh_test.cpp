@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "mini_page.h"
+#include "ui64/controls/info_mark.h"
 #include "ui64/controls/kind_support.h"
 
 namespace {
