@@ -39,7 +39,7 @@
 #include "ui64/services/interface_session.h"
 #include "ui64/services/job_credentials.h"
 #include "ui64/services/printer_access.h"
-#include "ui64/services/sheet_commit.h"
+#include "ui64/sheet/sheet_commit.h"
 #include "ui64/services/toolbar_plugin.h"
 #include "ui64/sheet/sheet_pages.h"
 #include "winsub/files.h"

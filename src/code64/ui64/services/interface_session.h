@@ -108,9 +108,9 @@ struct InterfaceSession {
   DWORD watermarkImageTried;
   WCHAR watermarkImagePath[kScratchTextChars];
   // ---- The sheet commit ----
-  // The first-use preset refresh a device commit runs (it lives above the commit); set by the
-  // sheet start-up, null where no sheet runs, and the commit then does without.
-  int (*refreshPresetsAtCommit)(PrinterContext* context);
+  // 1 once a sheet started: a device commit then runs the first-use preset refresh; where no
+  // sheet runs the commit does without.
+  DWORD refreshPresetsAtCommit;
   // Whether a job-credential plug-in keeps the network key: 0 not asked yet, 1 one does, 2 none.
   DWORD networkKeyKeeper;
   // ---- Plug-in bridges: the device sheet's toolbar plug-in ----

@@ -33,7 +33,7 @@
 #include "ui64/services/page_lookups.h"
 #include "ui64/services/printer_access.h"
 #include "ui64/services/printer_services.h"
-#include "ui64/services/sheet_commit.h"
+#include "ui64/sheet/sheet_commit.h"
 #include "ui64/sheet/sheet_pages.h"
 #include "ui64/sheet/sub_dialog.h"
 
@@ -333,7 +333,7 @@ int InitPageSession(PrinterContext* context, PageRecord* page) {
   ClearChangeBits(context, 0xFFFFFFFF);
   LoadAllFreeSizes(context);
   PrepareGdi(context, session);
-  session->refreshPresetsAtCommit = &RefreshPresetsAtSheetEnd;
+  session->refreshPresetsAtCommit = 1;
   // A preset shown as current must be what the settings are: one whose file holds other
   // settings (saved in a sheet that was then cancelled, among others) is not current.
   if (!SelectedPresetHolds(context)) {

@@ -1,4 +1,4 @@
-#include "ui64/services/sheet_commit.h"
+#include "ui64/sheet/sheet_commit.h"
 
 #include <cstddef>
 #include <cstring>
@@ -14,6 +14,7 @@
 #include "settings/values/command_values.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
+#include "ui64/modules/preset_refresh.h"
 #include "ui64/services/compact_block.h"
 #include "ui64/services/devmode_sizes.h"
 #include "ui64/services/font_tables.h"
@@ -79,7 +80,7 @@ int CommitDeviceKind(PrinterContext* context, InterfaceSession* session) {
   if (GetItemValue(context, kSetting_rdmPrnFuncAuthenticationMode) == 0)
     SetItemValue(context, kSetting_rdmPrnFuncAuthenticationSecureMode, 0);
   CloseJobCredentialSessionIfEnabled(context);
-  if (session->refreshPresetsAtCommit) session->refreshPresetsAtCommit(context);
+  if (session->refreshPresetsAtCommit) RefreshPresetsAtSheetEnd(context);
   return CommitDeviceSheet(context);
 }
 

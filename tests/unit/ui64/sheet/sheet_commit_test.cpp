@@ -2,7 +2,7 @@
 // kept or emptied in the plug-in and on its page, the secure mode following authentication),
 // the republication and result of an Apply, the document sheet's fMode 0, and the DEVMODE handed
 // out without secrets and with the collate rule.
-#include "ui64/services/sheet_commit.h"
+#include "ui64/sheet/sheet_commit.h"
 
 #include <algorithm>
 #include <cstring>
