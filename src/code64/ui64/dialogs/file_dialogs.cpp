@@ -14,6 +14,7 @@
 #include "tables/setting_ids.h"
 #include "ui64/change/control_values.h"
 #include "ui64/change/messages.h"
+#include "ui64/dialogs/class_procs.h"
 #include "ui64/modules/settings_file_calls.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
@@ -691,8 +692,7 @@ UINT_PTR OnInitDialog(HWND dialog, LPARAM lParam) {
   if (IsVistaOrLater())
     SetWindowLongW(dialog, GWL_EXSTYLE,
                    GetWindowLongW(dialog, GWL_EXSTYLE) & ~static_cast<LONG>(WS_EX_CONTEXTHELP));
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (session && session->restoreClassProcs) session->restoreClassProcs(context, dialog);
+  RestoreClassProcs(context, dialog);
   if (PageKind(HookPage(context)) == kSpoolFolderPage)
     CheckDlgButton(dialog, kSpoolAllPrintersBox,
                    GetItemValue(context, kSetting_wdmSpoolDirectoryAll) == 1 ? BST_CHECKED : BST_UNCHECKED);

@@ -84,9 +84,6 @@ struct InterfaceSession {
   // The full path of the last file dialog's choice and its file-name offset, for the modules.
   WCHAR lastDialogPath[kScratchTextChars];
   WORD lastFileNameOffset;
-  // The sheet's restore of class procedures, which the file dialogs' hook runs on its
-  // children (set by the launcher; null where no sheet runs).
-  void (*restoreClassProcs)(PrinterContext* context, HWND window);
   // ---- Buttons, pictures, statics, tabs and trees ----
   // The caption a picture button's face shows, left by the button for the face painter for
   // the length of one handler call: a string id, 0xFFFF for no text, 0 for "...".

@@ -20,6 +20,7 @@
 #include "ui64/controls/kind_table.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/dialogs/class_procs.h"
 #include "ui64/dialogs/context_help.h"
 #include "ui64/modules/free_sizes.h"
 #include "ui64/modules/preset_calls.h"

@@ -212,7 +212,6 @@ INT_PTR RunFilePage(PrinterContext* context, const PageRecord* page, HWND owner,
   DWORD none = 0;
   DWORD* button = session ? &session->fileButtonCode : &none;
   *button = 0;
-  if (session) session->restoreClassProcs = RestoreClassProcs;
   // A dialog the user leaves without the hook's consent keeps nothing.
   context->workArea->dialogAcceptedFlag = 0;
   INT_PTR answer = RunFileDialog(context, page, dialog, block->file);
