@@ -24,10 +24,10 @@
 #include "ui64/controls/page_refresh.h"
 #include "ui64/modules/quality_list_files.h"
 #include "ui64/pictures/picture_engine.h"
+#include "ui64/pictures/sample_picture_copies.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/services/page_messages.h"
-#include "ui64/services/sample_picture_copies.h"
 #include "winsub/gdi.h"
 #include "winsub/user.h"
 

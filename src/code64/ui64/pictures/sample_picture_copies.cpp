@@ -1,4 +1,4 @@
-#include "ui64/services/sample_picture_copies.h"
+#include "ui64/pictures/sample_picture_copies.h"
 
 #include <iterator>
 
