@@ -12,6 +12,7 @@
 #include "settings/services/decorated_strings.h"
 #include "settings/values/option_change.h"
 #include "tables/setting_ids.h"
+#include "ui64/change/alert_state.h"
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
 #include "ui64/modules/preset_calls.h"
@@ -41,8 +42,8 @@ int AskAlert(void* data, const AlertRule* rule) {
   auto* change = static_cast<SheetChange*>(data);
   const auto* node = static_cast<const DescItem*>(change->control->constraintNode);
   INT_PTR value = GetControlValue(change->context, change->control);
-  InterfaceSession* session = FindInterfaceSession(change->context);
-  const AnsweredAlert* answered = session ? &session->answeredAlert : nullptr;
+  AlertState* state = FindAlertState(change->context);
+  const AnsweredAlert* answered = state ? &state->answeredAlert : nullptr;
   if (answered && answered->rule == rule && answered->node == node && answered->value == value)
     return answered->answer;
   int answer = IDOK;
@@ -52,12 +53,12 @@ int AskAlert(void* data, const AlertRule* rule) {
   } else {
     answer = ShowAlertMessage(change->context, rule, change->page->window);
   }
-  if (session) session->answeredAlert = {rule, node, value, answer};
+  if (state) state->answeredAlert = {rule, node, value, answer};
   return answer;
 }
 
 void ForgetAnsweredAlert(PrinterContext* context) {
-  if (InterfaceSession* session = FindInterfaceSession(context)) session->answeredAlert = {};
+  if (AlertState* state = FindAlertState(context)) state->answeredAlert = {};
 }
 
 void RestoreControlValue(void* data) {
@@ -158,10 +159,10 @@ int StoreControlValue(PrinterContext* context, PageRecord* page, ControlRecord* 
 
 int ClearPendingAlert(PrinterContext* context, UINT message, WPARAM wParam, LPARAM lParam, int force) {
   if (!force && !ClosesDialog(message, wParam, lParam)) return 0;
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (!session) return 0;
-  session->alertGuard = {};
-  session->answeredAlert = {};
+  AlertState* state = FindAlertState(context);
+  if (!state) return 0;
+  state->alertGuard = {};
+  state->answeredAlert = {};
   return 1;
 }
 

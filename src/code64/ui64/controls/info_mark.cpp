@@ -7,8 +7,8 @@
 #include "settings/item_store.h"
 #include "settings/services/decorated_strings.h"
 #include "ui64/change/control_values.h"
+#include "ui64/controls/control_state.h"
 #include "ui64/pictures/layered_picture.h"
-#include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "winsub/user.h"
 
@@ -61,9 +61,9 @@ bool HoldsClientPoint(HWND window, LPARAM point) {
 }
 
 void TakeHandCursor(PrinterContext* context, HWND mark) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (!session || !session->handCursor || GetCursor() == session->handCursor) return;
-  session->savedCursor = SetCursor(session->handCursor);
+  ControlState* controls = FindControlState(context);
+  if (!controls || !controls->handCursor || GetCursor() == controls->handCursor) return;
+  controls->savedCursor = SetCursor(controls->handCursor);
   SetCapture(mark);
 }
 
@@ -108,15 +108,15 @@ LRESULT CALLBACK InfoButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
       ReleaseCapture();
       break;
     case WM_LBUTTONDOWN:
-      if (InterfaceSession* session = FindInterfaceSession(context); session && session->pressedHandCursor)
-        SetCursor(session->pressedHandCursor);
+      if (ControlState* controls = FindControlState(context); controls && controls->pressedHandCursor)
+        SetCursor(controls->pressedHandCursor);
       break;
     case WM_KEYUP:
       if (wParam != VK_SPACE) break;
       [[fallthrough]];
     case WM_LBUTTONUP:
-      if (InterfaceSession* session = FindInterfaceSession(context); session && session->handCursor)
-        SetCursor(session->handCursor);
+      if (ControlState* controls = FindControlState(context); controls && controls->handCursor)
+        SetCursor(controls->handCursor);
       if (context && control) ShowMarkText(context, control);
       break;
     default:

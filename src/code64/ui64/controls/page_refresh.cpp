@@ -13,6 +13,7 @@
 #include "settings/locks/setting_locks.h"
 #include "settings/rules/rule_eval.h"
 #include "tables/setting_ids.h"
+#include "ui64/controls/control_state.h"
 #include "ui64/controls/info_mark.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/controls/kind_table.h"
@@ -786,8 +787,9 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
   InterfaceSession* session = GetInterfaceSession(context);
   if (!page || !session || session->pageInitialising) return;
   HWND focused = GetFocus();
-  if (session->refreshGuard) return;
-  session->refreshGuard = 1;
+  ControlState* state = GetControlState(context);
+  if (!state || state->refreshGuard) return;
+  state->refreshGuard = 1;
   DeselectChangedPreset(context, page);
   bool written = TakeWrittenFlag(context);
   if (ChangeBits(FindItemById(context, kSetting_dmOrientation)) != 0) RefreshLayoutTypeLists(context);
@@ -804,7 +806,7 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
   ClearItemChangeBits(context);
   if (page->window && page->controls) InvalidatePageMarks(page);
   MoveFocusOffDisabled(focused);
-  session->refreshGuard = 0;
+  state->refreshGuard = 0;
 }
 
 int ControlIsHidden(PrinterContext* context, const DescItem* node, WORD controlId) {

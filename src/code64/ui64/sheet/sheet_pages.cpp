@@ -12,6 +12,7 @@
 #include "ui64/dialogs/class_procs.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/sheet/sheet_state.h"
 #include "winsub/ddi.h"
 #include "winsub/modules.h"
 #include "winsub/resources.h"
@@ -179,16 +180,16 @@ int CreateSheetPages(PrinterContext* context, int sheetFlag) {
 }
 
 void InitSheetCom(PrinterContext* context) {
-  InterfaceSession* session = GetInterfaceSession(context);
+  SheetState* sheet = GetSheetState(context);
   HRESULT result = CoInitialize(nullptr);
-  if (session) session->comInitialised = result >= 0 ? 1 : 0;
+  if (sheet) sheet->comInitialised = result >= 0 ? 1 : 0;
 }
 
 void UninitSheetCom(PrinterContext* context) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (!session || !session->comInitialised) return;
+  SheetState* sheet = FindSheetState(context);
+  if (!sheet || !sheet->comInitialised) return;
   CoUninitialize();
-  session->comInitialised = 0;
+  sheet->comInitialised = 0;
 }
 
 LONG RunCommonPropertySheet(HWND owner, PFNPROPSHEETUI ui, LPARAM parameter, LPDWORD result) {
