@@ -12,6 +12,7 @@
 #include "settings/services/decorated_strings.h"
 #include "settings/values/option_change.h"
 #include "tables/setting_ids.h"
+#include "ui64/change/alert_state.h"
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
 #include "ui64/modules/preset_calls.h"
@@ -23,14 +24,6 @@
 #include "winsub/prsht.h"
 
 namespace {
-
-constexpr int kMarkTextChars = 1025;
-
-// The mark that last took the focus and the STATIC procedure every mark had: one each for the
-// process, as marks of every page share them.
-WNDPROC gMarkClassProc = nullptr;
-HWND gFocusedMark = nullptr;
-MarkPicturePainter gMarkPicturePainter = nullptr;
 
 // A change on the sheet: the control, and its value before the store to put back.
 struct SheetChange {
@@ -49,8 +42,8 @@ int AskAlert(void* data, const AlertRule* rule) {
   auto* change = static_cast<SheetChange*>(data);
   const auto* node = static_cast<const DescItem*>(change->control->constraintNode);
   INT_PTR value = GetControlValue(change->context, change->control);
-  InterfaceSession* session = FindInterfaceSession(change->context);
-  const AnsweredAlert* answered = session ? &session->answeredAlert : nullptr;
+  AlertState* state = FindAlertState(change->context);
+  const AnsweredAlert* answered = state ? &state->answeredAlert : nullptr;
   if (answered && answered->rule == rule && answered->node == node && answered->value == value)
     return answered->answer;
   int answer = IDOK;
@@ -60,12 +53,12 @@ int AskAlert(void* data, const AlertRule* rule) {
   } else {
     answer = ShowAlertMessage(change->context, rule, change->page->window);
   }
-  if (session) session->answeredAlert = {rule, node, value, answer};
+  if (state) state->answeredAlert = {rule, node, value, answer};
   return answer;
 }
 
 void ForgetAnsweredAlert(PrinterContext* context) {
-  if (InterfaceSession* session = FindInterfaceSession(context)) session->answeredAlert = {};
+  if (AlertState* state = FindAlertState(context)) state->answeredAlert = {};
 }
 
 void RestoreControlValue(void* data) {
@@ -119,63 +112,6 @@ bool ClosesDialog(UINT message, WPARAM wParam, LPARAM lParam) {
   return code == PSN_APPLY || code == PSN_RESET;
 }
 
-// The mark's rectangle in its parent, repainted with its background (the focus rectangle
-// comes and goes).
-void InvalidateMark(HWND mark, HWND parent) {
-  RECT rect{};
-  GetWindowRect(mark, &rect);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-  InvalidateRect(parent, &rect, TRUE);
-}
-
-void PaintMark(PrinterContext* context, const ControlRecord* control, HWND mark) {
-  PAINTSTRUCT paint{};
-  HDC dc = BeginPaint(mark, &paint);
-  if (gMarkPicturePainter)
-    gMarkPicturePainter(context, FindPageRecord(context, static_cast<WORD>(context->currentPageId)), control,
-                        mark);
-  if (gFocusedMark == mark && GetFocus() == mark) {
-    RECT client{};
-    GetClientRect(mark, &client);
-    DrawFocusRect(dc, &client);
-    gFocusedMark = nullptr;
-  }
-  EndPaint(mark, &paint);
-}
-
-bool HoldsScreenPoint(HWND window, LPARAM point) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  int x = GET_X_LPARAM(point);
-  int y = GET_Y_LPARAM(point);
-  return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
-bool HoldsClientPoint(HWND window, LPARAM point) {
-  RECT client{};
-  GetClientRect(window, &client);
-  int x = GET_X_LPARAM(point);
-  int y = GET_Y_LPARAM(point);
-  return x >= 0 && x < client.right && y >= 0 && y < client.bottom;
-}
-
-void TakeHandCursor(PrinterContext* context, HWND mark) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (!session || !session->handCursor || GetCursor() == session->handCursor) return;
-  session->savedCursor = SetCursor(session->handCursor);
-  SetCapture(mark);
-}
-
-// The information text, or the lock text of a locked control.
-void ShowMarkText(PrinterContext* context, const ControlRecord* control) {
-  WORD textId = control->infoTextId;
-  bool locked = (control->markBits & kMarkAdminLocked) || ControlIsLocked(context, control);
-  if (IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && locked) textId = control->lockTextId;
-  WCHAR text[kMarkTextChars];
-  LoadResourceString(context, textId, text, kMarkTextChars, 1);
-  MessageBoxW(control->window, text, PrinterNameWithServer(context), MB_ICONINFORMATION);
-}
-
 }  // namespace
 
 int ApplyControlValue(PrinterContext* context, PageRecord* page, ControlRecord* control, INT_PTR optionCode,
@@ -223,10 +159,10 @@ int StoreControlValue(PrinterContext* context, PageRecord* page, ControlRecord* 
 
 int ClearPendingAlert(PrinterContext* context, UINT message, WPARAM wParam, LPARAM lParam, int force) {
   if (!force && !ClosesDialog(message, wParam, lParam)) return 0;
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (!session) return 0;
-  session->alertGuard = {};
-  session->answeredAlert = {};
+  AlertState* state = FindAlertState(context);
+  if (!state) return 0;
+  state->alertGuard = {};
+  state->answeredAlert = {};
   return 1;
 }
 
@@ -239,54 +175,3 @@ int ControlIsLocked(PrinterContext* context, const ControlRecord* control) {
     if (HasNodeLockJudge(node, code)) return EvaluateNodeLockJudge(node, code, context);
   return control->lockSettingId && GetItemValue(context, control->lockSettingId) != 0 ? 1 : 0;
 }
-
-LRESULT CALLBACK InfoButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* control = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  HWND parent = GetParent(window);
-  auto* context = reinterpret_cast<PrinterContext*>(parent ? GetWindowLongPtrW(parent, DWLP_USER) : 0);
-  switch (message) {
-    case WM_SETFOCUS:
-      gFocusedMark = window;
-      InvalidateMark(window, parent);
-      break;
-    case WM_KILLFOCUS:
-      InvalidateMark(window, parent);
-      break;
-    case WM_NCPAINT:
-      return 0;
-    case WM_PAINT:
-      if (!context || !control) break;
-      PaintMark(context, control, window);
-      return 0;
-    case WM_NCHITTEST:
-      if (context && HoldsScreenPoint(window, lParam)) {
-        TakeHandCursor(context, window);
-        return HTCLIENT;
-      }
-      break;
-    case WM_MOUSEMOVE:
-      if (HoldsClientPoint(window, lParam)) return 1;
-      ReleaseCapture();
-      break;
-    case WM_LBUTTONDOWN:
-      if (InterfaceSession* session = FindInterfaceSession(context); session && session->pressedHandCursor)
-        SetCursor(session->pressedHandCursor);
-      break;
-    case WM_KEYUP:
-      if (wParam != VK_SPACE) break;
-      [[fallthrough]];
-    case WM_LBUTTONUP:
-      if (InterfaceSession* session = FindInterfaceSession(context); session && session->handCursor)
-        SetCursor(session->handCursor);
-      if (context && control) ShowMarkText(context, control);
-      break;
-    default:
-      break;
-  }
-  return gMarkClassProc ? CallWindowProcW(gMarkClassProc, window, message, wParam, lParam)
-                        : DefWindowProcW(window, message, wParam, lParam);
-}
-
-void SetMarkClassProc(WNDPROC procedure) { gMarkClassProc = procedure; }
-void SetMarkPicturePainter(MarkPicturePainter painter) { gMarkPicturePainter = painter; }
-WNDPROC GetMarkClassProc() { return gMarkClassProc; }

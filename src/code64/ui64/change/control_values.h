@@ -1,7 +1,6 @@
 // What happens around a control's new value: it is stored, the node's judge decides between
 // the forcing rules and an alert box, the answer keeps or restores the value, and a changed
-// preset number loads that preset. Also the alert guard's end and the window procedure of the
-// information marks beside disabled or locked controls.
+// preset number loads that preset. Also the alert guard's end.
 #pragma once
 #include "kolt/description.h"
 #include "kolt/page_records.h"
@@ -33,16 +32,3 @@ int ControlIsLocked(PrinterContext* context, const ControlRecord* control);
 // constraint-driven re-initialisation.
 inline constexpr DWORD kMarkAdminLocked = 0x1;
 inline constexpr DWORD kMarkSkipReinit = 0x2;
-
-// The window procedure of an information mark (its GWLP_USERDATA is the control record, its
-// parent's DWLP_USER the context): the information or lock text in a box when clicked, a
-// focus rectangle, the hand cursor over it.
-LRESULT CALLBACK InfoButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// The STATIC procedure the marks had before subclassing: one for all marks of the process.
-void SetMarkClassProc(WNDPROC procedure);
-WNDPROC GetMarkClassProc();
-// Draws the information picture into a mark at its WM_PAINT; the picture code sits above this
-// folder, so the page code that makes the marks hands it down. Null draws no picture.
-using MarkPicturePainter = void (*)(PrinterContext* context, const PageRecord* page,
-                                    const ControlRecord* control, HWND mark);
-void SetMarkPicturePainter(MarkPicturePainter painter);

@@ -12,7 +12,7 @@
 #include "settings/item_store.h"
 #include "settings/services/decorated_strings.h"
 #include "tables/setting_ids.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/change/alert_state.h"
 #include "winsub/format.h"
 #include "winsub/memory.h"
 #include "winsub/user.h"
@@ -227,8 +227,8 @@ int ShowMessage(PrinterContext* context, const MessageRequest* request, HWND own
   if (Malformed(request)) return 0;
   // Painting a preset's preview cannot wait for the user: the box is not shown, and its caller
   // gets the answer of its default button, as if the user had pressed Enter.
-  const InterfaceSession* session = FindInterfaceSession(context);
-  if (session && session->previewLoading) return DefaultButtonAnswer(request->buttonFlags);
+  const AlertState* alerts = FindAlertState(context);
+  if (alerts && alerts->previewLoading) return DefaultButtonAnswer(request->buttonFlags);
   size_t bytes = MessageBytes(*request);
   auto* message = static_cast<WCHAR*>(LocalAlloc(LPTR, bytes));
   auto* formatted = static_cast<WCHAR*>(LocalAlloc(LPTR, bytes));
@@ -347,8 +347,8 @@ int ShowVariantMessageUi(PrinterContext* context, DWORD messageId, const WCHAR* 
 
 int ShowAlertMessage(PrinterContext* context, const AlertRule* rule, HWND owner) {
   // Painting a preset's preview cannot wait for the user.
-  const InterfaceSession* session = FindInterfaceSession(context);
-  if (!rule || (session && session->previewLoading)) return 0;
+  const AlertState* alerts = FindAlertState(context);
+  if (!rule || (alerts && alerts->previewLoading)) return 0;
   AlertRule copy = ImgRead(rule);
   const MessageRow* row = FindMessage(context, copy.messageId);
   if (!row) {

@@ -9,8 +9,8 @@
 #include "settings/paper/paper_sync.h"
 #include "settings/rules/rule_eval.h"
 #include "settings/values/option_change.h"
+#include "ui64/change/alert_state.h"
 #include "ui64/change/messages.h"
-#include "ui64/services/interface_session.h"
 #include "ui64/services/interface_variants.h"
 #include "ui64/services/page_messages.h"
 #include "winsub/prsht.h"
@@ -58,19 +58,19 @@ bool ShowsAsSheetTab(PrinterContext* context, const PageRecord* caller, WORD dia
 }  // namespace
 
 int AlertGuardHolds(PrinterContext* context, const DescItem* node) {
-  const InterfaceSession* session = FindInterfaceSession(context);
+  const AlertState* alerts = FindAlertState(context);
   // A pending guard without its node would hold for every control without one.
-  KOLT_ASSERT(!session || !session->alertGuard.pending || session->alertGuard.node);
-  return session && session->alertGuard.pending && session->alertGuard.node == node ? 1 : 0;
+  KOLT_ASSERT(!alerts || !alerts->alertGuard.pending || alerts->alertGuard.node);
+  return alerts && alerts->alertGuard.pending && alerts->alertGuard.node == node ? 1 : 0;
 }
 
 // A cancelled dialog rolled the settings back: the page shows them again.
 void OpenFollowUpDialog(PrinterContext* context, PageRecord* page, const DescItem* node, WORD dialogId) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session || !page) return;
+  AlertState* alerts = GetAlertState(context);
+  if (!alerts || !page) return;
   if (ShowsAsSheetTab(context, page, dialogId)) return;
   KOLT_ASSERT(node);
-  session->alertGuard = {1, node};
+  alerts->alertGuard = {1, node};
   // The page's dialog procedure opens the dialog; a page without a window opens none.
   if (!page->window) return;
   INT_PTR end =

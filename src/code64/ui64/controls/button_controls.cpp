@@ -6,9 +6,9 @@
 #include "settings/rules/rule_eval.h"
 #include "settings/services/decorated_strings.h"
 #include "ui64/change/option_change.h"
+#include "ui64/controls/control_state.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/pictures/picture_engine.h"
-#include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 
 namespace {
@@ -222,28 +222,27 @@ int DrawCaption(PrinterContext* context, HWND window, HDC dc, RECT* rect, bool f
 // ---- Captions ------------------------------------------------------------------------------
 
 WORD LookupButtonCaption(PrinterContext* context, const ControlRecord* control) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session) return 0;
-  session->buttonCaptionId = kButtonCaptionNoRow;
+  ControlState* controls = GetControlState(context);
+  if (!controls) return 0;
+  controls->buttonCaptionId = kButtonCaptionNoRow;
   for (const ButtonCaptionRow* row = GetButtonCaptionTable(); control && row && row->controlId; ++row) {
     if (row->controlId == control->controlId) {
-      session->buttonCaptionId = row->captionId;
+      controls->buttonCaptionId = row->captionId;
       break;
     }
   }
-  return session->buttonCaptionId;
+  return controls->buttonCaptionId;
 }
 
 void ClearButtonCaption(PrinterContext* context) {
-  if (InterfaceSession* session = FindInterfaceSession(context))
-    session->buttonCaptionId = kButtonCaptionNoRow;
+  if (ControlState* controls = FindControlState(context)) controls->buttonCaptionId = kButtonCaptionNoRow;
 }
 
 void ButtonCaptionText(PrinterContext* context, HWND window, WCHAR* buffer, int capacity) {
   if (!buffer || capacity <= 0) return;
   buffer[0] = 0;
-  const InterfaceSession* session = FindInterfaceSession(context);
-  WORD id = session ? session->buttonCaptionId : kButtonCaptionNoRow;
+  const ControlState* controls = FindControlState(context);
+  WORD id = controls ? controls->buttonCaptionId : kButtonCaptionNoRow;
   if (id == kButtonCaptionNoRow) {
     // A button without a caption row shows the text its template gave it; "..." only stands in
     // when there is none.
@@ -365,7 +364,7 @@ INT_PTR DrawButtonItem(PrinterContext* context, const PageRecord* page, const Co
   // A picture-only button whose pictures the resource modules lack would paint a blank face:
   // it paints its window text instead.
   if (LookupButtonCaption(context, control) == kButtonCaptionNone && !HasFacePicture(context, control))
-    GetInterfaceSession(context)->buttonCaptionId = kButtonCaptionNoRow;
+    GetControlState(context)->buttonCaptionId = kButtonCaptionNoRow;
   WCHAR caption[kCaptionChars];
   ButtonCaptionText(context, control->window, caption, kCaptionChars);
   int captionWidth = DrawButtonFace(context, page, control, control->window, item->hDC, &rc, kFaceStyleBevel,

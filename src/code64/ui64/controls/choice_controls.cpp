@@ -15,6 +15,7 @@
 #include "tables/model_tables.h"
 #include "tables/option_texts.h"
 #include "tables/setting_ids.h"
+#include "ui64/change/alert_state.h"
 #include "ui64/change/control_values.h"
 #include "ui64/change/option_change.h"
 #include "ui64/controls/control_tips.h"
@@ -23,9 +24,10 @@
 #include "ui64/modules/preset_list_rows.h"
 #include "ui64/pictures/layered_picture.h"
 #include "ui64/pictures/picture_engine.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/pictures/picture_state.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/tables/value_pictures.h"
+#include "winsub/prsht.h"
 
 namespace {
 constexpr WORD kLowWordMask = 0xFFFF;
@@ -79,11 +81,11 @@ PageRecord* Writable(PrinterContext* context, const PageRecord* page) { return C
 // picture's transparent parts.
 void DrawEntryPicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control, HDC dc,
                       WORD picture, const RECT* rect, DWORD flags, COLORREF background) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  COLORREF kept = session ? session->buttonFaceColour : 0;
-  if (session) session->buttonFaceColour = background;
+  PictureState* pictures = FindPictureState(context);
+  COLORREF kept = pictures ? pictures->buttonFaceColour : 0;
+  if (pictures) pictures->buttonFaceColour = background;
   DrawPictureLayer(context, page, control, dc, rect, 0, 0, picture, flags, 0);
-  if (session) session->buttonFaceColour = kept;
+  if (pictures) pictures->buttonFaceColour = kept;
 }
 
 // The preset preview: the layered picture of the linked picture control, looked for on every
@@ -282,10 +284,10 @@ void DrawTextBesidePicture(PrinterContext* context, const PageRecord* page, cons
   ExtTextOutW(dc, item.left + height, TextTop(item, extent), ETO_CLIPPED | ETO_OPAQUE, &clip, text,
               static_cast<UINT>(TextLength(text)), nullptr);
   RECT square{item.left, item.top, item.left + height, item.bottom};
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (session) session->paintDc = dc;
+  PictureState* pictures = FindPictureState(context);
+  if (pictures) pictures->paintDc = dc;
   ComposePicture(context, page, control, nullptr, &square, picture, kPictureOver, 1);
-  if (session) session->paintDc = nullptr;
+  if (pictures) pictures->paintDc = nullptr;
 }
 
 void DrawPlainText(HDC dc, const RECT& item, const WCHAR* text) {
@@ -337,8 +339,8 @@ INT_PTR AnswerListColour(const PageRecord* page, const ControlRecord* control, H
 }
 
 HBRUSH DisabledBrush(PrinterContext* context) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  return session ? session->buttonFaceBrush : nullptr;
+  PictureState* pictures = FindPictureState(context);
+  return pictures ? pictures->buttonFaceBrush : nullptr;
 }
 }  // namespace
 
@@ -699,12 +701,12 @@ void DrawPresetCaption(PrinterContext* context, const PageRecord* page, const Co
   DrawTextW(dc, name, -1, &band, DT_END_ELLIPSIS | DT_NOPREFIX | DT_CENTER);
   RECT picture = draw->rcItem;
   picture.bottom = band.top;
-  InterfaceSession* session = FindInterfaceSession(context);
-  COLORREF kept = session ? session->buttonFaceColour : 0;
+  PictureState* pictures = FindPictureState(context);
+  COLORREF kept = pictures ? pictures->buttonFaceColour : 0;
   // The preview keeps the white of a sheet's surroundings: only the caption shows the choice.
-  if (session) session->buttonFaceColour = IsDisabled(control) ? background : kWhite;
+  if (pictures) pictures->buttonFaceColour = IsDisabled(control) ? background : kWhite;
   DrawPresetPreviewPicture(context, page, control, dc, &picture);
-  if (session) session->buttonFaceColour = kept;
+  if (pictures) pictures->buttonFaceColour = kept;
   SetBkMode(dc, oldMode);
   SetTextColor(dc, oldText);
   if (oldFont) SelectObject(dc, oldFont);
@@ -713,11 +715,11 @@ void DrawPresetCaption(PrinterContext* context, const PageRecord* page, const Co
 // The preset's option change with no page: it opens no dialog, and while the preview loads
 // no message is shown either.
 void ApplyPreviewChange(PrinterContext* context, const ControlRecord* control) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  DWORD was = session ? session->previewLoading : 0;
-  if (session) session->previewLoading = 1;
+  AlertState* alerts = FindAlertState(context);
+  DWORD was = alerts ? alerts->previewLoading : 0;
+  if (alerts) alerts->previewLoading = 1;
   ApplyRulesAndFollowUp(context, nullptr, NodeOf(control), control->changeClass);
-  if (session) session->previewLoading = was;
+  if (alerts) alerts->previewLoading = was;
 }
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include "settings/services/decorated_strings.h"
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/controls/control_state.h"
 
 INT_PTR RunControlHooks(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
                         WPARAM wParam, LPARAM lParam) {
@@ -498,13 +498,13 @@ const ControlExtra* TableBlock(WORD pageId, WORD controlId, WORD tag) {
   return row && row->extraBlock && row->extraBlock->tag == tag ? row->extraBlock : nullptr;
 }
 
-void PrepareQualitySampleBlock(PrinterContext* context, InterfaceSession* session) {
+void PrepareQualitySampleBlock(PrinterContext* context, ControlState* controls) {
   ControlRecord* sample =
       PageControlById(context, kPage_RPD_IDD_DIALOG_USER_BALANCE, kControl_RPD_IDC_USER_QUALITY_SAMPLE);
   const ControlExtra* block = TableBlock(kPage_RPD_IDD_DIALOG_USER_BALANCE,
                                          kControl_RPD_IDC_USER_QUALITY_SAMPLE, kPictureAdjustBlockTag);
   if (!sample || !block) return;
-  PictureAdjustBlock& copy = session->qualitySampleBlock;
+  PictureAdjustBlock& copy = controls->qualitySampleBlock;
   copy = *reinterpret_cast<const PictureAdjustBlock*>(block);
   for (int i = 0; i < static_cast<int>(std::size(copy.sources)); ++i) {
     copy.sources[i] = copy.sources[i] ? SettingOfControlId(context, copy.sources[i])
@@ -513,13 +513,13 @@ void PrepareQualitySampleBlock(PrinterContext* context, InterfaceSession* sessio
   sample->extraBlock = &copy.head;
 }
 
-void PreparePreviewBlock(PrinterContext* context, InterfaceSession* session) {
+void PreparePreviewBlock(PrinterContext* context, ControlState* controls) {
   ControlRecord* preview =
       PageControlById(context, kPage_RPD_IDD_BASIC, kControl_RPD_IDC_BASIC_STATIC_PREVIEW);
   const ControlExtra* table =
       TableBlock(kPage_RPD_IDD_BASIC, kControl_RPD_IDC_BASIC_STATIC_PREVIEW, kWatermarkPreviewBlockTag);
   if (!preview || !table) return;
-  WatermarkPreviewBlock& copy = session->previewBlock;
+  WatermarkPreviewBlock& copy = controls->previewBlock;
   copy = *reinterpret_cast<const WatermarkPreviewBlock*>(table);
   for (WORD& ref : copy.refs) {
     if (ref) ref = SettingOfItem(FindItemByKey(context, ref));
@@ -545,8 +545,8 @@ void SetUiAttributeFlags(PrinterContext* context) {
   BindKeys(context);
   SharePresetNameItems(context);
   ShareItemStorage(context);
-  if (InterfaceSession* session = GetInterfaceSession(context)) {
-    PrepareQualitySampleBlock(context, session);
-    PreparePreviewBlock(context, session);
+  if (ControlState* controls = GetControlState(context)) {
+    PrepareQualitySampleBlock(context, controls);
+    PreparePreviewBlock(context, controls);
   }
 }

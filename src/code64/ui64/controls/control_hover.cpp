@@ -8,12 +8,12 @@
 #include "tables/setting_ids.h"
 #include "ui64/controls/button_controls.h"
 #include "ui64/controls/control_kinds.h"
+#include "ui64/controls/control_state.h"
 #include "ui64/controls/control_tips.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/controls/kind_table.h"
 #include "ui64/controls/slider_controls.h"
 #include "ui64/controls/subclass_rows.h"
-#include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/tables/picture_layout.h"
 #include "ui64/tables/tray_hotspots.h"
@@ -178,18 +178,18 @@ Hover FindHover(PrinterContext* context, const PageRecord* page, ControlRecord* 
 }
 
 void ShowHandCursor(PrinterContext* context, bool hover) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session) return;
+  ControlState* controls = GetControlState(context);
+  if (!controls) return;
   if (hover) {
-    if (IsHandCursor(context, GetCursor()) || !session->handCursor) return;
-    session->savedCursor = SetCursor(session->handCursor);
+    if (IsHandCursor(context, GetCursor()) || !controls->handCursor) return;
+    controls->savedCursor = SetCursor(controls->handCursor);
     // A cursor that was never set still has to come back as the arrow.
-    if (!session->savedCursor) session->savedCursor = LoadCursorW(nullptr, IDC_ARROW);
+    if (!controls->savedCursor) controls->savedCursor = LoadCursorW(nullptr, IDC_ARROW);
     return;
   }
-  if (!session->savedCursor) return;
-  SetCursor(session->savedCursor);
-  session->savedCursor = nullptr;
+  if (!controls->savedCursor) return;
+  SetCursor(controls->savedCursor);
+  controls->savedCursor = nullptr;
 }
 
 // The tip's anchor: a preset icon's column centre on its first row, else below the control.
@@ -335,8 +335,8 @@ int OnControlHitTest(PrinterContext* context, const PageRecord* page, ControlRec
 int OnControlClick(PrinterContext* context, const PageRecord* page, ControlRecord* control, HWND window,
                    UINT message, WPARAM wParam, LPARAM lParam) {
   bool picture = control->kind == kControlLayeredPicture || control->kind == kControlIconPicture;
-  const InterfaceSession* session = FindInterfaceSession(context);
-  if (!picture && !(session && session->savedCursor)) return 0;
+  const ControlState* controls = FindControlState(context);
+  if (!picture && !(controls && controls->savedCursor)) return 0;
   if (!ClientPointInWindow(window, lParam)) return 0;
   if (!IsPrinterPicture(control)) return StepTarget(context, page, control, message, wParam, lParam) ? 1 : 0;
   RECT rect{};

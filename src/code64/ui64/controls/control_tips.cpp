@@ -6,7 +6,6 @@
 #include "ui64/controls/kind_support.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/modules/preset_list_rows.h"
-#include "ui64/services/interface_session.h"
 #include "ui64/services/tip_window.h"
 #include "winsub/gdi.h"
 
@@ -200,9 +199,9 @@ POINT PlaceTip(HWND pageWindow, const TipText& tip) {
 }
 
 // The dropped list's rectangle for the combo kinds, else the control window's.
-RECT TargetRect(const InterfaceSession* session, HWND pageWindow) {
+RECT TargetRect(const TipState* tips, HWND pageWindow) {
   RECT rect{};
-  HWND target = session->tipTarget;
+  HWND target = tips->tipTarget;
   auto* control = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(target, GWLP_USERDATA));
   if (control && control->window == target && IsCombo(control) &&
       SendMessageW(target, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&rect)))
@@ -215,8 +214,8 @@ RECT TargetRect(const InterfaceSession* session, HWND pageWindow) {
 
 void ShowBalloonTip(PrinterContext* context, const ControlRecord* control, HWND pageWindow, int x, int y,
                     int entry) {
-  InterfaceSession* session = context ? GetInterfaceSession(context) : nullptr;
-  if (!session) return;
+  TipState* tips = context ? GetTipState(context) : nullptr;
+  if (!tips) return;
   int key = x;
   // The printer pictures' tips follow the tray under the pointer, so they are told apart by y.
   if (control && (control->controlId == kControl_RPD_IDC_BASIC_BMP_PRINTER ||
@@ -227,12 +226,12 @@ void ShowBalloonTip(PrinterContext* context, const ControlRecord* control, HWND 
       entry = static_cast<int>(SendMessageW(control->window, CB_GETCURSEL, 0, 0));
     if (entry >= 0) key = entry;
   }
-  bool pending = session->tipTimer != 0;
-  if (control && control->controlId == session->tipControlId && key == session->tipKey) return;
+  bool pending = tips->tipTimer != 0;
+  if (control && control->controlId == tips->tipControlId && key == tips->tipKey) return;
   // A general removal never withdraws a tip that is still waiting to be shown.
-  if (!control && session->tipWindow && pending) return;
-  if (!control && !session->tipWindow && !pending) return;
-  DestroyTip(session, pageWindow);
+  if (!control && tips->tipWindow && pending) return;
+  if (!control && !tips->tipWindow && !pending) return;
+  DestroyTip(tips, pageWindow);
   if (!control || !pageWindow) return;
   auto* tip = new TipText{};
   tip->x = x;
@@ -247,12 +246,12 @@ void ShowBalloonTip(PrinterContext* context, const ControlRecord* control, HWND 
       // The control id rides on the window too, so that a reader of the screen can tell
       // whose tip it is.
       SetWindowLongPtrW(window, GWLP_USERDATA, control->controlId);
-      session->tipWindow = window;
-      session->tipControlId = control->controlId;
-      session->tipKey = key;
-      session->tipTarget = control->window;
-      session->tipTimer = SetTimer(pageWindow, kTipTimerId, kTipDelayMs, nullptr);
-      session->tipTimerWindow = session->tipTimer ? pageWindow : nullptr;
+      tips->tipWindow = window;
+      tips->tipControlId = control->controlId;
+      tips->tipKey = key;
+      tips->tipTarget = control->window;
+      tips->tipTimer = SetTimer(pageWindow, kTipTimerId, kTipDelayMs, nullptr);
+      tips->tipTimerWindow = tips->tipTimer ? pageWindow : nullptr;
     }
   }
   delete tip;
@@ -263,9 +262,9 @@ void UpdateControlTip(PrinterContext* context, const ControlRecord* control, HWN
 }
 
 void PaintTipWindow(PrinterContext* context) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (!session || !session->tipWindow) return;
-  HWND window = session->tipWindow;
+  TipState* tips = FindTipState(context);
+  if (!tips || !tips->tipWindow) return;
+  HWND window = tips->tipWindow;
   auto* text = new WCHAR[kTipChars]{};
   GetWindowTextW(window, text, kTipChars);
   HDC dc = GetDC(window);
@@ -296,27 +295,27 @@ void PaintTipWindow(PrinterContext* context) {
 }
 
 void ShowWaitingTip(PrinterContext* context, HWND pageWindow) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  // A tick of a timer the session no longer waits on (or one set on another page) is stopped
+  TipState* tips = FindTipState(context);
+  // A tick of a timer the tip record no longer waits on (or one set on another page) is stopped
   // where it ticks: left running it would wake this page every second for ever.
-  if (!session || !session->tipTimer || session->tipTimerWindow != pageWindow) {
+  if (!tips || !tips->tipTimer || tips->tipTimerWindow != pageWindow) {
     KillTimer(pageWindow, kTipTimerId);
     return;
   }
-  KillTimer(pageWindow, session->tipTimer);
-  session->tipTimer = 0;
-  session->tipTimerWindow = nullptr;
-  if (!session->tipWindow || !session->tipTarget) return;
+  KillTimer(pageWindow, tips->tipTimer);
+  tips->tipTimer = 0;
+  tips->tipTimerWindow = nullptr;
+  if (!tips->tipWindow || !tips->tipTarget) return;
   POINT cursor{};
   GetCursorPos(&cursor);
-  RECT rect = TargetRect(session, pageWindow);
+  RECT rect = TargetRect(tips, pageWindow);
   bool over =
       cursor.x >= rect.left && cursor.x < rect.right && cursor.y >= rect.top && cursor.y < rect.bottom;
   HWND focus = GetFocus();
   HWND focusParent = focus ? GetParent(focus) : nullptr;
-  HWND targetParent = GetParent(session->tipTarget);
+  HWND targetParent = GetParent(tips->tipTarget);
   bool sameDialog = focusParent && (focusParent == targetParent || focusParent == GetParent(targetParent));
   if (!over || !sameDialog) return;
-  ShowWindow(session->tipWindow, SW_SHOWNOACTIVATE);
+  ShowWindow(tips->tipWindow, SW_SHOWNOACTIVATE);
   PaintTipWindow(context);
 }

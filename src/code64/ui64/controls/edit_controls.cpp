@@ -15,8 +15,8 @@
 #include "tables/setting_ids.h"
 #include "ui64/change/control_values.h"
 #include "ui64/change/messages.h"
+#include "ui64/controls/control_state.h"
 #include "ui64/controls/kind_support.h"
-#include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 
 namespace {
@@ -245,8 +245,8 @@ PageRecord* Writable(PrinterContext* context, const PageRecord* page) {
 // back within what the tray takes.
 void WarnSizeBroughtBack(PrinterContext* context, ControlRecord* control) {
   HWND dialog = control->window ? GetParent(control->window) : nullptr;
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (session && dialog) session->freeSizeBroughtBackForOk = GetFocus() == GetDlgItem(dialog, IDOK) ? 1 : 0;
+  ControlState* controls = GetControlState(context);
+  if (controls && dialog) controls->freeSizeBroughtBackForOk = GetFocus() == GetDlgItem(dialog, IDOK) ? 1 : 0;
   if (control->window) {
     ItemOf(control)->flags = (ItemOf(control)->flags & ~kItemChangeStateMask) | kItemChanged;
     InvalidateRect(control->window, nullptr, FALSE);

@@ -13,6 +13,8 @@
 #include "settings/locks/setting_locks.h"
 #include "settings/rules/rule_eval.h"
 #include "tables/setting_ids.h"
+#include "ui64/controls/control_state.h"
+#include "ui64/controls/info_mark.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/controls/kind_table.h"
 #include "ui64/controls/list_refreshers.h"
@@ -207,7 +209,6 @@ void CreateMark(PrinterContext* context, HWND page, HWND window, ControlRecord* 
   auto previous = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(mark, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InfoButtonProc)));
   if (previous != InfoButtonProc) SetMarkClassProc(previous);
-  SetMarkPicturePainter(&DrawInformationPicture);
   SetWindowLongPtrW(mark, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
 }
 
@@ -816,8 +817,9 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
   InterfaceSession* session = GetInterfaceSession(context);
   if (!page || !session || session->pageInitialising) return;
   HWND focused = GetFocus();
-  if (session->refreshGuard) return;
-  session->refreshGuard = 1;
+  ControlState* state = GetControlState(context);
+  if (!state || state->refreshGuard) return;
+  state->refreshGuard = 1;
   DeselectChangedPreset(context, page);
   bool written = TakeWrittenFlag(context);
   if (ChangeBits(FindItemById(context, kSetting_dmOrientation)) != 0) RefreshLayoutTypeLists(context);
@@ -834,7 +836,7 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
   ClearItemChangeBits(context);
   if (page->window && page->controls) InvalidatePageMarks(page);
   MoveFocusOffDisabled(focused);
-  session->refreshGuard = 0;
+  state->refreshGuard = 0;
 }
 
 int ControlIsHidden(PrinterContext* context, const DescItem* node, WORD controlId) {

@@ -13,7 +13,7 @@
 #include "ui64/controls/control_hooks.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/pictures/picture_engine.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/pictures/picture_state.h"
 #include "ui64/services/page_lookups.h"
 #include "winsub/commctrl.h"
 #include "winsub/modules.h"

@@ -14,6 +14,7 @@
 #include "ui64/controls/button_controls.h"
 #include "ui64/controls/control_hooks.h"
 #include "ui64/controls/control_kinds.h"
+#include "ui64/controls/control_state.h"
 #include "ui64/controls/control_tips.h"
 #include "ui64/controls/edit_controls.h"
 #include "ui64/controls/kind_support.h"
@@ -21,7 +22,7 @@
 #include "ui64/controls/page_refresh.h"
 #include "ui64/controls/slider_controls.h"
 #include "ui64/pictures/layered_picture.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/pictures/picture_state.h"
 #include "ui64/services/page_lookups.h"
 
 namespace {
@@ -50,12 +51,12 @@ bool IsRepeatButton(const ControlRecord* control) {
 // ---- Backgrounds and painting ------------------------------------------------------------------
 
 LRESULT EraseListBackground(PrinterContext* context, const ControlRecord* control, HWND window, HDC dc) {
-  InterfaceSession* session = FindInterfaceSession(context);
+  PictureState* pictures = FindPictureState(context);
   HBRUSH brush = nullptr;
   if (ControlDisabledNow(control))
-    brush = session ? session->buttonFaceBrush : nullptr;
-  else if (control->kind != kControlOwnerDrawnList && session)
-    brush = session->whiteBrush;
+    brush = pictures ? pictures->buttonFaceBrush : nullptr;
+  else if (control->kind != kControlOwnerDrawnList && pictures)
+    brush = pictures->whiteBrush;
   if (!brush && ControlDisabledNow(control)) brush = GetSysColorBrush(COLOR_BTNFACE);
   if (!brush) brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   RECT client{};
@@ -92,22 +93,22 @@ LRESULT PaintDrawnControl(PrinterContext* context, const PageRecord* page, Contr
                           HWND window) {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(window, &paint);
-  InterfaceSession* session = GetInterfaceSession(context);
+  PictureState* pictures = GetPictureState(context);
   if (dc) ExcludeSiblingsAbove(window, dc);
   // Paints do not nest: the inner one would leave the outer one without its DC.
-  KOLT_ASSERT(!session || !session->paintDc);
-  if (session) session->paintDc = dc;
+  KOLT_ASSERT(!pictures || !pictures->paintDc);
+  if (pictures) pictures->paintDc = dc;
   if (control->kind == kControlLayeredPicture) {
     DrawLayeredPicture(context, page, control, nullptr, nullptr);
   } else {
     // The slider paints through its own window DC, clipped by the same siblings.
-    if (session) session->paintDc = nullptr;
+    if (pictures) pictures->paintDc = nullptr;
     if (IsSliderMirrored(context, control))
       PaintMirroredSlider(context, page, control);
     else
       PaintSlider(context, page, control);
   }
-  if (session) session->paintDc = nullptr;
+  if (pictures) pictures->paintDc = nullptr;
   EndPaint(window, &paint);
   return 0;
 }
@@ -366,21 +367,21 @@ bool ClientPointInWindow(HWND window, LPARAM lParam) {
 }
 
 bool IsHandCursor(PrinterContext* context, HCURSOR cursor) {
-  const InterfaceSession* session = FindInterfaceSession(context);
-  return session && cursor && (cursor == session->handCursor || cursor == session->pressedHandCursor);
+  const ControlState* controls = FindControlState(context);
+  return controls && cursor && (cursor == controls->handCursor || cursor == controls->pressedHandCursor);
 }
 
 void PressHandCursor(PrinterContext* context) {
-  const InterfaceSession* session = FindInterfaceSession(context);
-  if (session && session->handCursor && GetCursor() == session->handCursor && session->pressedHandCursor)
-    SetCursor(session->pressedHandCursor);
+  const ControlState* controls = FindControlState(context);
+  if (controls && controls->handCursor && GetCursor() == controls->handCursor && controls->pressedHandCursor)
+    SetCursor(controls->pressedHandCursor);
 }
 
 void ReleaseHandCursor(PrinterContext* context) {
-  const InterfaceSession* session = FindInterfaceSession(context);
-  if (session && session->pressedHandCursor && GetCursor() == session->pressedHandCursor &&
-      session->handCursor)
-    SetCursor(session->handCursor);
+  const ControlState* controls = FindControlState(context);
+  if (controls && controls->pressedHandCursor && GetCursor() == controls->pressedHandCursor &&
+      controls->handCursor)
+    SetCursor(controls->handCursor);
 }
 
 LRESULT CallSavedProc(const ControlRecord* control, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -8,7 +8,7 @@
 #include "tables/setting_ids.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/pictures/picture_engine.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/pictures/picture_state.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/tables/tray_statics_table.h"
 

@@ -14,8 +14,9 @@
 #include "tables/setting_ids.h"
 #include "ui64/change/control_values.h"
 #include "ui64/change/messages.h"
+#include "ui64/dialogs/class_procs.h"
+#include "ui64/dialogs/dialog_state.h"
 #include "ui64/modules/settings_file_calls.h"
-#include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/services/registry_writes.h"
 #include "winsub/files.h"
@@ -264,9 +265,9 @@ const PageRecord* HookPage(PrinterContext* context) {
 }
 
 DWORD* ButtonCode(PrinterContext* context) {
-  InterfaceSession* session = GetInterfaceSession(context);
+  DialogState* dialogs = GetDialogState(context);
   static DWORD none = 0;
-  return session ? &session->fileButtonCode : &none;
+  return dialogs ? &dialogs->fileButtonCode : &none;
 }
 
 void SetAccepted(PrinterContext* context, DWORD accepted) {
@@ -691,8 +692,7 @@ UINT_PTR OnInitDialog(HWND dialog, LPARAM lParam) {
   if (IsVistaOrLater())
     SetWindowLongW(dialog, GWL_EXSTYLE,
                    GetWindowLongW(dialog, GWL_EXSTYLE) & ~static_cast<LONG>(WS_EX_CONTEXTHELP));
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (session && session->restoreClassProcs) session->restoreClassProcs(context, dialog);
+  RestoreClassProcs(context, dialog);
   if (PageKind(HookPage(context)) == kSpoolFolderPage)
     CheckDlgButton(dialog, kSpoolAllPrintersBox,
                    GetItemValue(context, kSetting_wdmSpoolDirectoryAll) == 1 ? BST_CHECKED : BST_UNCHECKED);
@@ -781,8 +781,8 @@ BOOL RunFileDialog(PrinterContext* context, const PageRecord* page, OPENFILENAME
   }
   if (row->flag == kSpoolFolderPage) return chosen;
   RememberFileFolder(context, page, file);
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (session) CopyText(session->lastDialogPath, file, kScratchTextChars);
+  DialogState* dialogs = GetDialogState(context);
+  if (dialogs) CopyText(dialogs->lastDialogPath, file, kScratchTextChars);
   SetLastFileNameOffset(context, dialog->nFileOffset);
   return chosen;
 }

@@ -7,7 +7,7 @@
 #include "foundation/text_convert.h"
 #include "ui64/change/control_values.h"
 #include "ui64/change/messages.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/dialogs/class_procs.h"
 #include "winsub/commdlg.h"
 #include "winsub/files.h"
 #include "winsub/user.h"
@@ -92,8 +92,7 @@ UINT_PTR OnInitDialog(HWND dialog, LPARAM lParam) {
   if (IsVistaOrLater())
     SetWindowLongW(dialog, GWL_EXSTYLE,
                    GetWindowLongW(dialog, GWL_EXSTYLE) & ~static_cast<LONG>(WS_EX_CONTEXTHELP));
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (session && session->restoreClassProcs) session->restoreClassProcs(context, dialog);
+  RestoreClassProcs(context, dialog);
   return TRUE;
 }
 

@@ -4,19 +4,27 @@
 #include "foundation/library_variant.h"
 #include "plugins/job_credentials.h"
 #include "settings/defaults/devmode_defaults.h"
+#include "ui64/change/alert_state.h"
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
+#include "ui64/controls/control_state.h"
 #include "ui64/dialogs/bidi_progress.h"
+#include "ui64/dialogs/dialog_state.h"
 #include "ui64/entry/interface_module_table.h"
+#include "ui64/features/feature_state.h"
 #include "ui64/features/free_size_page.h"
 #include "ui64/features/quality_page.h"
 #include "ui64/install/deployment.h"
+#include "ui64/install/install_state.h"
+#include "ui64/pictures/picture_state.h"
 #include "ui64/pictures/stamp_event_hook.h"
 #include "ui64/services/compact_block.h"
 #include "ui64/services/context_services.h"
 #include "ui64/services/font_tables.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/job_credentials.h"
+#include "ui64/services/tip_window.h"
+#include "ui64/sheet/sheet_state.h"
 #include "winsub/gdi.h"
 
 namespace {
@@ -31,6 +39,14 @@ void ReleaseInterfaceObjects(PrinterContext* context) {
     if (object) DeleteObject(static_cast<HGDIOBJ>(object));
     object = nullptr;
   }
+  ReleaseInstallState(context);
+  ReleaseFeatureState(context);
+  ReleaseSheetState(context);
+  ReleaseControlState(context);
+  ReleaseDialogState(context);
+  ReleasePictureState(context);
+  ReleaseAlertState(context);
+  ReleaseTipState(context);
   ReleaseInterfaceSession(context);
 }
 

@@ -6,7 +6,7 @@
 #include "ui64/entry/settings_check.h"
 #include "ui64/install/first_use.h"
 #include "ui64/services/context_services.h"
-#include "ui64/services/sheet_commit.h"
+#include "ui64/sheet/sheet_commit.h"
 #include "winsub/errors.h"
 
 namespace {

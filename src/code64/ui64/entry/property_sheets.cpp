@@ -39,9 +39,10 @@
 #include "ui64/services/interface_session.h"
 #include "ui64/services/job_credentials.h"
 #include "ui64/services/printer_access.h"
-#include "ui64/services/sheet_commit.h"
 #include "ui64/services/toolbar_plugin.h"
+#include "ui64/sheet/sheet_commit.h"
 #include "ui64/sheet/sheet_pages.h"
+#include "ui64/sheet/sheet_state.h"
 #include "winsub/files.h"
 #include "winsub/profile.h"
 
@@ -120,34 +121,34 @@ void LoadUserBidiIfKept(PrinterContext* context) {
 }
 
 // The help menu of HTML-help models: one entry that shows help for the window it opened on.
-void CreateHelpMenu(PrinterContext* context, InterfaceSession* session) {
+void CreateHelpMenu(PrinterContext* context, SheetState* sheet) {
   if (!IsHtmlHelpModel(context)) return;
   if (!IsVistaOrLater()) InitSheetCom(context);
-  session->helpMenu = CreatePopupMenu();
-  if (!session->helpMenu) return;
+  sheet->helpMenu = CreatePopupMenu();
+  if (!sheet->helpMenu) return;
   WCHAR* text = context->workArea->scratchText;
   LoadResourceString(context, kHelpMenuTextId, text, kScratchTextChars, 1);
-  AppendMenuW(session->helpMenu, MF_STRING, kHelpMenuCommand, text);
+  AppendMenuW(sheet->helpMenu, MF_STRING, kHelpMenuCommand, text);
 }
 
 void DestroyHelpMenu(PrinterContext* context) {
   if (!IsHtmlHelpModel(context)) return;
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (session && session->helpMenu) {
-    DestroyMenu(session->helpMenu);
-    session->helpMenu = nullptr;
+  SheetState* sheet = FindSheetState(context);
+  if (sheet && sheet->helpMenu) {
+    DestroyMenu(sheet->helpMenu);
+    sheet->helpMenu = nullptr;
   }
   if (!IsVistaOrLater()) UninitSheetCom(context);
 }
 
-void StartSession(PrinterContext* context, InterfaceSession* session, const PROPSHEETUI_INFO* info,
-                  WORD kind) {
+void StartSession(PrinterContext* context, SheetState* sheet, const PROPSHEETUI_INFO* info, WORD kind) {
+  InterfaceSession* session = GetInterfaceSession(context);
   session->sheetCallback = info->pfnComPropSheet;
   session->sheetHandle = info->hComPropSheet;
-  session->appliedFlag = 0;
+  sheet->appliedFlag = 0;
   session->sheetKind = kind;
-  session->pagesStarted = 0;
-  CreateHelpMenu(context, session);
+  sheet->pagesStarted = 0;
+  CreateHelpMenu(context, sheet);
   ApplyLocaleDefaults(context);
 }
 
@@ -169,14 +170,14 @@ LONG CopySetResult(PROPSHEETUI_INFO* info, LPARAM lParam) {
 
 // ---- The document sheet ---------------------------------------------------------------------
 
-void FreeSnapshot(InterfaceSession* session) {
-  if (!session) return;
-  FreeMem(session->acquisitionSnapshot);
-  session->acquisitionSnapshot = nullptr;
+void FreeSnapshot(SheetState* sheet) {
+  if (!sheet) return;
+  FreeMem(sheet->acquisitionSnapshot);
+  sheet->acquisitionSnapshot = nullptr;
 }
 
 PrinterContext* AbandonSheet(PrinterContext* context) {
-  FreeSnapshot(FindInterfaceSession(context));
+  FreeSnapshot(FindSheetState(context));
   ReleasePrinterContext(context);
   return nullptr;
 }
@@ -199,12 +200,12 @@ PrinterContext* StartDocumentContext(const DOCUMENTPROPERTYHEADER* header, const
   }
   LoadUserBidiIfKept(context);
   RefreshBidiStateUi(context, nullptr);
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session) return AbandonSheet(context);
+  SheetState* sheet = GetSheetState(context);
+  if (!sheet) return AbandonSheet(context);
   if (IsAcquisitionPending(context)) {
     ApplyAcquiredTrayDefaults(context);
-    session->acquisitionSnapshot = static_cast<BYTE*>(AllocMem(SettingsImageSize()));
-    if (!session->acquisitionSnapshot) return AbandonSheet(context);
+    sheet->acquisitionSnapshot = static_cast<BYTE*>(AllocMem(SettingsImageSize()));
+    if (!sheet->acquisitionSnapshot) return AbandonSheet(context);
   }
   DWORD mode = header->fMode;
   DocumentEnvironment remembered = SetDocumentEnvironment(context, mode, kEnvironmentSheet);
@@ -238,15 +239,15 @@ void ExplainEmptySheet(PrinterContext* context, const WCHAR* printerName) {
 
 LONG InitDocumentSheet(PROPSHEETUI_INFO* info, PrinterContext* context, DOCUMENTPROPERTYHEADER* header,
                        int pending) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  StartSession(context, session, info, kSheetKindDocument);
+  SheetState* sheet = GetSheetState(context);
+  StartSession(context, sheet, info, kSheetKindDocument);
   if (pending) {
     ApplyAcquiredTrayDefaults(context);
-    if (session->acquisitionSnapshot)
-      std::memcpy(session->acquisitionSnapshot, context->settingsImage, SettingsImageSize());
+    if (sheet->acquisitionSnapshot)
+      std::memcpy(sheet->acquisitionSnapshot, context->settingsImage, SettingsImageSize());
   }
-  session->callerInput = header->pdmIn;
-  session->callerOutput = header->pdmOut;
+  sheet->callerInput = header->pdmIn;
+  sheet->callerOutput = header->pdmOut;
   context->workArea->docPropsMode = header->fMode;
   GetResourceModule(context);
   if (CreateSheetPages(context, kDocumentSheet) == 0) ExplainEmptySheet(context, header->pszPrinterName);
@@ -279,17 +280,17 @@ void CommitDocumentAtOk(PrinterContext* context, int pending) {
 }
 
 LONG DestroyDocumentSheet(PROPSHEETUI_INFO* info, PrinterContext* context, int pending) {
-  InterfaceSession* session = GetInterfaceSession(context);
+  SheetState* sheet = GetSheetState(context);
   if (context->workArea->dialogAcceptedFlag == 1) {
     CommitDocumentAtOk(context, pending);
     ReportResult(info, context);
-  } else if (session && session->appliedFlag) {
+  } else if (sheet && sheet->appliedFlag) {
     if (pending) SetBidiExFlag(context);
     ReportResult(info, context);
   } else if (pending) {
     // The acquired tray defaults reach the settings even when the first sheet is cancelled.
-    if (session && session->acquisitionSnapshot) {
-      std::memcpy(context->settingsImage, session->acquisitionSnapshot, SettingsImageSize());
+    if (sheet && sheet->acquisitionSnapshot) {
+      std::memcpy(context->settingsImage, sheet->acquisitionSnapshot, SettingsImageSize());
       CommitDocumentSheet(context);
     }
     SetBidiExFlag(context);
@@ -297,7 +298,7 @@ LONG DestroyDocumentSheet(PROPSHEETUI_INFO* info, PrinterContext* context, int p
   } else {
     info->Result = CPSUI_CANCEL;
   }
-  FreeSnapshot(session);
+  FreeSnapshot(sheet);
   DestroyHelpMenu(context);
   ReleasePrinterContext(context);
   info->UserData = 0;
@@ -383,8 +384,8 @@ PrinterContext* StartDeviceContext(const DEVICEPROPERTYHEADER* header, const Pri
 }
 
 LONG InitDeviceSheet(PROPSHEETUI_INFO* info, PrinterContext* context, const DEVICEPROPERTYHEADER* header) {
+  StartSession(context, GetSheetState(context), info, kSheetKindDevice);
   InterfaceSession* session = GetInterfaceSession(context);
-  StartSession(context, session, info, kSheetKindDevice);
   SetDeviceEnvironment(context, header);
   session->mayChangePrinter = (header->Flags & DPS_NOPERMISSION) ? 0 : 1;
   GetResourceModule(context);

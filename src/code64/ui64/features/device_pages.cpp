@@ -14,10 +14,10 @@
 #include "ui64/controls/page_refresh.h"
 #include "ui64/controls/tray_statics.h"
 #include "ui64/features/device_acquisition.h"
+#include "ui64/features/feature_state.h"
 #include "ui64/features/settings_summary.h"
 #include "ui64/features/stamp_page.h"
 #include "ui64/modules/print_type_clipboard.h"
-#include "ui64/services/interface_session.h"
 #include "ui64/services/job_credentials.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/services/value_texts.h"
@@ -268,10 +268,10 @@ OptionItem* DriverVersionItem(PrinterContext* context) {
 
 // The real version kept and the dummy one shown while the dialog is open.
 void ShowDummyVersion(PrinterContext* context) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session) return;
-  std::memset(session->keptDriverVersion, 0, sizeof session->keptDriverVersion);
-  session->driverVersionKept = 0;
+  FeatureState* features = GetFeatureState(context);
+  if (!features) return;
+  std::memset(features->keptDriverVersion, 0, sizeof features->keptDriverVersion);
+  features->driverVersionKept = 0;
   const WCHAR* ini = DriverIniPath(context);
   WCHAR dummy[kVersionChars + 1];
   dummy[0] = 0;
@@ -280,18 +280,18 @@ void ShowDummyVersion(PrinterContext* context) {
   OptionItem* item = DriverVersionItem(context);
   BYTE* field = ItemValueAddress(context, item);
   if (!dummy[0] || !field) return;
-  std::memcpy(session->keptDriverVersion, field, kVersionChars);
-  session->driverVersionKept = 1;
+  std::memcpy(features->keptDriverVersion, field, kVersionChars);
+  features->driverVersionKept = 1;
   SetItemText(context, item, dummy);
 }
 
 void RestoreDriverVersion(PrinterContext* context) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (!session || !session->driverVersionKept) return;
+  FeatureState* features = FindFeatureState(context);
+  if (!features || !features->driverVersionKept) return;
   BYTE* field = ItemValueAddress(context, DriverVersionItem(context));
-  if (field) std::memcpy(field, session->keptDriverVersion, kVersionChars);
-  std::memset(session->keptDriverVersion, 0, sizeof session->keptDriverVersion);
-  session->driverVersionKept = 0;
+  if (field) std::memcpy(field, features->keptDriverVersion, kVersionChars);
+  std::memset(features->keptDriverVersion, 0, sizeof features->keptDriverVersion);
+  features->driverVersionKept = 0;
 }
 
 // The version dialog's fields and the settings they show; no RPD key binds them.

@@ -14,11 +14,12 @@
 #include "ui64/change/control_values.h"
 #include "ui64/change/messages.h"
 #include "ui64/controls/control_kinds.h"
+#include "ui64/controls/control_state.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/features/feature_state.h"
 #include "ui64/modules/free_size_list_files.h"
 #include "ui64/modules/free_sizes.h"
 #include "ui64/services/interface_accessors.h"
-#include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/services/page_messages.h"
 #include "winsub/gdi.h"
@@ -152,14 +153,14 @@ bool EditsPaperSize(PrinterContext* context) { return Stored(context, kSetting_w
 // ---- Slots of the list dialog ---------------------------------------------------------------
 
 int CurrentSlot(PrinterContext* context) {
-  const InterfaceSession* session = FindInterfaceSession(context);
-  int slot = session ? session->freeSizeCurrentSlot : 0;
+  const FeatureState* features = FindFeatureState(context);
+  int slot = features ? features->freeSizeCurrentSlot : 0;
   return slot >= 0 && slot < kFreeSizeSlotCount ? slot : 0;
 }
 
 void SetCurrentSlot(PrinterContext* context, int slot) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (session) session->freeSizeCurrentSlot = slot;
+  FeatureState* features = GetFeatureState(context);
+  if (features) features->freeSizeCurrentSlot = slot;
 }
 
 // The slot list is a list box in the dialogs of the resource DLL, a combo box where the model's
@@ -342,9 +343,9 @@ bool IsSlotOrientation(const ControlRecord* control) {
 int RefuseFreeSizeOutsideTray(PrinterContext* context, const PageRecord* page) {
   if (!context || !page) return 0;
   // The edit left for this OK was already brought back and said: the dialog stays open on it.
-  InterfaceSession* session = FindInterfaceSession(context);
-  bool leftForOk = session && session->freeSizeBroughtBackForOk;
-  if (session) session->freeSizeBroughtBackForOk = 0;
+  ControlState* controls = FindControlState(context);
+  bool leftForOk = controls && controls->freeSizeBroughtBackForOk;
+  if (controls) controls->freeSizeBroughtBackForOk = 0;
   bool broughtBack = false;
   for (WORD id : kSizeEdits) {
     ControlRecord* edit = DialogControl(context, page, id);

@@ -12,10 +12,10 @@
 #include "settings/services/setting_services.h"
 #include "tables/setting_ids.h"
 #include "ui64/controls/control_kinds.h"
+#include "ui64/controls/control_state.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/pictures/picture_engine.h"
-#include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "winsub/commctrl.h"
 #include "winsub/gdi.h"
@@ -352,8 +352,8 @@ void ShowTrayOrientation(PrinterContext* context, const PageRecord* page, int bi
 // The hooks hear a button's WM_PAINT twice: from the page's refresh, where the kind's own refresh
 // (the first tray's setting) must not follow, and from the button's window, whose painting must.
 int EditorPaintAnswer(PrinterContext* context) {
-  const InterfaceSession* session = FindInterfaceSession(context);
-  return session && session->refreshGuard ? 1 : 0;
+  const ControlState* controls = FindControlState(context);
+  return controls && controls->refreshGuard ? 1 : 0;
 }
 
 // The first setting of a tray editor's family: Tray 1's paper or media.
@@ -422,8 +422,9 @@ void FitTrayColumns(PrinterContext* context, HWND list);
 // tray-field bits follow what is listed.
 int BuildTrayList(PrinterContext* context, const PageRecord* page, const ControlRecord* control) {
   HWND list = control->window;
-  const InterfaceSession* session = FindInterfaceSession(context);
-  if (!list || SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0 || (session && session->refreshGuard)) return 1;
+  const ControlState* controls = FindControlState(context);
+  if (!list || SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0 || (controls && controls->refreshGuard))
+    return 1;
   ReplaceColumns(context, list);
   SetControlValue(context, control, kNoTrayValue);
   const auto* node = static_cast<const DescItem*>(control->constraintNode);

@@ -23,14 +23,16 @@
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/dialogs/dialog_state.h"
 #include "ui64/features/device_acquisition.h"
+#include "ui64/features/feature_state.h"
 #include "ui64/features/settings_summary.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/modules/preset_list_rows.h"
 #include "ui64/modules/settings_file_calls.h"
-#include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/services/tip_window.h"
+#include "ui64/sheet/sheet_state.h"
 #include "winsub/profile.h"
 #include "winsub/wtext.h"
 
@@ -211,13 +213,13 @@ int ImportOneFile(PrinterContext* context, const PageRecord* page, ControlRecord
 INT_PTR ImportRow(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                   ControlRecord* list, WPARAM wParam, LPARAM lParam) {
   if (RowCount(context, list) >= kPresetCount) return 1;
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session) return 1;
+  DialogState* dialogs = GetDialogState(context);
+  if (!dialogs) return 1;
   // The file dialog records its choice; an empty path afterwards means it was cancelled.
-  session->lastDialogPath[0] = 0;
+  dialogs->lastDialogPath[0] = 0;
   RunKindCommand(context, page, control, wParam, lParam);
-  if (session->lastDialogPath[0])
-    ImportPresetFiles(context, Writable(context, page), list, session->lastDialogPath);
+  if (dialogs->lastDialogPath[0])
+    ImportPresetFiles(context, Writable(context, page), list, dialogs->lastDialogPath);
   return 1;
 }
 
@@ -245,9 +247,9 @@ bool IsRememberedItem(PrinterContext* context, WORD id) {
 
 void RememberDeviceValues(PrinterContext* context) {
   ForgetRememberedDeviceValues(context);
-  InterfaceSession* session = GetInterfaceSession(context);
+  FeatureState* features = GetFeatureState(context);
   TableVector<OptionItem>* items = context->optionItems;
-  if (!session || !items) return;
+  if (!features || !items) return;
   DWORD bytes = (static_cast<DWORD>(items->count) + 1) * sizeof(RememberedDeviceValue);
   auto* values = static_cast<RememberedDeviceValue*>(AllocMem(bytes));
   if (!values) return;
@@ -258,7 +260,7 @@ void RememberDeviceValues(PrinterContext* context) {
     OptionItem* item = FindItemById(context, id);
     values[used++] = {static_cast<int32_t>(i), static_cast<int32_t>(GetItemMappedValue(context, item))};
   }
-  session->rememberedDeviceValues = values;
+  features->rememberedDeviceValues = values;
 }
 
 namespace {
@@ -447,8 +449,8 @@ int ImportPresetFiles(PrinterContext* context, PageRecord* page, ControlRecord* 
 int CheckPresetNameGiven(PrinterContext* context, PageRecord* page, ControlRecord* list, int row) {
   WCHAR name[kValueChars] = {};
   GetItemTextById(context, kSetting_wdmPresetName, name, kValueChars);
-  InterfaceSession* session = FindInterfaceSession(context);
-  bool fromNameEdit = session && session->lastCommandId == kNameEdit;
+  SheetState* sheet = FindSheetState(context);
+  bool fromNameEdit = sheet && sheet->lastCommandId == kNameEdit;
   if (TestFeatureBit(kFeatureLenientPresetName) && !fromNameEdit) return name[0] ? 0 : 1;
   if (name[0]) return 0;
   ShowMessageStyled(context, page ? page->window : nullptr, kMessage_PresetSave, MB_ICONWARNING, MB_OK);
@@ -459,10 +461,10 @@ int CheckPresetNameGiven(PrinterContext* context, PageRecord* page, ControlRecor
 }
 
 int WriteBackRememberedDeviceValues(PrinterContext* context) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (!session || !session->rememberedDeviceValues) return 0;
+  FeatureState* features = FindFeatureState(context);
+  if (!features || !features->rememberedDeviceValues) return 0;
   TableVector<OptionItem>* items = context->optionItems;
-  for (const RememberedDeviceValue* at = session->rememberedDeviceValues;
+  for (const RememberedDeviceValue* at = features->rememberedDeviceValues;
        items && (at->itemIndex || at->optionCode); ++at) {
     if (at->itemIndex < 0 || at->itemIndex >= items->count) continue;
     OptionItem* item = FindItemById(context, static_cast<WORD>(items->rows[at->itemIndex].id));
@@ -474,8 +476,8 @@ int WriteBackRememberedDeviceValues(PrinterContext* context) {
 }
 
 void ForgetRememberedDeviceValues(PrinterContext* context) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (!session || !session->rememberedDeviceValues) return;
-  FreeMem(session->rememberedDeviceValues);
-  session->rememberedDeviceValues = nullptr;
+  FeatureState* features = FindFeatureState(context);
+  if (!features || !features->rememberedDeviceValues) return;
+  FreeMem(features->rememberedDeviceValues);
+  features->rememberedDeviceValues = nullptr;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "description/desc_image.h"
+#include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
 #include "foundation/text_checks.h"
@@ -23,13 +24,14 @@
 #include "ui64/controls/page_refresh.h"
 #include "ui64/features/device_acquisition.h"
 #include "ui64/features/device_pages.h"
+#include "ui64/features/feature_state.h"
 #include "ui64/features/page_defaults.h"
 #include "ui64/modules/print_type_clipboard.h"
-#include "ui64/services/interface_session.h"
 #include "ui64/services/job_credentials.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/services/page_messages.h"
 #include "ui64/services/tip_window.h"
+#include "ui64/sheet/sheet_state.h"
 #include "ui64/sheet/sub_dialog.h"
 #include "winsub/files.h"
 #include "winsub/profile.h"
@@ -230,20 +232,20 @@ void BindUnboundEdit(PrinterContext* context, const PageRecord* page, ControlRec
 // the session keeps of the edit's text.
 void ReadJobConfirmation(PrinterContext* context, WCHAR* text) {
   if (TextOf(context, kConfirmJobPasswordEdit, text)) return;
-  const InterfaceSession* session = FindInterfaceSession(context);
-  if (session) lstrcpynW(text, session->jobPasswordConfirm, kFieldChars);
+  const FeatureState* features = FindFeatureState(context);
+  if (features) lstrcpynW(text, features->jobPasswordConfirm, kFieldChars);
 }
 
 void EmptyJobConfirmation(PrinterContext* context) {
   SetControlText(context, kConfirmJobPasswordEdit, u"");
-  if (InterfaceSession* session = GetInterfaceSession(context)) session->jobPasswordConfirm[0] = 0;
+  if (FeatureState* features = GetFeatureState(context)) features->jobPasswordConfirm[0] = 0;
 }
 
 void KeepJobConfirmation(PrinterContext* context, const ControlRecord* control) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session || !control->window) return;
-  GetWindowTextW(control->window, session->jobPasswordConfirm,
-                 static_cast<int>(std::size(session->jobPasswordConfirm)));
+  FeatureState* features = GetFeatureState(context);
+  if (!features || !control->window) return;
+  GetWindowTextW(control->window, features->jobPasswordConfirm,
+                 static_cast<int>(std::size(features->jobPasswordConfirm)));
 }
 
 // ---- kMessageValueRefused ---------------------------------------------------------------------
@@ -720,10 +722,10 @@ HWND CurrentPageWindow(PrinterContext* context) {
 }
 
 void RepeatLastJudge(PrinterContext* context) {
-  const InterfaceSession* session = FindInterfaceSession(context);
+  const SheetState* sheet = FindSheetState(context);
   const PageRecord* page = FindPageRecord(context, static_cast<WORD>(context->currentPageId));
-  if (!session || !page) return;
-  const DescItem* node = NodeOf(FindControlById(context, page, session->lastCommandId));
+  if (!sheet || !page) return;
+  const DescItem* node = NodeOf(FindControlById(context, page, sheet->lastCommandId));
   if (node) CheckOptionChange(context, OwnPage(context, page), node);
 }
 }  // namespace
@@ -752,11 +754,11 @@ namespace {
 // The network key is kept only by the printer's job-credential plug-in (the sheet's OK hands it
 // over and keeps nothing itself); asked once per context, as loading the plug-in is not free.
 bool NetworkKeyHasKeeper(PrinterContext* context) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session) return CanOpenJobCredentialSession(context) != 0;
-  if (session->networkKeyKeeper == 0)
-    session->networkKeyKeeper = CanOpenJobCredentialSession(context) ? 1 : 2;
-  return session->networkKeyKeeper == 1;
+  FeatureState* features = GetFeatureState(context);
+  if (!features) return CanOpenJobCredentialSession(context) != 0;
+  if (features->networkKeyKeeper == 0)
+    features->networkKeyKeeper = CanOpenJobCredentialSession(context) ? 1 : 2;
+  return features->networkKeyKeeper == 1;
 }
 }  // namespace
 

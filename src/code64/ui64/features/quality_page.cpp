@@ -24,10 +24,10 @@
 #include "ui64/controls/page_refresh.h"
 #include "ui64/modules/quality_list_files.h"
 #include "ui64/pictures/picture_engine.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/pictures/picture_state.h"
+#include "ui64/pictures/sample_picture_copies.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/services/page_messages.h"
-#include "ui64/services/sample_picture_copies.h"
 #include "winsub/gdi.h"
 #include "winsub/user.h"
 
@@ -569,12 +569,12 @@ int DrawUserSetRow(PrinterContext* context, const PageRecord* page, ControlRecor
   LONG height = item->rcItem.bottom - item->rcItem.top;
   LONG pictureWidth = hasPicture ? height + 10 : kNameIndent;
   RECT picture = {item->rcItem.left, item->rcItem.top, item->rcItem.left + pictureWidth, item->rcItem.bottom};
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (session && hasPicture) {
-    HDC kept = session->paintDc;
-    session->paintDc = dc;
+  PictureState* pictures = GetPictureState(context);
+  if (pictures && hasPicture) {
+    HDC kept = pictures->paintDc;
+    pictures->paintDc = dc;
     ComposePicture(context, page, list, nullptr, &picture, pictureId, 0, 0);
-    session->paintDc = kept;
+    pictures->paintDc = kept;
   }
   WCHAR name[kTextChars];
   ReadUserSetName(context, row, static_cast<INT_PTR>(item->itemData), name);

@@ -27,10 +27,10 @@
 #include "ui64/install/data_folder.h"
 #include "ui64/install/default_settings_files.h"
 #include "ui64/install/install_data.h"
+#include "ui64/install/install_state.h"
 #include "ui64/install/installer_inis.h"
 #include "ui64/services/context_services.h"
 #include "ui64/services/interface_accessors.h"
-#include "ui64/services/interface_session.h"
 #include "ui64/services/interface_variants.h"
 #include "ui64/services/job_credentials.h"
 #include "ui64/services/printer_data_writes.h"
@@ -422,8 +422,8 @@ void PutBackModes(PrinterContext* context, const KeptIdentity& kept, BYTE flags)
 // Loads the file as the printer's defaults with the deployed identity kept; 0 when its
 // presets or quality files failed, the settings then as before the load.
 int LoadDeployedFile(const WCHAR* file, const WCHAR* language, DWORD flags, PrinterContext* context) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  BYTE authFlags = session ? session->deploymentAuthFlags : 0;
+  InstallState* install = GetInstallState(context);
+  BYTE authFlags = install ? install->deploymentAuthFlags : 0;
   KeptIdentity kept;
   KeepIdentity(context, &kept);
   LoadDefaultRstFile(file, language, context);
@@ -439,8 +439,8 @@ int LoadDeployedFile(const WCHAR* file, const WCHAR* language, DWORD flags, Prin
 // The default file's user code joins the hand-over unless the deployment set the code itself.
 DWORD DeployedCredentialMask(PrinterContext* context) {
   DWORD mask = kDeployedCredentialMask;
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (session && session->deploymentUserCodeSet) return mask;
+  InstallState* install = GetInstallState(context);
+  if (install && install->deploymentUserCodeSet) return mask;
   WCHAR file[kDeploymentPathChars] = {};
   if (!ReadDeploymentDefaultRst(file, context)) return mask;
   QualifyDriverDirPath(file, kDeploymentPathChars, context);
@@ -513,10 +513,10 @@ WCHAR* DeploymentIniPathTo(WCHAR* dst) {
 }
 
 const WCHAR* DeploymentIniPath(PrinterContext* context) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session) return u"";
-  DeploymentIniPathTo(session->deploymentIniPath);
-  return session->deploymentIniPath;
+  InstallState* install = GetInstallState(context);
+  if (!install) return u"";
+  DeploymentIniPathTo(install->deploymentIniPath);
+  return install->deploymentIniPath;
 }
 
 // ---- Queries ----
@@ -710,8 +710,8 @@ bool IsUserCodeTooLong(const WCHAR* section, const CHAR* digits) {
 int ApplyDeploymentUserCode(const WCHAR* iniPath, const WCHAR* section, int* changed,
                             PrinterContext* context) {
   if (!iniPath || !section || !context) return 0;
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (session) session->deploymentUserCodeSet = 0;
+  InstallState* install = GetInstallState(context);
+  if (install) install->deploymentUserCodeSet = 0;
   int out = 0;
   WCHAR value[kDeploymentPathChars] = {};
   ReadKey(iniPath, section, kDeploySetUserCode, value);
@@ -731,7 +731,7 @@ int ApplyDeploymentUserCode(const WCHAR* iniPath, const WCHAR* section, int* cha
     SaveJobCredentialItems(context, kCredentialUserCode);
     StoreItemInPrinterData(context, kSetting_rdmLogCodeUse);
     StoreItemInPrinterData(context, kSetting_rdmLogCode);
-    if (session) session->deploymentUserCodeSet = 1;
+    if (install) install->deploymentUserCodeSet = 1;
   }
   if (set)
     SetPrintLogOn(context);
@@ -758,7 +758,7 @@ int ApplyDeploymentIdentity(const WCHAR* iniPath, const WCHAR* section, PrinterC
     ApplyUserNameKey(iniPath, section, context, &state);
     ApplyModeKey(iniPath, section, context, &state);
   }
-  if (InterfaceSession* session = GetInterfaceSession(context)) session->deploymentAuthFlags = state.flags;
+  if (InstallState* install = GetInstallState(context)) install->deploymentAuthFlags = state.flags;
   HandOverIdentity(iniPath, section, context, &state);
   DeleteConsumedKeys(iniPath, section, state);
   return state.present;
@@ -769,7 +769,7 @@ int ApplyDeploymentIdentity(const WCHAR* iniPath, const WCHAR* section, PrinterC
 int ImportDeploymentDefaults(PrinterContext* context) {
   if (!context) return 0;
   WCHAR ini[kDeploymentPathChars] = {};
-  // Without a session the path is an empty literal: copy up to its terminator, no further.
+  // Without a record the path is an empty literal: copy up to its terminator, no further.
   WideCopyCut(ini, kDeploymentPathChars, DeploymentIniPath(context));
   if (!FileExists(ini)) return 0;
   const WCHAR* section = SectionOf(context);
@@ -802,7 +802,7 @@ int ImportDeploymentDefaults(PrinterContext* context) {
 int ImportDeploymentIni(DWORD flags, PrinterContext* context, int userReinstall) {
   if (!context) return 0;
   WCHAR ini[kDeploymentPathChars] = {};
-  // Without a session the path is an empty literal: copy up to its terminator, no further.
+  // Without a record the path is an empty literal: copy up to its terminator, no further.
   WideCopyCut(ini, kDeploymentPathChars, DeploymentIniPath(context));
   const WCHAR* section = SectionOf(context);
   bool empty = IsDeploymentSectionEmpty(ini, section) != 0;

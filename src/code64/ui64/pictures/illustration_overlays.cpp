@@ -13,7 +13,7 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "ui64/pictures/picture_engine.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/pictures/picture_state.h"
 #include "ui64/tables/page_pictures.h"
 
 namespace {
@@ -240,29 +240,29 @@ struct OverlayFrame {
   POINT at{0, 0};  // the frame's place in the cache
 };
 
-bool OpenOverlay(InterfaceSession* session, int64_t paperWidth, int64_t paperHeight, OverlayFrame* frame) {
-  frame->cache = session->pictureCacheDc;
+bool OpenOverlay(PictureState* pictures, int64_t paperWidth, int64_t paperHeight, OverlayFrame* frame) {
+  frame->cache = pictures->pictureCacheDc;
   if (!frame->cache) return false;
   frame->dc = CreateCompatibleDC(frame->cache);
   if (!frame->dc) return false;
   frame->width = static_cast<LONG>(paperWidth - 2);
   frame->height = static_cast<LONG>(paperHeight - 2);
-  session->overlayBitmap = CreateCompatibleBitmap(frame->cache, frame->width, frame->height);
+  pictures->overlayBitmap = CreateCompatibleBitmap(frame->cache, frame->width, frame->height);
   // Without its bitmap the overlay DC draws into nothing of its own: putting that back would
   // mark the picture with whatever the DC's stock bitmap holds.
-  if (!session->overlayBitmap) {
+  if (!pictures->overlayBitmap) {
     DeleteDC(frame->dc);
     return false;
   }
-  frame->displaced = SelectObject(frame->dc, session->overlayBitmap);
+  frame->displaced = SelectObject(frame->dc, pictures->overlayBitmap);
   return true;
 }
 
-void CloseOverlay(InterfaceSession* session, OverlayFrame* frame, DWORD rop) {
+void CloseOverlay(PictureState* pictures, OverlayFrame* frame, DWORD rop) {
   BitBlt(frame->cache, frame->at.x, frame->at.y, frame->width, frame->height, frame->dc, 0, 0, rop);
   if (frame->displaced) SelectObject(frame->dc, frame->displaced);
-  if (session->overlayBitmap) DeleteObject(session->overlayBitmap);
-  session->overlayBitmap = nullptr;
+  if (pictures->overlayBitmap) DeleteObject(pictures->overlayBitmap);
+  pictures->overlayBitmap = nullptr;
   DeleteDC(frame->dc);
 }
 
@@ -419,29 +419,29 @@ void DrawWatermarkText(const WatermarkSettings& s, HDC dc, const ControlRecord* 
 }
 
 // The image file stretched to its printed size on the illustration's sheet, tiled or placed.
-// The image of the path the settings name, kept in the session: the preview repaints often,
+// The image of the path the settings name, kept in the picture record: the preview repaints often,
 // and the file is read again only when the path changes.
-HBITMAP WatermarkImageOf(const WatermarkSettings& s, InterfaceSession* session, LONG* wi, LONG* hi) {
+HBITMAP WatermarkImageOf(const WatermarkSettings& s, PictureState* pictures, LONG* wi, LONG* hi) {
   WCHAR path[kScratchTextChars];
   ReadText(s.context, s.refs[kRefImage], path);
-  if (!session->watermarkImageTried || std::u16string_view(path) != session->watermarkImagePath) {
-    if (session->watermarkImage) DeleteObject(session->watermarkImage);
-    session->watermarkImage =
-        LoadDibFile(path, &session->watermarkImageWidth, &session->watermarkImageHeight);
-    std::memcpy(session->watermarkImagePath, path, sizeof path);
-    session->watermarkImageTried = 1;
+  if (!pictures->watermarkImageTried || std::u16string_view(path) != pictures->watermarkImagePath) {
+    if (pictures->watermarkImage) DeleteObject(pictures->watermarkImage);
+    pictures->watermarkImage =
+        LoadDibFile(path, &pictures->watermarkImageWidth, &pictures->watermarkImageHeight);
+    std::memcpy(pictures->watermarkImagePath, path, sizeof path);
+    pictures->watermarkImageTried = 1;
   }
-  *wi = session->watermarkImageWidth;
+  *wi = pictures->watermarkImageWidth;
   // A top-down file gives its height negative; the picture is as tall either way.
-  *hi = session->watermarkImageHeight < 0 ? -session->watermarkImageHeight : session->watermarkImageHeight;
-  return session->watermarkImage;
+  *hi = pictures->watermarkImageHeight < 0 ? -pictures->watermarkImageHeight : pictures->watermarkImageHeight;
+  return pictures->watermarkImage;
 }
 
-void DrawWatermarkImage(const WatermarkSettings& s, InterfaceSession* session, HDC dc, LONG shortSide, LONG w,
+void DrawWatermarkImage(const WatermarkSettings& s, PictureState* pictures, HDC dc, LONG shortSide, LONG w,
                         LONG h) {
   auto scale = static_cast<LONG>(s.Code(kRefScale));
   LONG wi = 0, hi = 0;
-  HBITMAP image = WatermarkImageOf(s, session, &wi, &hi);
+  HBITMAP image = WatermarkImageOf(s, pictures, &wi, &hi);
   if (!image) return;
   HDC source = CreateCompatibleDC(dc);
   if (!source) return;
@@ -576,15 +576,15 @@ POINT RotateOverlayPoint(POINT point, int index) {
 
 void DrawWatermarkPreview(PrinterContext* context, const ControlRecord* control, int64_t paperWidth,
                           int64_t paperHeight, HDC, const RECT* rect) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (!session || !control || !control->extraBlock || control->extraBlock->tag != kWatermarkPreviewBlockTag)
+  PictureState* pictures = FindPictureState(context);
+  if (!pictures || !control || !control->extraBlock || control->extraBlock->tag != kWatermarkPreviewBlockTag)
     return;
   if (GetMappedValue(context, kSetting_rdmFuncSelectWaterMark) == 0) return;
   const auto* block = reinterpret_cast<const WatermarkPreviewBlock*>(control->extraBlock);
   WatermarkSettings s{context, block->refs};
   LONG shortSide = ShortSide(context);
   OverlayFrame frame;
-  if (!OpenOverlay(session, paperWidth, paperHeight, &frame)) return;
+  if (!OpenOverlay(pictures, paperWidth, paperHeight, &frame)) return;
   frame.at = FramePlace(rect, frame.width, frame.height, 1, 2, 3);
   bool opaque = s.Code(kRefOpaque) != 0;
   if (opaque)
@@ -605,22 +605,22 @@ void DrawWatermarkPreview(PrinterContext* context, const ControlRecord* control,
       ApplyExactColour(frame.dc, exact, exactBitmap, exactDisplaced, colour, frame.width, frame.height,
                        opaque);
   } else if (kind == kStampImage && block->refs[kRefImage]) {
-    DrawWatermarkImage(s, session, frame.dc, shortSide, frame.width, frame.height);
+    DrawWatermarkImage(s, pictures, frame.dc, shortSide, frame.width, frame.height);
   }
-  CloseOverlay(session, &frame, opaque ? SRCCOPY : SRCAND);
+  CloseOverlay(pictures, &frame, opaque ? SRCCOPY : SRCAND);
 }
 
 void DrawCopyGuardPreview(PrinterContext* context, const ControlRecord* control, int64_t paperWidth,
                           int64_t paperHeight, HDC, const RECT* rect) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (!session || !control) return;
+  PictureState* pictures = FindPictureState(context);
+  if (!pictures || !control) return;
   if (control->controlId != kControl_RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PRINDED_PREVIEW &&
       control->controlId != kControl_RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COPIED_PREVIEW)
     return;
   if (GetMappedValue(context, kSetting_rdmFuncSelectCopyProtect) == 0) return;
   LONG shortSide = ShortSide(context);
   OverlayFrame frame;
-  if (!OpenOverlay(session, paperWidth, paperHeight, &frame)) return;
+  if (!OpenOverlay(pictures, paperWidth, paperHeight, &frame)) return;
   frame.at = FramePlace(rect, frame.width, frame.height, 2, 2, 1);
   BitBlt(frame.dc, 0, 0, frame.width, frame.height, frame.cache, frame.at.x, frame.at.y, SRCCOPY);
   int density = CopyGuardDensity(context, control);
@@ -638,5 +638,5 @@ void DrawCopyGuardPreview(PrinterContext* context, const ControlRecord* control,
     DrawCopyGuardText(context, dc, control, drawing, shortSide, frame.width, frame.height);
   if (exact)
     ApplyExactColour(frame.dc, exact, exactBitmap, exactDisplaced, colour, frame.width, frame.height, true);
-  CloseOverlay(session, &frame, SRCCOPY);
+  CloseOverlay(pictures, &frame, SRCCOPY);
 }

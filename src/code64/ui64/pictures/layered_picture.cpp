@@ -11,7 +11,7 @@
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "ui64/pictures/picture_engine.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/pictures/picture_state.h"
 #include "ui64/tables/page_pictures.h"
 #include "ui64/tables/picture_layout.h"
 
@@ -39,24 +39,24 @@ const ControlExtra* ExtraBlock(const ControlRecord* control, WORD tag) {
   return control->extraBlock && control->extraBlock->tag == tag ? control->extraBlock : nullptr;
 }
 
-void SetAdjustments(InterfaceSession* session, const LONG (&values)[kPictureAdjustments]) {
-  for (int i = 0; i < kPictureAdjustments; ++i) session->pictureAdjustments[i] = values[i];
+void SetAdjustments(PictureState* pictures, const LONG (&values)[kPictureAdjustments]) {
+  for (int i = 0; i < kPictureAdjustments; ++i) pictures->pictureAdjustments[i] = values[i];
 }
 
-void ResetAdjustments(InterfaceSession* session) {
-  for (LONG& value : session->pictureAdjustments) value = kAdjustmentNeutral;
+void ResetAdjustments(PictureState* pictures) {
+  for (LONG& value : pictures->pictureAdjustments) value = kAdjustmentNeutral;
 }
 
 // The six adjustments of the block's settings: each setting's option code plus 50, 50 where
 // the block names none.
-void ApplyAdjustBlock(PrinterContext* context, InterfaceSession* session, const PictureAdjustBlock* block) {
+void ApplyAdjustBlock(PrinterContext* context, PictureState* pictures, const PictureAdjustBlock* block) {
   LONG values[kPictureAdjustments];
   for (int i = 0; i < kPictureAdjustments; ++i) {
     WORD setting = block->sources[i];
     values[i] = setting ? static_cast<LONG>(GetMappedValue(context, setting)) + kAdjustmentNeutral
                         : kAdjustmentNeutral;
   }
-  SetAdjustments(session, values);
+  SetAdjustments(pictures, values);
 }
 
 // The index of the picture's row in the layout table; 0 when it has none.
@@ -92,7 +92,7 @@ struct LayerRun {
 };
 
 // The quality module may give a layer its own brightness (its density sample).
-void AskLayerBrightness(LayerRun* run, InterfaceSession* session, WORD pictureId) {
+void AskLayerBrightness(LayerRun* run, PictureState* pictures, WORD pictureId) {
   PictureIdEventParams ask{run->control, pictureId, kNoAnswer};
   BroadcastModuleEvent(run->context, kModuleEventPictureId, &ask);
   if (ask.answer == kNoAnswer) return;
@@ -102,9 +102,9 @@ void AskLayerBrightness(LayerRun* run, InterfaceSession* session, WORD pictureId
                                             kAdjustmentNeutral,
                                             kAdjustmentNeutral,
                                             kAdjustmentNeutral};
-  SetAdjustments(session, values);
+  SetAdjustments(pictures, values);
   run->flags |= kPictureBase;
-  session->adjustedLayer = 1;
+  pictures->adjustedLayer = 1;
 }
 
 // Only the first page picture of a call gets the watermark and the copy-guard pattern.
@@ -130,7 +130,7 @@ void DrawLayer(LayerRun* run, WORD pictureId) {
                    run->flags, 0);
 }
 
-void DrawLayers(LayerRun* run, InterfaceSession* session, const DescItem* node, WORD filter) {
+void DrawLayers(LayerRun* run, PictureState* pictures, const DescItem* node, WORD filter) {
   bool pickOne = IsPickOne(node);
   bool rules = HasOptionRules(node);
   for (const DescValue* entry = FirstListEntry(node); entry; entry = ImgRead(entry).next) {
@@ -139,13 +139,13 @@ void DrawLayers(LayerRun* run, InterfaceSession* session, const DescItem* node, 
     if (filter != 0 && picture != filter) continue;
     DWORD flags = run->flags;
     LONG adjustments[kPictureAdjustments];
-    for (int i = 0; i < kPictureAdjustments; ++i) adjustments[i] = session->pictureAdjustments[i];
-    AskLayerBrightness(run, session, picture);
+    for (int i = 0; i < kPictureAdjustments; ++i) adjustments[i] = pictures->pictureAdjustments[i];
+    AskLayerBrightness(run, pictures, picture);
     if (rules && IsOptionDisabled(node, picture, run->context)) {
       // The brightness was this layer's: a layer that is not drawn leaves none to the next.
-      session->adjustedLayer = 0;
+      pictures->adjustedLayer = 0;
       run->flags = flags;
-      SetAdjustments(session, adjustments);
+      SetAdjustments(pictures, adjustments);
       continue;
     }
     DrawLayer(run, picture);
@@ -163,34 +163,34 @@ bool LayeredPictureShowsNothing(const ControlRecord* control) {
 
 void DrawLayeredPicture(PrinterContext* context, const PageRecord* page, ControlRecord* control, HDC target,
                         const RECT* rect) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session || !control || !control->constraintNode) return;
+  PictureState* pictures = GetPictureState(context);
+  if (!pictures || !control || !control->constraintNode) return;
   const auto* node = static_cast<const DescItem*>(control->constraintNode);
   if (!FirstListEntry(node)) return;
-  COLORREF background = session->buttonFaceColour;
+  COLORREF background = pictures->buttonFaceColour;
   WORD filter = 0;
   if (IsPickOne(node) && control->linkedControl == 0 && control->optionItem)
     filter = static_cast<WORD>(GetItemMappedValue(context, ItemOf(control)));
   LayerRun run{context, page, control, target, rect, 0, false, OverlayArea(control, target, rect)};
   if (const auto* block =
           reinterpret_cast<const PictureAdjustBlock*>(ExtraBlock(control, kPictureAdjustBlockTag))) {
-    ApplyAdjustBlock(context, session, block);
+    ApplyAdjustBlock(context, pictures, block);
     run.flags |= kPictureBase;
   }
   if (target)
-    session->paintDc = target;
+    pictures->paintDc = target;
   else if (ExtraBlock(control, kWatermarkPreviewBlockTag))
-    session->buttonFaceColour = kWhite;
+    pictures->buttonFaceColour = kWhite;
   BeginPictureCache(context);
-  DrawLayers(&run, session, node, filter);
+  DrawLayers(&run, pictures, node, filter);
   if (target) {
     FlushPictureCache(context, nullptr, rect);
-    session->paintDc = nullptr;
+    pictures->paintDc = nullptr;
   } else {
     FlushPictureCache(context, control->window, nullptr);
   }
-  ResetAdjustments(session);
-  session->buttonFaceColour = background;
+  ResetAdjustments(pictures);
+  pictures->buttonFaceColour = background;
 }
 
 void DrawInformationPicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control,

@@ -11,7 +11,7 @@
 #include "foundation/context_records.h"
 #include "foundation/languages.h"
 #include "foundation/resource_strings.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/pictures/picture_state.h"
 #include "ui64/services/resource_paths.h"
 #include "winsub/commctrl.h"
 #include "winsub/memory.h"
@@ -227,52 +227,52 @@ void ReadBmpBits(HFILE file, HGLOBAL memory, DWORD count) {
 }
 
 void BeginPictureCache(PrinterContext* context) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session) return;
-  session->pictureCacheActive = 1;
-  session->pictureCacheDc = nullptr;
-  session->pictureDisplaced = nullptr;
-  session->pictureBaseValid = 0;
-  session->pictureBaseWidth = 0;
-  session->pictureBaseHeight = 0;
+  PictureState* pictures = GetPictureState(context);
+  if (!pictures) return;
+  pictures->pictureCacheActive = 1;
+  pictures->pictureCacheDc = nullptr;
+  pictures->pictureDisplaced = nullptr;
+  pictures->pictureBaseValid = 0;
+  pictures->pictureBaseWidth = 0;
+  pictures->pictureBaseHeight = 0;
 }
 
 void FlushPictureCache(PrinterContext* context, HWND window, const RECT* rect) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (!session || (!window && !rect) || !session->pictureCacheActive) return;
-  session->pictureCacheActive = 0;
+  PictureState* pictures = FindPictureState(context);
+  if (!pictures || (!window && !rect) || !pictures->pictureCacheActive) return;
+  pictures->pictureCacheActive = 0;
   RECT out{};
   if (rect) {
     out = *rect;
   } else {
     GetClientRect(window, &out);
   }
-  HDC cache = session->pictureCacheDc;
-  HDC dc = session->paintDc ? session->paintDc : (window ? GetDC(window) : nullptr);
+  HDC cache = pictures->pictureCacheDc;
+  HDC dc = pictures->paintDc ? pictures->paintDc : (window ? GetDC(window) : nullptr);
   if (dc && cache) {
     LONG w = out.right - out.left, h = out.bottom - out.top;
-    if (session->pictureBaseValid == 1) {
-      StretchBlt(dc, out.left, out.top, w, h, cache, 0, 0, session->pictureBaseWidth,
-                 session->pictureBaseHeight, SRCCOPY);
+    if (pictures->pictureBaseValid == 1) {
+      StretchBlt(dc, out.left, out.top, w, h, cache, 0, 0, pictures->pictureBaseWidth,
+                 pictures->pictureBaseHeight, SRCCOPY);
     } else {
       BitBlt(dc, out.left, out.top, w, h, cache, 0, 0, SRCCOPY);
     }
   }
-  if (dc && dc != session->paintDc) ReleaseDC(window, dc);
-  session->pictureBaseValid = 0;
+  if (dc && dc != pictures->paintDc) ReleaseDC(window, dc);
+  pictures->pictureBaseValid = 0;
   if (cache) {
-    HGDIOBJ bitmap = session->pictureDisplaced ? SelectObject(cache, session->pictureDisplaced) : nullptr;
+    HGDIOBJ bitmap = pictures->pictureDisplaced ? SelectObject(cache, pictures->pictureDisplaced) : nullptr;
     if (bitmap) DeleteObject(bitmap);
     DeleteDC(cache);
   }
-  session->pictureCacheDc = nullptr;
-  session->pictureDisplaced = nullptr;
+  pictures->pictureCacheDc = nullptr;
+  pictures->pictureDisplaced = nullptr;
 }
 
 COLORREF AdjustPictureColor(PrinterContext* context, COLORREF colour, int grey) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (!session) return colour;
-  const LONG* a = session->pictureAdjustments;
+  PictureState* pictures = FindPictureState(context);
+  if (!pictures) return colour;
+  const LONG* a = pictures->pictureAdjustments;
   bool neutral = true;
   for (int i = 0; i < kPictureAdjustments; ++i) neutral = neutral && a[i] == kNeutralAdjustment;
   if (neutral) return colour;

@@ -11,7 +11,7 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "ui64/pictures/picture_engine.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/pictures/picture_state.h"
 #include "ui64/tables/picture_layout.h"
 #include "winsub/commctrl.h"
 
@@ -164,29 +164,29 @@ void PutPaletteBack(HDC dc, HPALETTE displaced) {
 
 // While the cache is active the layer goes into it: made by the first layer at its target's
 // size from the target's content; afterwards the rectangle starts at 0, 0.
-HDC CacheTarget(InterfaceSession* session, HDC target, RECT* r) {
-  if (!session || !session->pictureCacheActive) return target;
-  if (!session->pictureCacheDc) {
+HDC CacheTarget(PictureState* pictures, HDC target, RECT* r) {
+  if (!pictures || !pictures->pictureCacheActive) return target;
+  if (!pictures->pictureCacheDc) {
     HDC cache = CreateCompatibleDC(target);
     HBITMAP bitmap = cache ? CreateCompatibleBitmap(target, Width(*r), Height(*r)) : nullptr;
     if (!bitmap) {
       if (cache) DeleteDC(cache);
       return target;  // without a cache the layers go to the target
     }
-    session->pictureDisplaced = SelectObject(cache, bitmap);
+    pictures->pictureDisplaced = SelectObject(cache, bitmap);
     BitBlt(cache, 0, 0, Width(*r), Height(*r), target, r->left, r->top, SRCCOPY);
-    session->pictureCacheDc = cache;
+    pictures->pictureCacheDc = cache;
   }
   *r = RECT{0, 0, Width(*r), Height(*r)};
-  return session->pictureCacheDc;
+  return pictures->pictureCacheDc;
 }
 
-LayerSource LoadLayerBitmap(PrinterContext* context, InterfaceSession* session, uint64_t reference,
+LayerSource LoadLayerBitmap(PrinterContext* context, PictureState* pictures, uint64_t reference,
                             const RECT& r, int* x, int* y, DWORD* flags) {
   LayerSource source{};
   if (reference == 0) {
-    source.bitmap = session ? session->overlayBitmap : nullptr;
-    if (session) session->overlayBitmap = nullptr;
+    source.bitmap = pictures ? pictures->overlayBitmap : nullptr;
+    if (pictures) pictures->overlayBitmap = nullptr;
     *x = r.right / 2;
     *y = r.bottom / 2;
     *flags |= kPictureCentred;
@@ -209,8 +209,8 @@ LayerSource LoadLayerBitmap(PrinterContext* context, InterfaceSession* session, 
 
 // ---- Base layers -------------------------------------------------------------------------------
 
-void DrawBaseLayer(PrinterContext* context, InterfaceSession* session, HDC target, const RECT& r, int x,
-                   int y, HDC memory, const LayerSource& source, SIZE size) {
+void DrawBaseLayer(PrinterContext* context, PictureState* pictures, HDC target, const RECT& r, int x, int y,
+                   HDC memory, const LayerSource& source, SIZE size) {
   if (source.file) {
     StretchBlt(target, r.left, r.top, Width(r), Height(r), memory, 0, 0, size.cx, size.cy, SRCCOPY);
     return;
@@ -227,10 +227,10 @@ void DrawBaseLayer(PrinterContext* context, InterfaceSession* session, HDC targe
     }
   }
   HPALETTE displacedTarget = UpdatePicturePalette(target, -1, 0);
-  if (session) {
-    session->pictureBaseValid = 1;
-    session->pictureBaseWidth = size.cx;
-    session->pictureBaseHeight = size.cy;
+  if (pictures) {
+    pictures->pictureBaseValid = 1;
+    pictures->pictureBaseWidth = size.cx;
+    pictures->pictureBaseHeight = size.cy;
   }
   BitBlt(target, 0, 0, size.cx, size.cy, memory, 0, 0, SRCCOPY);
   PutPaletteBack(memory, displacedMemory);
@@ -352,11 +352,11 @@ DWORD BlendRop(DWORD flags) {
 }
 
 void DrawOrdinaryLayer(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
-                       InterfaceSession* session, MaskedLayer l, HDC memory, const LayerSource& source,
+                       PictureState* pictures, MaskedLayer l, HDC memory, const LayerSource& source,
                        SIZE size) {
-  if (session && session->pictureBaseValid) {
-    l.r.right = session->pictureBaseWidth;
-    l.r.bottom = session->pictureBaseHeight;
+  if (pictures && pictures->pictureBaseValid) {
+    l.r.right = pictures->pictureBaseWidth;
+    l.r.bottom = pictures->pictureBaseHeight;
   }
   if (l.flags & kPictureRight) l.x -= size.cx;
   if (l.flags & kPictureCentreX) l.x -= size.cx / 2;
@@ -391,8 +391,8 @@ SIZE BitmapSize(HBITMAP bitmap) {
 
 void ComposePicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
                     HWND window, const RECT* rect, int pictureId, DWORD flags, int noTheme) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  const COLORREF keptBackground = session ? session->buttonFaceColour : 0;
+  PictureState* pictures = FindPictureState(context);
+  const COLORREF keptBackground = pictures ? pictures->buttonFaceColour : 0;
   RECT r{};
   if (window) {
     GetClientRect(window, &r);
@@ -416,7 +416,7 @@ void ComposePicture(PrinterContext* context, const PageRecord* page, const Contr
   if (flags & kPictureBottom) y += Height(r);
   HDC dc = AcquirePaintDc(context, window);
   if (!dc) return;
-  if (row && row->rowKind == kPictureRowColour && session) session->buttonFaceColour = row->backgroundColor;
+  if (row && row->rowKind == kPictureRowColour && pictures) pictures->buttonFaceColour = row->backgroundColor;
   if (row && row->companionPictureId) {
     if (flags & kPictureCompanionAnd) {
       DrawPictureLayer(context, page, control, dc, &r, x, y, row->companionPictureId,
@@ -428,26 +428,26 @@ void ComposePicture(PrinterContext* context, const PageRecord* page, const Contr
       flags |= kPictureBlendAnd | kPictureOver;
     }
   }
-  if (session && session->adjustedLayer) {
+  if (pictures && pictures->adjustedLayer) {
     DrawAdjustedPictureLayer(context, dc, &r, x, y, pictureId, flags);
-    session->adjustedLayer = 0;
+    pictures->adjustedLayer = 0;
   } else {
     DrawPictureLayer(context, page, control, dc, &r, x, y, static_cast<uint64_t>(pictureId), flags, noTheme);
   }
   ReleasePaintDc(context, window, dc);
-  if (session) session->buttonFaceColour = keptBackground;
+  if (pictures) pictures->buttonFaceColour = keptBackground;
 }
 
 void DrawPictureLayer(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
                       HDC target, const RECT* rect, int x, int y, uint64_t reference, DWORD flags,
                       int noTheme) {
   if (!target) return;
-  InterfaceSession* session = FindInterfaceSession(context);
+  PictureState* pictures = FindPictureState(context);
   RECT r = rect ? *rect : RECT{};
-  target = CacheTarget(session, target, &r);
+  target = CacheTarget(pictures, target, &r);
   HDC memory = CreateCompatibleDC(target);
   if (!memory) return;
-  LayerSource source = LoadLayerBitmap(context, session, reference, r, &x, &y, &flags);
+  LayerSource source = LoadLayerBitmap(context, pictures, reference, r, &x, &y, &flags);
   if (!source.bitmap) {
     DeleteDC(memory);
     return;
@@ -455,10 +455,10 @@ void DrawPictureLayer(PrinterContext* context, const PageRecord* page, const Con
   HGDIOBJ old = SelectObject(memory, source.bitmap);
   SIZE size = BitmapSize(source.bitmap);
   if (flags & kPictureBase) {
-    DrawBaseLayer(context, session, target, r, x, y, memory, source, size);
+    DrawBaseLayer(context, pictures, target, r, x, y, memory, source, size);
   } else {
-    MaskedLayer layer{target, r, x, y, flags, noTheme, session ? session->buttonFaceColour : kWhite};
-    DrawOrdinaryLayer(context, page, control, session, layer, memory, source, size);
+    MaskedLayer layer{target, r, x, y, flags, noTheme, pictures ? pictures->buttonFaceColour : kWhite};
+    DrawOrdinaryLayer(context, page, control, pictures, layer, memory, source, size);
   }
   SelectObject(memory, old);
   DeleteObject(source.bitmap);
@@ -468,9 +468,9 @@ void DrawPictureLayer(PrinterContext* context, const PageRecord* page, const Con
 void DrawAdjustedPictureLayer(PrinterContext* context, HDC target, const RECT* rect, int x, int y,
                               int pictureId, DWORD flags) {
   if (!target) return;
-  InterfaceSession* session = FindInterfaceSession(context);
+  PictureState* pictures = FindPictureState(context);
   RECT r = rect ? *rect : RECT{};
-  target = CacheTarget(session, target, &r);
+  target = CacheTarget(pictures, target, &r);
   HDC memory = CreateCompatibleDC(target);
   if (!memory) return;
   LayerSource source{LoadPictureBitmap(context, pictureId), pictureId, nullptr, 0};
@@ -484,10 +484,10 @@ void DrawAdjustedPictureLayer(PrinterContext* context, HDC target, const RECT* r
   HBITMAP areaBitmap = nullptr;
   HPALETTE displacedMemory = nullptr, displacedTarget = nullptr;
   if (flags) {
-    if (session) {
-      session->pictureBaseValid = 1;
-      session->pictureBaseWidth = size.cx;
-      session->pictureBaseHeight = size.cy;
+    if (pictures) {
+      pictures->pictureBaseValid = 1;
+      pictures->pictureBaseWidth = size.cx;
+      pictures->pictureBaseHeight = size.cy;
     }
     r.right = size.cx;
     r.bottom = size.cy;

@@ -1,24 +1,45 @@
 #include "ui64/services/tip_window.h"
 
+#include "foundation/context_records.h"
 #include "ui64/services/interface_session.h"
+#include "winsub/memory.h"
 #include "winsub/user.h"
 
-void DestroyTip(InterfaceSession* session, HWND pageWindow) {
-  if (!session) return;
-  bool visible = session->tipWindow && session->tipTimer == 0;
-  if (session->tipTimer) KillTimer(session->tipTimerWindow, session->tipTimer);
-  session->tipTimer = 0;
-  session->tipTimerWindow = nullptr;
-  if (session->tipWindow) DestroyWindow(session->tipWindow);
-  session->tipWindow = nullptr;
-  session->tipControlId = 0;
-  session->tipKey = 0;
-  session->tipTarget = nullptr;
+TipState* FindTipState(const PrinterContext* context) {
+  InterfaceSession* session = FindInterfaceSession(context);
+  return session ? session->tips : nullptr;
+}
+
+TipState* GetTipState(PrinterContext* context) {
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (!session) return nullptr;
+  if (!session->tips) session->tips = static_cast<TipState*>(GlobalAlloc(GPTR, sizeof(TipState)));
+  return session->tips;
+}
+
+void ReleaseTipState(PrinterContext* context) {
+  TipState* tips = FindTipState(context);
+  if (!tips) return;
+  GlobalFree(tips);
+  FindInterfaceSession(context)->tips = nullptr;
+}
+
+void DestroyTip(TipState* tips, HWND pageWindow) {
+  if (!tips) return;
+  bool visible = tips->tipWindow && tips->tipTimer == 0;
+  if (tips->tipTimer) KillTimer(tips->tipTimerWindow, tips->tipTimer);
+  tips->tipTimer = 0;
+  tips->tipTimerWindow = nullptr;
+  if (tips->tipWindow) DestroyWindow(tips->tipWindow);
+  tips->tipWindow = nullptr;
+  tips->tipControlId = 0;
+  tips->tipKey = 0;
+  tips->tipTarget = nullptr;
   if (visible && pageWindow) PostMessageW(pageWindow, WM_PAINT, 0, 0);
 }
 
 void RemoveVisibleTip(PrinterContext* context, HWND pageWindow) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (!session || !session->tipWindow || session->tipTimer) return;
-  DestroyTip(session, pageWindow);
+  TipState* tips = FindTipState(context);
+  if (!tips || !tips->tipWindow || tips->tipTimer) return;
+  DestroyTip(tips, pageWindow);
 }

@@ -20,6 +20,7 @@
 #include "ui64/controls/kind_table.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/dialogs/class_procs.h"
 #include "ui64/dialogs/context_help.h"
 #include "ui64/modules/free_sizes.h"
 #include "ui64/modules/preset_calls.h"
@@ -28,8 +29,10 @@
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/services/page_messages.h"
+#include "ui64/services/tip_window.h"
 #include "ui64/sheet/sheet_pages.h"
 #include "ui64/sheet/sheet_session.h"
+#include "ui64/sheet/sheet_state.h"
 #include "ui64/sheet/sub_dialog.h"
 #include "ui64/tables/owner_draw_sizes.h"
 #include "winsub/files.h"
@@ -92,10 +95,10 @@ bool MeasureFromTable(WPARAM wParam, LPARAM lParam) {
 
 PageRecord* BindWindow(PrinterContext* context, HWND window) {
   PageRecord* page = PageOfId(context, context->currentPageId);
-  InterfaceSession* session = GetInterfaceSession(context);
+  SheetState* sheet = GetSheetState(context);
   if (page) {
     page->window = window;
-    if (session && session->commitPageId == 0) session->commitPageId = page->pageId;
+    if (sheet && sheet->commitPageId == 0) sheet->commitPageId = page->pageId;
   }
   InitPageSession(context, nullptr);
   return page;
@@ -157,8 +160,8 @@ INT_PTR OnMouse(PrinterContext* context, PageRecord* page, HWND window, UINT mes
   if (!page) return 0;
   ControlRecord* control = ControlUnderMouse(context, page, window, lParam);
   if (control && ControlMessage(context, page, control, message, wParam, lParam) == 1) return 0;
-  const InterfaceSession* session = FindInterfaceSession(context);
-  if (control && session && session->tipWindow && session->tipControlId == control->controlId) return 0;
+  const TipState* tips = FindTipState(context);
+  if (control && tips && tips->tipWindow && tips->tipControlId == control->controlId) return 0;
   // The pointer left the controls for the page itself: a visible tip goes.
   if (message == WM_MOUSEMOVE) UpdateControlTip(context, nullptr, window, 0, 0);
   return 0;
@@ -229,12 +232,12 @@ void OfferContextHelp(PrinterContext* context, const PageRecord* page, HWND wind
     return;
   }
   const ControlRecord* control = FindControlByWindow(context, page, child);
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!page || !control || (control->state & kControlHiddenMask) || control->helpId == 0 || !session ||
-      !session->helpMenu)
+  SheetState* sheet = GetSheetState(context);
+  if (!page || !control || (control->state & kControlHiddenMask) || control->helpId == 0 || !sheet ||
+      !sheet->helpMenu)
     return;
-  session->helpMenuTarget = child;
-  TrackPopupMenu(session->helpMenu, TPM_RIGHTBUTTON, GET_X_LPARAM(point), GET_Y_LPARAM(point), 0, window,
+  sheet->helpMenuTarget = child;
+  TrackPopupMenu(sheet->helpMenu, TPM_RIGHTBUTTON, GET_X_LPARAM(point), GET_Y_LPARAM(point), 0, window,
                  nullptr);
 }
 
@@ -457,8 +460,8 @@ INT_PTR OnCommand(PrinterContext* context, PageRecord* page, HWND window, WPARAM
     return RunSavePresetCommand(context, page, window, kCommandSaveNewPreset, 0);
   switch (command) {
     case kCommandContextHelp:
-      if (InterfaceSession* session = context ? GetInterfaceSession(context) : nullptr)
-        ShowContextHelp(window, session->helpMenuTarget, WM_CONTEXTMENU);
+      if (SheetState* sheet = context ? GetSheetState(context) : nullptr)
+        ShowContextHelp(window, sheet->helpMenuTarget, WM_CONTEXTMENU);
       return 0;
     case kCommandPressOk:
       PostMessageW(GetParent(window), PSM_PRESSBUTTON, PSBTN_OK, 0);
@@ -510,8 +513,8 @@ PageRecord* PageOfMessage(HWND window, UINT message, LPARAM lParam, PrinterConte
 void NoteMessage(PrinterContext* context, const PageRecord* page, UINT message, WPARAM wParam,
                  LPARAM lParam) {
   TraceMessage(page, message, wParam);
-  InterfaceSession* session = context ? GetInterfaceSession(context) : nullptr;
-  if (message == WM_COMMAND && session) session->lastCommandId = LOWORD(wParam);
+  SheetState* sheet = context ? GetSheetState(context) : nullptr;
+  if (message == WM_COMMAND && sheet) sheet->lastCommandId = LOWORD(wParam);
   ClearPendingAlert(context, message, wParam, lParam, EndsDialog(message, wParam, lParam));
 }
 

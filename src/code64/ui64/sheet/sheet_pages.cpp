@@ -9,8 +9,10 @@
 #include "settings/rules/rule_eval.h"
 #include "settings/services/decorated_strings.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/dialogs/class_procs.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/sheet/sheet_state.h"
 #include "winsub/ddi.h"
 #include "winsub/modules.h"
 #include "winsub/resources.h"
@@ -19,10 +21,7 @@ namespace {
 constexpr DWORD kWantSaveNewPreset = 0x80000000;
 constexpr DWORD kWantOverwritePreset = 0x40000000;
 constexpr int kFitMargin = 3;
-constexpr int kClassNameChars = 48;
 constexpr int kCaptionChars = 64;
-// Applications whose windows subclass every control of the process.
-constexpr const WCHAR* kSubclassingApplications[] = {u"CorelDRAW 8.0", u"CorelDRAW 9.0"};
 
 bool HasTemplate(HMODULE module, WORD pageId) {
   return module && FindResourceW(module, MAKEINTRESOURCEW(pageId), RT_DIALOG) != nullptr;
@@ -154,11 +153,6 @@ void ScaleChildren(HWND page, int width, int height, int right, int bottom) {
   }
 }
 
-bool SubclassingApplicationRuns() {
-  for (const WCHAR* name : kSubclassingApplications)
-    if (FindWindowW(name, nullptr)) return true;
-  return false;
-}
 }  // namespace
 
 // A page's rules stand in a constraint row that no setting's item shares, so a page without a
@@ -186,16 +180,16 @@ int CreateSheetPages(PrinterContext* context, int sheetFlag) {
 }
 
 void InitSheetCom(PrinterContext* context) {
-  InterfaceSession* session = GetInterfaceSession(context);
+  SheetState* sheet = GetSheetState(context);
   HRESULT result = CoInitialize(nullptr);
-  if (session) session->comInitialised = result >= 0 ? 1 : 0;
+  if (sheet) sheet->comInitialised = result >= 0 ? 1 : 0;
 }
 
 void UninitSheetCom(PrinterContext* context) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (!session || !session->comInitialised) return;
+  SheetState* sheet = FindSheetState(context);
+  if (!sheet || !sheet->comInitialised) return;
   CoUninitialize();
-  session->comInitialised = 0;
+  sheet->comInitialised = 0;
 }
 
 LONG RunCommonPropertySheet(HWND owner, PFNPROPSHEETUI ui, LPARAM parameter, LPDWORD result) {
@@ -240,17 +234,4 @@ void FitPageChildren(PrinterContext* context, HWND page) {
   if (InterfaceSession* session = FindInterfaceSession(context)) session->pageInitialising = 0;
   ClearItemChangeBits(context);
   if (record) RefreshPage(context, record, 1);
-}
-
-void RestoreClassProcs(PrinterContext* context, HWND window) {
-  (void)context;
-  if (!window || !SubclassingApplicationRuns()) return;
-  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    WCHAR name[kClassNameChars] = {};
-    if (!GetClassNameW(child, name, kClassNameChars)) continue;
-    WNDCLASSEXW info{};
-    info.cbSize = sizeof info;
-    if (!GetClassInfoExW(nullptr, name, &info) || !info.lpfnWndProc) continue;
-    SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(info.lpfnWndProc));
-  }
 }

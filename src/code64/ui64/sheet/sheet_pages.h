@@ -44,6 +44,3 @@ INT_PTR CALLBACK PageDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
 INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The deferred layout of a new page: its children scaled into it, shown, and the page refreshed.
 void FitPageChildren(PrinterContext* context, HWND page);
-// Gives the window's children their class window procedures back while a window of one of the
-// two foreign classes that subclass everything exists.
-void RestoreClassProcs(PrinterContext* context, HWND window);

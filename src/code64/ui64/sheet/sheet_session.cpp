@@ -24,17 +24,20 @@
 #include "ui64/change/control_values.h"
 #include "ui64/change/messages.h"
 #include "ui64/controls/control_hooks.h"
+#include "ui64/controls/control_state.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/modules/preset_refresh.h"
 #include "ui64/pictures/picture_engine.h"
+#include "ui64/pictures/picture_state.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/services/printer_access.h"
 #include "ui64/services/printer_services.h"
-#include "ui64/services/sheet_commit.h"
+#include "ui64/sheet/sheet_commit.h"
 #include "ui64/sheet/sheet_pages.h"
+#include "ui64/sheet/sheet_state.h"
 #include "ui64/sheet/sub_dialog.h"
 
 namespace {
@@ -110,16 +113,19 @@ void BindControls(PrinterContext* context) {
   }
 }
 
-void PrepareGdi(PrinterContext* context, InterfaceSession* session) {
+void PrepareGdi(PrinterContext* context) {
+  ControlState* controls = GetControlState(context);
+  PictureState* pictures = GetPictureState(context);
+  if (!controls || !pictures) return;
   HMODULE module = context->resourceModule;
   if (module) {
-    session->handCursor = LoadCursorW(module, MAKEINTRESOURCEW(kHandCursor));
-    session->pressedHandCursor = LoadCursorW(module, MAKEINTRESOURCEW(kPressedHandCursor));
+    controls->handCursor = LoadCursorW(module, MAKEINTRESOURCEW(kHandCursor));
+    controls->pressedHandCursor = LoadCursorW(module, MAKEINTRESOURCEW(kPressedHandCursor));
   }
-  session->buttonFaceColour = GetSysColor(COLOR_BTNFACE);
-  if (!session->buttonFaceBrush) session->buttonFaceBrush = CreateSolidBrush(session->buttonFaceColour);
-  if (!session->whiteBrush) session->whiteBrush = CreateSolidBrush(kWhite);
-  for (LONG& adjustment : session->pictureAdjustments) adjustment = kPictureAdjustmentStart;
+  pictures->buttonFaceColour = GetSysColor(COLOR_BTNFACE);
+  if (!pictures->buttonFaceBrush) pictures->buttonFaceBrush = CreateSolidBrush(pictures->buttonFaceColour);
+  if (!pictures->whiteBrush) pictures->whiteBrush = CreateSolidBrush(kWhite);
+  for (LONG& adjustment : pictures->pictureAdjustments) adjustment = kPictureAdjustmentStart;
 }
 
 // The preset number as the sheets read and write it, an option code (118 no preset, 119 + n
@@ -228,8 +234,9 @@ void SavePreset(PrinterContext* context, HWND owner) {
   if (saved) ShowMessageStyled(context, owner, kMessagePresetLeavesOut, MB_ICONINFORMATION, MB_OK);
 }
 
-bool CommitsHere(PrinterContext* context, const PageRecord* page, InterfaceSession* session) {
-  if (page->pageId != session->commitPageId) return false;
+bool CommitsHere(PrinterContext* context, const PageRecord* page) {
+  const SheetState* sheet = FindSheetState(context);
+  if (!sheet || page->pageId != sheet->commitPageId) return false;
   if (page->flags & (kPageDocument | kPageDevice)) return true;
   return (page->flags & kPagePresetEdit) && GetItemValue(context, kSetting_rdmPresentUIMode) != 1;
 }
@@ -318,8 +325,8 @@ INT_PTR RefuseApply(HWND dialog, InterfaceSession* session) {
 
 int InitPageSession(PrinterContext* context, PageRecord* page) {
   if (!context || !context->workArea || !context->pages || !context->pages->rows) return 0;
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session) return 0;
+  SheetState* sheet = GetSheetState(context);
+  if (!sheet) return 0;
   MarkUiStarted(context);
   EnsureChapterArray(context);
   const PageRecord* tested = page ? page : &context->pages->rows[0];
@@ -327,13 +334,13 @@ int InitPageSession(PrinterContext* context, PageRecord* page) {
   // A sub-dialog of a started sheet must not start it again: the start-up clears the change
   // state, which holds what the sub-dialog was opened for (a save as new among others), and
   // the first page need not be bound for the sheet to have started.
-  if (!page && session->pagesStarted) return 1;
+  if (!page && sheet->pagesStarted) return 1;
   SetUiAttributeFlags(context);
   BindControls(context);
   ClearChangeBits(context, 0xFFFFFFFF);
   LoadAllFreeSizes(context);
-  PrepareGdi(context, session);
-  session->refreshPresetsAtCommit = &RefreshPresetsAtSheetEnd;
+  PrepareGdi(context);
+  sheet->refreshPresetsAtCommit = 1;
   // A preset shown as current must be what the settings are: one whose file holds other
   // settings (saved in a sheet that was then cancelled, among others) is not current.
   if (!SelectedPresetHolds(context)) {
@@ -349,7 +356,7 @@ int InitPageSession(PrinterContext* context, PageRecord* page) {
   ClearChangeBits(context, 0xFFFFFFFF);
   ClearItemChangeBits(context);
   PushDevmodeSnapshot(context);
-  session->pagesStarted = 1;
+  sheet->pagesStarted = 1;
   return 1;
 }
 
@@ -416,7 +423,7 @@ INT_PTR CommitPageApply(PrinterContext* context, PageRecord* page, HWND dialog) 
   }
   SetWindowLongPtrW(dialog, DWLP_MSGRESULT, PSNRET_NOERROR);
   context->workArea->dialogAcceptedFlag = 1;
-  if (CommitsHere(context, page, session) && !CommitSteps(context, page, dialog, session)) {
+  if (CommitsHere(context, page) && !CommitSteps(context, page, dialog, session)) {
     // Nothing was stored: the sheet must not close as if it had been, nor commit at its end.
     context->workArea->dialogAcceptedFlag = 0;
     return RefuseApply(dialog, session);

@@ -15,13 +15,14 @@
 #include "ui64/change/messages.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/dialogs/dialog_state.h"
 #include "ui64/dialogs/file_dialogs.h"
 #include "ui64/dialogs/profile_dialog.h"
 #include "ui64/install/scenario_backup.h"
 #include "ui64/modules/scenario_export.h"
-#include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/sheet/sheet_pages.h"
+#include "ui64/sheet/sheet_state.h"
 #include "winsub/prsht.h"
 
 namespace {
@@ -142,8 +143,8 @@ INT_PTR RunModalDialog(PrinterContext* context, PageRecord* page, HWND owner, HM
                                    reinterpret_cast<LPARAM>(context));
   page->modalOpen = 0;
   GiveBackWindows(page, kept);
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (session && session->commitPageId == page->pageId) session->commitPageId = 0;
+  SheetState* sheet = FindSheetState(context);
+  if (sheet && sheet->commitPageId == page->pageId) sheet->commitPageId = 0;
   return answer;
 }
 
@@ -208,11 +209,10 @@ INT_PTR RunFilePage(PrinterContext* context, const PageRecord* page, HWND owner,
   dialog->nFilterIndex = 1;
   dialog->lpstrDefExt = GetFileDialogPattern(page) + 2;
   PrepareFileDialog(context, page, dialog);
-  InterfaceSession* session = GetInterfaceSession(context);
+  DialogState* dialogs = GetDialogState(context);
   DWORD none = 0;
-  DWORD* button = session ? &session->fileButtonCode : &none;
+  DWORD* button = dialogs ? &dialogs->fileButtonCode : &none;
   *button = 0;
-  if (session) session->restoreClassProcs = RestoreClassProcs;
   // A dialog the user leaves without the hook's consent keeps nothing.
   context->workArea->dialogAcceptedFlag = 0;
   INT_PTR answer = RunFileDialog(context, page, dialog, block->file);

@@ -6,6 +6,7 @@
 
 #include "foundation/trace.h"
 #include "mini_page.h"
+#include "ui64/change/alert_state.h"
 #include "ui64/change/messages.h"
 #include "winsub/machine.h"
 
@@ -100,13 +101,13 @@ TEST_F(ControlValuesTest, TheAlertGuardEndsWithTheMessagesThatCloseADialog) {
       {WM_NOTIFY, 0, PSN_APPLY, true}, {WM_NOTIFY, 0, PSN_RESET, true}, {WM_NOTIFY, 0, PSN_SETACTIVE, false},
       {WM_PAINT, 0, 0, false},
   };
-  InterfaceSession* session = GetInterfaceSession(context_);
+  AlertState* alerts = GetAlertState(context_);
   for (const Case& c : cases) {
-    session->alertGuard = {1, Node(kMiniDuplex)};
+    alerts->alertGuard = {1, Node(kMiniDuplex)};
     NMHDR header{page_->window, 0, c.notifyCode};
     EXPECT_EQ(ClearPendingAlert(context_, c.message, c.wParam, reinterpret_cast<LPARAM>(&header), 0),
               c.clears ? 1 : 0);
-    EXPECT_EQ(session->alertGuard.pending, c.clears ? 0u : 1u);
+    EXPECT_EQ(alerts->alertGuard.pending, c.clears ? 0u : 1u);
   }
   EXPECT_EQ(ClearPendingAlert(context_, WM_PAINT, 0, 0, 1), 1);
 }

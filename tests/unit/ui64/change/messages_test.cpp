@@ -9,6 +9,7 @@
 
 #include "foundation/library_variant.h"
 #include "mini_page.h"
+#include "ui64/change/alert_state.h"
 #include "winsub/faults.h"
 #include "winsub/profile.h"
 #include "winsub/wtext.h"
@@ -136,7 +137,7 @@ TEST_F(MessagesTest, AMessageIsFramedByItsPreambleAndPostscriptUnderThePrinterNa
 // button, as if the user had pressed Enter: never 0, which no button answers.
 TEST_F(MessagesTest, WhileAPreviewLoadsTheDefaultButtonAnswersUnseen) {
   ASSERT_TRUE(Open("", kStrings));
-  GetInterfaceSession(context_)->previewLoading = 1;
+  GetAlertState(context_)->previewLoading = 1;
   struct Case {
     WORD buttons;
     int answer;
@@ -153,7 +154,7 @@ TEST_F(MessagesTest, WhileAPreviewLoadsTheDefaultButtonAnswersUnseen) {
     EXPECT_EQ(ShowMessage(context_, &request, page_->window), c.answer) << c.buttons;
   }
   EXPECT_TRUE(winsub::user::BoxLog().empty());
-  GetInterfaceSession(context_)->previewLoading = 0;
+  GetAlertState(context_)->previewLoading = 0;
 }
 
 TEST_F(MessagesTest, TheWrappersOwnedByNobodyStayModalToTheActiveWindow) {
@@ -176,7 +177,7 @@ TEST_F(MessagesTest, TheWrappersOwnedByNobodyStayModalToTheActiveWindow) {
   EXPECT_EQ(LastBox().text, u"File c.rst is missing.");
   // While a preset preview paints, nothing is shown; the box's one button answers.
   size_t shown = winsub::user::BoxLog().size();
-  GetInterfaceSession(context_)->previewLoading = 1;
+  GetAlertState(context_)->previewLoading = 1;
   EXPECT_EQ(ShowWarning(context_, nullptr, kPlain), IDOK);
   EXPECT_EQ(winsub::user::BoxLog().size(), shown);
 }

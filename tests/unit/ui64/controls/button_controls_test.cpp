@@ -9,6 +9,7 @@
 
 #include "kind_page.h"
 #include "tables/page_tables.h"
+#include "ui64/controls/control_state.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/controls/subclass_rows.h"
 #include "winsub/host/gdi_host.h"
@@ -88,7 +89,7 @@ TEST_F(ButtonControlsTest, TheFaceShowsTheCaptionRowsStringAndItsOwnTextWithoutA
     EXPECT_EQ(face.texts, c.texts) << c.controlId;
     EXPECT_EQ(face.triangle, c.triangle) << c.controlId;
     // The caption lives only inside the handler call.
-    EXPECT_EQ(FindInterfaceSession(context_)->buttonCaptionId, 0) << c.controlId;
+    EXPECT_EQ(FindControlState(context_)->buttonCaptionId, 0) << c.controlId;
   }
 }
 
@@ -105,7 +106,7 @@ TEST_F(ButtonControlsTest, InitialisingSetsTheCaptionRowsTextAndLeavesRowlessAnd
     SetWindowTextW(button->window, u"as made");
     EXPECT_EQ(InitPictureButton(context_, &page_, button), 1);
     EXPECT_EQ(TextOf(button->window), c.text) << c.controlId;
-    EXPECT_EQ(FindInterfaceSession(context_)->buttonCaptionId, 0) << c.controlId;
+    EXPECT_EQ(FindControlState(context_)->buttonCaptionId, 0) << c.controlId;
   }
 }
 

@@ -403,7 +403,7 @@ TEST_F(ChoiceControlsTest, TheSelectedEntryOfADroppedDownListPreparesItsTip) {
   ASSERT_GE(SendMessageW(window, CB_GETCOUNT, 0, 0), 2);
   WCHAR entry[64] = {};
   SendMessageW(window, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(entry));
-  InterfaceSession* session = GetInterfaceSession(context_);
+  TipState* tips = GetTipState(context_);
   struct Case {
     bool dropped;
     UINT state;
@@ -411,7 +411,7 @@ TEST_F(ChoiceControlsTest, TheSelectedEntryOfADroppedDownListPreparesItsTip) {
   };
   for (Case c : {Case{false, ODS_SELECTED, false}, Case{true, 0, false}, Case{true, ODS_SELECTED, true}}) {
     SCOPED_TRACE(testing::Message() << c.dropped << " " << c.state);
-    DestroyTip(session, page_->window);
+    DestroyTip(tips, page_->window);
     SendMessageW(window, CB_SHOWDROPDOWN, c.dropped, 0);
     DRAWITEMSTRUCT item{};
     item.CtlType = ODT_COMBOBOX;
@@ -427,15 +427,15 @@ TEST_F(ChoiceControlsTest, TheSelectedEntryOfADroppedDownListPreparesItsTip) {
               1);
     ReleaseDC(window, item.hDC);
     SendMessageW(window, CB_SHOWDROPDOWN, FALSE, 0);
-    ASSERT_EQ(session->tipWindow != nullptr, c.tip);
+    ASSERT_EQ(tips->tipWindow != nullptr, c.tip);
     if (!c.tip) continue;
-    EXPECT_EQ(session->tipControlId, kMiniMedia);
-    EXPECT_EQ(session->tipKey, 1);
+    EXPECT_EQ(tips->tipControlId, kMiniMedia);
+    EXPECT_EQ(tips->tipKey, 1);
     WCHAR shown[64] = {};
-    GetWindowTextW(session->tipWindow, shown, 64);
+    GetWindowTextW(tips->tipWindow, shown, 64);
     EXPECT_EQ(std::u16string(shown), std::u16string(entry));
   }
-  DestroyTip(session, page_->window);
+  DestroyTip(tips, page_->window);
 }
 
 }  // namespace

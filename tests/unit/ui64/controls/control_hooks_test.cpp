@@ -12,6 +12,7 @@
 #include "mini_page.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
+#include "ui64/controls/control_state.h"
 #include "ui64/services/interface_session.h"
 #include "ui_context_fixture.h"
 
@@ -151,25 +152,25 @@ TEST_F(UiAttributeFlagsTest, TheParameterBlocksAreEachContextsOwn) {
   SetUiAttributeFlags(context_);
   SetUiAttributeFlags(second);
   for (PrinterContext* context : {context_, second}) {
-    InterfaceSession* session = FindInterfaceSession(context);
-    ASSERT_NE(session, nullptr);
+    ControlState* controls = FindControlState(context);
+    ASSERT_NE(controls, nullptr);
     const ControlRecord* preview =
         FindControlById(context, FindPageRecord(context, kPage_RPD_IDD_BASIC), 2039);
     const ControlRecord* presets =
         FindControlById(context, FindPageRecord(context, kPage_RPD_IDD_PRESET), 2001);
-    EXPECT_EQ(preview->extraBlock, &session->previewBlock.head);
-    EXPECT_EQ(presets->extraBlock, &session->previewBlock.head);
-    EXPECT_EQ(session->previewBlock.refs[1], kSetting_wdmWmFontName);
+    EXPECT_EQ(preview->extraBlock, &controls->previewBlock.head);
+    EXPECT_EQ(presets->extraBlock, &controls->previewBlock.head);
+    EXPECT_EQ(controls->previewBlock.refs[1], kSetting_wdmWmFontName);
     const ControlRecord* sample =
         FindControlById(context, FindPageRecord(context, kPage_RPD_IDD_DIALOG_USER_BALANCE), 2249);
-    EXPECT_EQ(sample->extraBlock, &session->qualitySampleBlock.head);
-    for (WORD setting : session->qualitySampleBlock.sources)
+    EXPECT_EQ(sample->extraBlock, &controls->qualitySampleBlock.head);
+    for (WORD setting : controls->qualitySampleBlock.sources)
       EXPECT_NE(setting, 0) << "a setting id in every word";
   }
   // Running it again converts the table's block afresh, not the copy.
-  PictureAdjustBlock before = FindInterfaceSession(context_)->qualitySampleBlock;
+  PictureAdjustBlock before = FindControlState(context_)->qualitySampleBlock;
   SetUiAttributeFlags(context_);
-  EXPECT_EQ(std::memcmp(&before, &FindInterfaceSession(context_)->qualitySampleBlock, sizeof before), 0);
+  EXPECT_EQ(std::memcmp(&before, &FindControlState(context_)->qualitySampleBlock, sizeof before), 0);
   DestroyPrinterContext(second, kDestroyNowReason);
 }
 

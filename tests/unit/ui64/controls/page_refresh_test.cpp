@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "mini_page.h"
+#include "ui64/controls/control_state.h"
+#include "ui64/controls/info_mark.h"
 #include "ui64/controls/kind_support.h"
 
 namespace {
@@ -206,7 +208,7 @@ TEST_F(PageRefreshTest, TheRefreshDoesNothingWhileThePageInitialisesOrARefreshRu
   ASSERT_TRUE(Open(kRules));
   Set(1, "IDS_MEDIATYPE_NORMAL");
   InterfaceSession* session = GetInterfaceSession(context_);
-  for (DWORD* flag : {&session->pageInitialising, &session->refreshGuard}) {
+  for (DWORD* flag : {&session->pageInitialising, &GetControlState(context_)->refreshGuard}) {
     *flag = 1;
     RefreshPage(context_, page_, 1);
     EXPECT_FALSE(Disabled(kMiniMedia));

@@ -14,6 +14,7 @@
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/control_tips.h"
 #include "ui64/services/interface_session.h"
+#include "ui64/services/tip_window.h"
 #include "ui64/sheet/sheet_pages.h"
 #include "ui64/tables/tray_hotspots.h"
 #include "winsub/host.h"
@@ -146,11 +147,11 @@ TEST_F(SubclassRowsTest, ATipWaitsASecondThenShowsFourPixelsBelowTheControlsBott
   ui::Wait(500);
   // Moving on before the second passed: only the second control's tip comes.
   ASSERT_TRUE(ui::MoveTo(second->window, POINT{5, 5}));
-  const InterfaceSession* session = FindInterfaceSession(context_);
-  ASSERT_NE(session, nullptr);
-  HWND tip = session->tipWindow;
+  const TipState* tips = FindTipState(context_);
+  ASSERT_NE(tips, nullptr);
+  HWND tip = tips->tipWindow;
   ASSERT_NE(tip, nullptr);
-  EXPECT_EQ(session->tipControlId, 3002);
+  EXPECT_EQ(tips->tipControlId, 3002);
   ui::Wait(990);
   EXPECT_FALSE(IsWindowVisible(tip));
   ui::Wait(20);
@@ -177,10 +178,10 @@ TEST_F(SubclassRowsTest, ATipThatWouldLeaveTheScreenMovesLeftAndUpAboveABottomTa
   SendMessageW(control->window, CB_ADDSTRING, 0,
                reinterpret_cast<LPARAM>(u"an entry with a rather long text"));
   ShowBalloonTip(context_, control, page_.window, 10, 40, 0);
-  const InterfaceSession* session = FindInterfaceSession(context_);
-  ASSERT_NE(session->tipWindow, nullptr);
+  const TipState* tips = FindTipState(context_);
+  ASSERT_NE(tips->tipWindow, nullptr);
   RECT shown{};
-  GetWindowRect(session->tipWindow, &shown);
+  GetWindowRect(tips->tipWindow, &shown);
   int width = shown.right - shown.left - 8, height = shown.bottom - shown.top - 6;
   ASSERT_GT(width, 1024 - 910 - 16);
   EXPECT_EQ(shown.left, 1024 - (width + 16));

@@ -17,6 +17,8 @@
 #include "persistence/settings_file.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
+#include "ui64/change/alert_state.h"
+#include "ui64/dialogs/dialog_state.h"
 #include "ui64/services/context_services.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/sheet/sub_dialog.h"
@@ -167,7 +169,7 @@ TEST_F(FileDialogTest, SaveAppendsTheExtensionAndWritesTheFile) {
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].path, Documents() + u"\\saved.rst");
   EXPECT_TRUE(test_machine::DriveFileExists(Documents() + u"\\saved.rst"));
-  EXPECT_EQ(std::u16string(GetInterfaceSession(context_)->lastDialogPath), Documents() + u"\\saved.rst");
+  EXPECT_EQ(std::u16string(GetDialogState(context_)->lastDialogPath), Documents() + u"\\saved.rst");
 }
 
 TEST_F(FileDialogTest, RefusalsKeepTheDialogOpen) {
@@ -276,11 +278,11 @@ TEST_F(FileDialogTest, SpoolFolderDefaultWritesAnEmptyValue) {
 }
 
 TEST_F(FileDialogTest, FailedDialogClearsTheAlertGuard) {
-  GetInterfaceSession(context_)->alertGuard.pending = 1;
+  GetAlertState(context_)->alertGuard.pending = 1;
   winsub::machine::SetSetting("commdlg.error", std::to_string(CDERR_DIALOGFAILURE));
   EXPECT_EQ(OpenSubDialog(context_, nullptr, 4002, 0), 0);
   winsub::machine::SetSetting("commdlg.error", "0");
-  EXPECT_EQ(GetInterfaceSession(context_)->alertGuard.pending, 0u);
+  EXPECT_EQ(GetAlertState(context_)->alertGuard.pending, 0u);
 }
 
 TEST_F(FileDialogTest, WidePathsOutsideTheCodePageOpen) {

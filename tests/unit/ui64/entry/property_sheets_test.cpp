@@ -16,6 +16,7 @@
 #include "tables/setting_ids.h"
 #include "ui64/entry/document_properties.h"
 #include "ui64/services/interface_session.h"
+#include "ui64/sheet/sheet_state.h"
 #include "ui_fixture.h"
 #include "winsub/host/user_host.h"
 #include "winsub/prsht.h"
@@ -221,7 +222,7 @@ TEST_F(PropertySheetsTest, TheDocumentSheetsEndByDecisionPendingAcquisitionAndNe
     PrinterContext* context = ContextOf(info);
     ASSERT_NE(context, nullptr);
     context->workArea->dialogAcceptedFlag = c.accepted;
-    GetInterfaceSession(context)->appliedFlag = c.nestedCommit ? 1 : 0;
+    GetSheetState(context)->appliedFlag = c.nestedCommit ? 1 : 0;
     EXPECT_EQ(Call(DocumentSheetsWorker, &info, PROPSHEETUI_REASON_DESTROY), 1);
     EXPECT_EQ(info.Result, c.result);
     EXPECT_EQ(AsDevmode(output_)->dmSize != 0, c.written);
@@ -279,7 +280,7 @@ TEST_F(PropertySheetsTest, DeviceSheetAsksTheSpoolerToRepublishOnEveryReason) {
 TEST_F(PropertySheetsTest, HelpMenuOfAnHtmlHelpModelOffersHelp) {
   PROPSHEETUI_INFO info = Info(reinterpret_cast<LPARAM>(&document_));
   ASSERT_EQ(Call(DocumentSheetsWorker, &info, PROPSHEETUI_REASON_INIT), 1);
-  HMENU menu = FindInterfaceSession(ContextOf(info))->helpMenu;
+  HMENU menu = FindSheetState(ContextOf(info))->helpMenu;
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(GetMenuItemCount(menu), 1);
   HWND owner =

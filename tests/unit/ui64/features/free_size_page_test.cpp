@@ -20,6 +20,7 @@
 #include "persistence/lists/user_lists.h"
 #include "settings/free_size_limits.h"
 #include "settings/paper/free_size_cache.h"
+#include "ui64/features/feature_state.h"
 #include "ui64/modules/free_size_list_files.h"
 #include "ui64/modules/free_sizes.h"
 #include "ui64/sheet/sheet_session.h"
@@ -171,7 +172,7 @@ TEST_F(FreeSizePageTest, OrderingExchangesEachPairOnItsOwn) {
       Set(pairs[i].length, i == shorter ? 4000 : 9000);
       Set(pairs[i].width, i == shorter ? 6000 : 5000);
     }
-    GetInterfaceSession(context_)->freeSizeCurrentSlot = 4;
+    GetFeatureState(context_)->freeSizeCurrentSlot = 4;
     std::memset(GetFreeSizeCacheSlot(context_, 4), 0, sizeof(FreeSizeSlot));
     EXPECT_EQ(FreeSizeCommandHook(context_, 202, nullptr), 1);
     for (int i = 0; i < 3; ++i) {
@@ -231,7 +232,7 @@ TEST_F(FreeSizePageTest, AnotherSlotTakesTheEditsFirstNothingIsWrittenAndDefault
   SendMessageW(list, CB_SETCURSEL, 3, 0);
   SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kSlotListId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
   EXPECT_EQ(Slot(0)->width, 4321);
-  EXPECT_EQ(GetInterfaceSession(context_)->freeSizeCurrentSlot, 3);
+  EXPECT_EQ(GetFeatureState(context_)->freeSizeCurrentSlot, 3);
   EXPECT_EQ(Get(kSetting_wdmFreeSizeWidth), 9921);
   // Until OK, the per-user INI holds none of it.
   EXPECT_EQ(Read(UserIniPath(context_), Section(0), u"wdmFreeSizeWidth"), u"<missing>");
@@ -241,7 +242,7 @@ TEST_F(FreeSizePageTest, AnotherSlotTakesTheEditsFirstNothingIsWrittenAndDefault
                reinterpret_cast<LPARAM>(GetDlgItem(dialog, 2227)));
   EXPECT_EQ(Slot(0)->width, 9921);
   EXPECT_EQ(Slot(3)->width, 6000);
-  EXPECT_EQ(GetInterfaceSession(context_)->freeSizeCurrentSlot, 0);
+  EXPECT_EQ(GetFeatureState(context_)->freeSizeCurrentSlot, 0);
   EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 0);
   EXPECT_EQ(Get(kSetting_wdmFreeSizeWidth), 9921);
   DestroyWindow(dialog);

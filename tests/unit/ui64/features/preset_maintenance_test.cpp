@@ -22,9 +22,12 @@
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "tables/model_tables.h"
+#include "ui64/dialogs/dialog_state.h"
+#include "ui64/features/feature_state.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/modules/preset_list_rows.h"
 #include "ui64/modules/settings_file_calls.h"
+#include "ui64/sheet/sheet_state.h"
 #include "winsub/wtext.h"
 
 namespace {
@@ -527,7 +530,7 @@ TEST_F(PresetMaintenanceTest, AnEmptyNameLeftInTheNameEditIsRefused) {
     winsub::user::ResetScript();
     WriteList(Named({u"Standard", u"A"}));
     SetItemText(context_, FindItemById(context_, kSetting_wdmPresetName), c.name);
-    Session()->lastCommandId = c.lastCommand;
+    GetSheetState(context_)->lastCommandId = c.lastCommand;
     if (c.boxes) winsub::user::QueueBoxAnswer(IDOK);
     EXPECT_EQ(CheckPresetNameGiven(context_, &page_, Control(kMaintList), 1), c.missing);
     EXPECT_EQ(Boxes(u"Name the preset"), c.boxes);
@@ -556,7 +559,7 @@ TEST_F(PresetMaintenanceTest, RememberedDeviceValuesAreWrittenBackOnceAndFreed) 
   SetItemMappedValue(context_, item, before ? 0 : 1);
   EXPECT_EQ(WriteBackRememberedDeviceValues(context_), 1);
   EXPECT_EQ(GetItemMappedValue(context_, item), before);
-  EXPECT_EQ(Session()->rememberedDeviceValues, nullptr);
+  EXPECT_EQ(GetFeatureState(context_)->rememberedDeviceValues, nullptr);
   EXPECT_EQ(WriteBackRememberedDeviceValues(context_), 0);
 }
 

@@ -11,6 +11,7 @@
 #include "picture_support.h"
 #include "settings/item_store.h"
 #include "test_machine.h"
+#include "ui64/pictures/picture_state.h"
 #include "ui64/services/interface_session.h"
 #include "winsub/host/gdi_host.h"
 
@@ -25,7 +26,7 @@ class OverlayTest : public MiniPageTest {
   void SetUp() override {
     MiniPageTest::SetUp();
     ASSERT_NE(Open(""), nullptr);
-    session_ = GetInterfaceSession(context_);
+    pictures_ = GetPictureState(context_);
     HDC screen = GetDC(nullptr);
     cache_ = CreateCompatibleDC(screen);
     bitmap_ = CreateCompatibleBitmap(screen, kCacheWidth, kCacheHeight);
@@ -35,7 +36,7 @@ class OverlayTest : public MiniPageTest {
     RECT all = kArea;
     FillRect(cache_, &all, sheet);
     DeleteObject(sheet);
-    session_->pictureCacheDc = cache_;
+    pictures_->pictureCacheDc = cache_;
     // An A4 sheet at 600 dpi: the short side is 8 whole inches.
     Set(kSetting_rdmDstPaperWidthDot, 4960);
     Set(kSetting_rdmDstPaperLengthDot, 7016);
@@ -60,7 +61,7 @@ class OverlayTest : public MiniPageTest {
   }
   void TearDown() override {
     winsub::gdi::SetDrawingLog(false);
-    session_->pictureCacheDc = nullptr;
+    pictures_->pictureCacheDc = nullptr;
     SelectObject(cache_, old_);
     DeleteObject(bitmap_);
     DeleteDC(cache_);
@@ -103,7 +104,7 @@ class OverlayTest : public MiniPageTest {
     winsub::gdi::SetDrawingLog(false);
   }
 
-  InterfaceSession* session_ = nullptr;
+  PictureState* pictures_ = nullptr;
   WatermarkPreviewBlock block_{};
   ControlRecord control_{};
   HDC cache_ = nullptr;
@@ -119,7 +120,7 @@ TEST_F(OverlayTest, DensityZeroBlendedLeavesTheSheetUnchanged) {
   Watermark();
   EXPECT_EQ(Pixels(), before);
   ASSERT_FALSE(Texts().empty());
-  EXPECT_EQ(session_->overlayBitmap, nullptr);
+  EXPECT_EQ(pictures_->overlayBitmap, nullptr);
   SetCode(kSetting_wdmWmDensity, 100);
   Watermark();
   EXPECT_NE(Pixels(), before);
@@ -303,7 +304,7 @@ TEST_F(OverlayTest, AnOverlayWithoutItsBitmapLeavesThePictureAlone) {
     for (const winsub::gdi::DrawRecord& r : winsub::gdi::DrawingLog())
       EXPECT_NE(r.call, "BitBlt") << r.rect.right - r.rect.left;
     EXPECT_EQ(Pixels(), before);
-    EXPECT_EQ(session_->overlayBitmap, nullptr);
+    EXPECT_EQ(pictures_->overlayBitmap, nullptr);
   }
 }
 

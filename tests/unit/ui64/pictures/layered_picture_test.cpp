@@ -11,6 +11,7 @@
 #include "kolt/description.h"
 #include "kolt/feature_modules.h"
 #include "mini_page.h"
+#include "ui64/pictures/picture_state.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/tables/picture_layout.h"
 
@@ -59,8 +60,8 @@ class LayeredPictureTest : public MiniPageTest {
     variant_.featureModules = kModules;
     RegisterLibraryVariant(&variant_);
     ASSERT_NE(Open(""), nullptr);
-    session_ = GetInterfaceSession(context_);
-    session_->buttonFaceColour = kPageColour;
+    pictures_ = GetPictureState(context_);
+    pictures_->buttonFaceColour = kPageColour;
     HDC screen = GetDC(nullptr);
     dc_ = CreateCompatibleDC(screen);
     bitmap_ = CreateCompatibleBitmap(screen, 120, 100);
@@ -107,9 +108,9 @@ class LayeredPictureTest : public MiniPageTest {
     if (event == kModuleEventPictureLayer) {
       auto* overlay = static_cast<PageOverlayEventParams*>(params);
       layered_->overlays_.push_back({overlay->paperWidth, overlay->paperHeight, overlay->layoutRow,
-                                     layered_->session_->buttonFaceColour});
+                                     layered_->pictures_->buttonFaceColour});
       for (int i = 0; i < kPictureAdjustments; ++i)
-        layered_->adjustmentsSeen_[i] = layered_->session_->pictureAdjustments[i];
+        layered_->adjustmentsSeen_[i] = layered_->pictures_->pictureAdjustments[i];
     }
     return 0;
   }
@@ -119,7 +120,7 @@ class LayeredPictureTest : public MiniPageTest {
 
  protected:
   LibraryVariant variant_{};
-  InterfaceSession* session_ = nullptr;
+  PictureState* pictures_ = nullptr;
   ControlRecord control_{};
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
@@ -134,7 +135,7 @@ TEST_F(LayeredPictureTest, PickOneValueNotInTheListDrawsNothing) {
   EXPECT_TRUE(asked_.empty());
   EXPECT_TRUE(overlays_.empty());
   EXPECT_EQ(GetPixel(dc_, 60, 50), 0u);
-  EXPECT_EQ(session_->pictureCacheActive, 0u);
+  EXPECT_EQ(pictures_->pictureCacheActive, 0u);
 }
 
 // The pick-one filter is the control's own value: only that entry becomes a layer.
@@ -180,9 +181,9 @@ TEST_F(LayeredPictureTest, ModuleBrightnessIsPutBackAfterThePicture) {
   ASSERT_EQ(overlays_.size(), 1u);
   EXPECT_EQ(adjustmentsSeen_[0], 70);
   EXPECT_EQ(adjustmentsSeen_[1], 50);
-  for (LONG value : session_->pictureAdjustments) EXPECT_EQ(value, 50);
-  EXPECT_EQ(session_->buttonFaceColour, kPageColour);
-  EXPECT_EQ(session_->paintDc, nullptr);
+  for (LONG value : pictures_->pictureAdjustments) EXPECT_EQ(value, 50);
+  EXPECT_EQ(pictures_->buttonFaceColour, kPageColour);
+  EXPECT_EQ(pictures_->paintDc, nullptr);
 }
 
 // A brightness answered for a layer that is disabled goes with it: the sheet drawn before or
@@ -196,13 +197,13 @@ TEST_F(LayeredPictureTest, ADisabledLayersBrightnessIsNotLeftToAnother) {
     SCOPED_TRACE(order[0]);
     overlays_.clear();
     LayerNode layers(kUiPickMany, order, kLandscapeSheet);
-    std::vector<LONG> before(std::begin(session_->pictureAdjustments),
-                             std::end(session_->pictureAdjustments));
+    std::vector<LONG> before(std::begin(pictures_->pictureAdjustments),
+                             std::end(pictures_->pictureAdjustments));
     Draw(layers);
     ASSERT_EQ(overlays_.size(), 1u);
     EXPECT_EQ(std::vector<LONG>(std::begin(adjustmentsSeen_), std::end(adjustmentsSeen_)), before);
-    EXPECT_EQ(session_->adjustedLayer, 0u);
-    for (LONG value : session_->pictureAdjustments) EXPECT_EQ(value, 50);
+    EXPECT_EQ(pictures_->adjustedLayer, 0u);
+    for (LONG value : pictures_->pictureAdjustments) EXPECT_EQ(value, 50);
   }
 }
 
@@ -222,7 +223,7 @@ TEST_F(LayeredPictureTest, WatermarkPreviewDrawsOnWhite) {
   DrawLayeredPicture(context_, page_, &control_, nullptr, nullptr);
   ASSERT_EQ(overlays_.size(), 1u);
   EXPECT_EQ(overlays_[0].background, kWhite);
-  EXPECT_EQ(session_->buttonFaceColour, kPageColour);
+  EXPECT_EQ(pictures_->buttonFaceColour, kPageColour);
   DestroyWindow(control_.window);
 }
 }  // namespace

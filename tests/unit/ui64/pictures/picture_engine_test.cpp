@@ -8,6 +8,7 @@
 #include "foundation/context_records.h"
 #include "mini_page.h"
 #include "picture_support.h"
+#include "ui64/pictures/picture_state.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/resource_paths.h"
 #include "winsub/machine.h"
@@ -30,8 +31,8 @@ class PictureEngineTest : public MiniPageTest {
   void SetUp() override {
     MiniPageTest::SetUp();
     ASSERT_NE(Open(""), nullptr);
-    session_ = GetInterfaceSession(context_);
-    for (LONG& a : session_->pictureAdjustments) a = 50;
+    pictures_ = GetPictureState(context_);
+    for (LONG& a : pictures_->pictureAdjustments) a = 50;
     HDC screen = GetDC(nullptr);
     dc_ = CreateCompatibleDC(screen);
     bitmap_ = CreateCompatibleBitmap(screen, 16, 16);
@@ -91,7 +92,7 @@ class PictureEngineTest : public MiniPageTest {
 
   COLORREF At(int x, int y) { return GetPixel(dc_, x, y); }
 
-  InterfaceSession* session_ = nullptr;
+  PictureState* pictures_ = nullptr;
   HMODULE savedModule_ = nullptr;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
@@ -226,8 +227,8 @@ TEST_F(PictureEngineTest, AFirstLayerShowsThePaneOnlyWhenEveryConditionHolds) {
     ASSERT_TRUE(winsub::machine::SetSetting("ui.comctl32", c.comctl));
     page_->modalOpen = c.modal;
     COLORREF face = GetSysColor(COLOR_BTNFACE);
-    session_->buttonFaceColour = c.pageColourIsFace ? face : kPageColour;
-    COLORREF expected = c.expected == kPageColour ? session_->buttonFaceColour : c.expected;
+    pictures_->buttonFaceColour = c.pageColourIsFace ? face : kPageColour;
+    COLORREF expected = c.expected == kPageColour ? pictures_->buttonFaceColour : c.expected;
     Fill(kGreen);
     Layer(6013, 0, c.noTheme);
     EXPECT_EQ(At(0, 0), expected) << c.themes << " " << c.comctl << " modal " << c.modal << " no-theme "
@@ -248,7 +249,7 @@ TEST_F(PictureEngineTest, APictureWithoutALayoutRowDrawsAtTheOriginWithTheCaller
   // 6007 has no layout row; 6001 is centred by its row.
   UseModules({{6007, Solid(kRed, 2, 2)}, {6001, Solid(kBlue, 2, 2)}});
   RECT rect{0, 0, 16, 16};
-  session_->paintDc = dc_;
+  pictures_->paintDc = dc_;
   ComposePicture(context_, page_, Control(kMiniMedia), nullptr, &rect, 6007, kPictureOver | kPictureOpaque,
                  0);
   // Without a window the caller's rectangle centres: 8 - 1.
@@ -258,14 +259,14 @@ TEST_F(PictureEngineTest, APictureWithoutALayoutRowDrawsAtTheOriginWithTheCaller
                  kPictureOpaque, 0);
   EXPECT_EQ(At(0, 0), kRed);
   EXPECT_EQ(At(2, 2), kGreen);
-  session_->paintDc = nullptr;
+  pictures_->paintDc = nullptr;
 }
 
 // ---- The cache ------------------------------------------------------------------------------
 
 TEST_F(PictureEngineTest, AFlushWithoutACacheOrWithoutATargetDoesNothing) {
   RECT rect{0, 0, 16, 16};
-  session_->paintDc = dc_;
+  pictures_->paintDc = dc_;
   FlushPictureCache(context_, nullptr, &rect);
   EXPECT_EQ(At(0, 0), kGreen);
   BeginPictureCache(context_);
@@ -273,13 +274,13 @@ TEST_F(PictureEngineTest, AFlushWithoutACacheOrWithoutATargetDoesNothing) {
   Layer(6014, kPictureOpaque);
   EXPECT_EQ(At(0, 0), kGreen);  // composed off-screen
   FlushPictureCache(context_, nullptr, nullptr);
-  EXPECT_EQ(session_->pictureCacheActive, 1u);
+  EXPECT_EQ(pictures_->pictureCacheActive, 1u);
   EXPECT_EQ(At(0, 0), kGreen);
   FlushPictureCache(context_, nullptr, &rect);
-  EXPECT_EQ(session_->pictureCacheActive, 0u);
-  EXPECT_EQ(session_->pictureCacheDc, nullptr);
+  EXPECT_EQ(pictures_->pictureCacheActive, 0u);
+  EXPECT_EQ(pictures_->pictureCacheDc, nullptr);
   EXPECT_EQ(At(0, 0), kRed);
-  session_->paintDc = nullptr;
+  pictures_->paintDc = nullptr;
 }
 
 TEST_F(PictureEngineTest, AFlushStretchesFromTheBasePicturesSize) {
@@ -290,7 +291,7 @@ TEST_F(PictureEngineTest, AFlushStretchesFromTheBasePicturesSize) {
   d.colours = {kRed, kBlue};
   d.pixels = {0, 1, 1, 0};
   UseModules({{6015, d}});
-  session_->paintDc = dc_;
+  pictures_->paintDc = dc_;
   BeginPictureCache(context_);
   Layer(6015, kPictureBase);
   RECT out{0, 0, 8, 8};
@@ -300,7 +301,7 @@ TEST_F(PictureEngineTest, AFlushStretchesFromTheBasePicturesSize) {
   EXPECT_EQ(At(1, 6), kBlue);
   EXPECT_EQ(At(6, 6), kRed);
   EXPECT_EQ(At(9, 9), kGreen);
-  session_->paintDc = nullptr;
+  pictures_->paintDc = nullptr;
 }
 
 // ---- Colour adjustment ---------------------------------------------------------------------
@@ -326,7 +327,7 @@ TEST_F(PictureEngineTest, AdjustmentsAtTheirEdgeValues) {
       {{50, 50, 50, 60, 40, 50}, 0x00102030, 1, 0x00232323},
   };
   for (const Case& c : cases) {
-    for (int i = 0; i < 6; ++i) session_->pictureAdjustments[i] = c.a[i];
+    for (int i = 0; i < 6; ++i) pictures_->pictureAdjustments[i] = c.a[i];
     EXPECT_EQ(AdjustPictureColor(context_, c.in, c.grey), c.out)
         << std::hex << c.in << " brightness " << std::dec << c.a[0] << " contrast " << c.a[1];
   }

@@ -5,6 +5,7 @@
 #include "ui64/services/html_help.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/sheet/sheet_pages.h"
+#include "ui64/sheet/sheet_state.h"
 #include "winsub/host/help_host.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST_F(PageHelpTest, HelpKeyAndHelpMenuCommandShowTheControlsTopic) {
   RunWith(kUnitDialog, [this](HWND window) {
     HWND ok = GetDlgItem(window, IDOK);
     winsub::help::PressHelpKey(ok);
-    FindInterfaceSession(context_)->helpMenuTarget = ok;
+    FindSheetState(context_)->helpMenuTarget = ok;
     SendMessageW(window, WM_COMMAND, kCommandContextHelp, 0);
   });
   EXPECT_EQ(Topics(), (std::vector<std::u16string>{kOkTopic, kOkTopic}));

@@ -15,7 +15,9 @@
 #include "sheet_fixture.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/modules/preset_calls.h"
+#include "ui64/pictures/picture_state.h"
 #include "ui64/sheet/sheet_pages.h"
+#include "ui64/sheet/sheet_state.h"
 #include "winsub/machine.h"
 
 namespace {
@@ -45,10 +47,10 @@ TEST_F(SheetSessionTest, BindsEveryControlOnceAndPreparesTheSession) {
     for (int16_t i = 0; i < page.controlCount; ++i)
       ASSERT_EQ(page.controls[i].commandId, page.controls[i].controlId) << page.pageId;
   }
-  InterfaceSession* session = Session();
-  for (LONG adjustment : session->pictureAdjustments) EXPECT_EQ(adjustment, kPictureAdjustmentStart);
-  EXPECT_NE(session->buttonFaceBrush, nullptr);
-  EXPECT_NE(session->whiteBrush, nullptr);
+  PictureState* pictures = GetPictureState(context_);
+  for (LONG adjustment : pictures->pictureAdjustments) EXPECT_EQ(adjustment, kPictureAdjustmentStart);
+  EXPECT_NE(pictures->buttonFaceBrush, nullptr);
+  EXPECT_NE(pictures->whiteBrush, nullptr);
   EXPECT_EQ(GetChangeState(context_), 0u);
   EXPECT_EQ(GetItemValue(context_, kSetting_wdmUIStart), 1);
   EXPECT_FALSE(Changed(context_, kSetting_wdmUIStart));
@@ -154,7 +156,7 @@ class CommitTest : public SheetSessionTest {
 TEST_F(CommitTest, OnlyTheFirstPageMadeCommits) {
   ASSERT_NE(first_, nullptr);
   ASSERT_NE(second_, nullptr);
-  EXPECT_EQ(Session()->commitPageId, 1001);
+  EXPECT_EQ(GetSheetState(context_)->commitPageId, 1001);
   SetItemValue(context_, kSetting_dmCopies, 4);
   context_->workArea->dialogAcceptedFlag = 0;
   EXPECT_EQ(Apply(second_), PSNRET_NOERROR);
@@ -372,7 +374,7 @@ TEST_F(SheetSessionTest, ListColourAnswersTheBrushTheHandlerLeft) {
     HBRUSH brush;
   };
   const Case cases[] = {{0, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))},
-                        {0x4, Session()->buttonFaceBrush}};
+                        {0x4, GetPictureState(context_)->buttonFaceBrush}};
   for (const Case& c : cases) {
     const_cast<ControlRecord*>(list)->state = c.state;
     EXPECT_EQ(DialogProc(page, WM_CTLCOLORLISTBOX, 0, reinterpret_cast<LPARAM>(list->window)),

@@ -23,6 +23,7 @@
 #include "tables/model_tables.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
+#include "ui64/change/alert_state.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/entry/context_variant.h"
 #include "ui64/services/interface_session.h"
@@ -168,8 +169,8 @@ class MiniPageTest : public ContextTest {
       {0, nullptr, RecordCommand, nullptr, RecordEvent}};
 
   static INT_PTR RecordDialog(PrinterContext* context, WORD pageId, int kind) {
-    const InterfaceSession* session = FindInterfaceSession(context);
-    current_->dialogCalls_.push_back({pageId, kind, session && session->alertGuard.pending != 0});
+    const AlertState* alerts = FindAlertState(context);
+    current_->dialogCalls_.push_back({pageId, kind, alerts && alerts->alertGuard.pending != 0});
     if (current_->insideDialog_) current_->insideDialog_(current_);
     return current_->dialogAnswer_;
   }

@@ -19,7 +19,7 @@
 #include "tables/shared_tables.h"
 #include "test_machine.h"
 #include "ui64/services/interface_session.h"
-#include "ui64/services/sheet_commit.h"
+#include "ui64/sheet/sheet_commit.h"
 #include "ui_context_fixture.h"
 #include "winsub/errors.h"
 #include "winsub/faults.h"

@@ -2,7 +2,7 @@
 // kept or emptied in the plug-in and on its page, the secure mode following authentication),
 // the republication and result of an Apply, the document sheet's fMode 0, and the DEVMODE handed
 // out without secrets and with the collate rule.
-#include "ui64/services/sheet_commit.h"
+#include "ui64/sheet/sheet_commit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +19,7 @@
 #include "test_machine.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/sheet/sheet_state.h"
 #include "ui_context_fixture.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
@@ -147,12 +148,12 @@ TEST_F(SheetCommitTest, AnApplyRepublishesTheDeviceAndReportsTheResult) {
     SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.mode) + " " + std::to_string(c.mayChange));
     OpenAsSheet(c.kind);
     session_->mayChangePrinter = c.mayChange;
-    session_->appliedFlag = 0;
+    GetSheetState(context_)->appliedFlag = 0;
     context_->workArea->docPropsMode = c.mode;
     gSheetCalls.clear();
     winsub::spooler::ResetPublicationLog();
     EXPECT_EQ(CommitSheet(context_), 1);
-    EXPECT_EQ(session_->appliedFlag, 1u);
+    EXPECT_EQ(GetSheetState(context_)->appliedFlag, 1u);
     std::vector<std::string> publications = winsub::spooler::PublicationLog();
     ASSERT_EQ(publications.size(), c.publications);
     if (c.publications) EXPECT_EQ(publications[0], "Sample 2");  // DSPRINT_UPDATE
@@ -171,7 +172,7 @@ TEST_F(SheetCommitTest, SecretsNeverLeaveInTheDevmodeAndComeBackAfterTheCommit) 
   OpenAsSheet(kSheetKindDocument);
   Hold(kNetworkKeyValue, "Secret3");
   std::vector<BYTE> output = DevmodeBuffer();
-  session_->callerOutput = AsDevmode(output);
+  GetSheetState(context_)->callerOutput = AsDevmode(output);
   for (DWORD mode : {DWORD{0}, DWORD{DM_COPY}}) {
     SCOPED_TRACE(mode);
     SetText(kSetting_wdmAuthenticationPassword, u"Secret1");

@@ -1,4 +1,4 @@
-#include "ui64/services/sample_picture_copies.h"
+#include "ui64/pictures/sample_picture_copies.h"
 
 #include <iterator>
 
@@ -7,13 +7,13 @@ static_assert(std::size(PictureAdjustBlock{}.sources) == static_cast<size_t>(kPi
 const PictureAdjustBlock* BindSampleToTarget(PrinterContext* context, ControlRecord* sample, int target,
                                              const WORD (&settings)[kPictureAdjustments]) {
   if (!sample || !sample->extraBlock || sample->extraBlock->tag != kPictureAdjustBlockTag) return nullptr;
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session || target < 0 || target >= static_cast<int>(std::size(session->qualityTargetSamples)))
+  PictureState* pictures = GetPictureState(context);
+  if (!pictures || target < 0 || target >= static_cast<int>(std::size(pictures->qualityTargetSamples)))
     return nullptr;
   // The sample may already show this target's copy: read it whole before it is rewritten.
   PictureAdjustBlock copy = *reinterpret_cast<const PictureAdjustBlock*>(sample->extraBlock);
   for (int i = 0; i < kPictureAdjustments; ++i) copy.sources[i] = settings[i];
-  PictureAdjustBlock& own = session->qualityTargetSamples[target];
+  PictureAdjustBlock& own = pictures->qualityTargetSamples[target];
   own = copy;
   sample->extraBlock = &own.head;
   return &own;

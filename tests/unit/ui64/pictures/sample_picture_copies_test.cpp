@@ -1,6 +1,6 @@
 // The quality sample bound to an adjustment target: each context keeps its own copy per
 // target, so two sheets open in one process never rewrite each other's sample.
-#include "ui64/services/sample_picture_copies.h"
+#include "ui64/pictures/sample_picture_copies.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The quality dialogs' sample picture, bound to one adjustment target at a time (text, line,
 // image, whole page): each target has its own copy of the picture's parameter block, held by
-// the context's session, so two sheets in one process never rewrite each other's.
+// the context's pictures, so two sheets in one process never rewrite each other's.
 #pragma once
 #include "kolt/page_records.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/pictures/picture_state.h"
 
 struct PrinterContext;
 
@@ -18,6 +18,6 @@ enum QualityTarget : int {
 // in this context, puts the target's six adjustment settings (brightness, contrast,
 // saturation, red, green, blue) in place of its slider words, and points the sample at the
 // copy. The copy, or null for a target outside 0..3, a sample without a tag-1 block, or
-// without a session.
+// without a pictures.
 const PictureAdjustBlock* BindSampleToTarget(PrinterContext* context, ControlRecord* sample, int target,
                                              const WORD (&settings)[kPictureAdjustments]);

@@ -1,4 +1,4 @@
-#include "ui64/services/sheet_commit.h"
+#include "ui64/sheet/sheet_commit.h"
 
 #include <cstddef>
 #include <cstring>
@@ -14,6 +14,7 @@
 #include "settings/values/command_values.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
+#include "ui64/modules/preset_refresh.h"
 #include "ui64/services/compact_block.h"
 #include "ui64/services/devmode_sizes.h"
 #include "ui64/services/font_tables.h"
@@ -23,6 +24,7 @@
 #include "ui64/services/job_credentials.h"
 #include "ui64/services/printer_access.h"
 #include "ui64/services/user_code.h"
+#include "ui64/sheet/sheet_state.h"
 #include "winsub/errors.h"
 #include "winsub/user.h"
 
@@ -69,7 +71,7 @@ void ClearNetworkKey(PrinterContext* context) {
   if (edit) SetWindowTextW(edit, context->workArea->scratchText);
 }
 
-int CommitDeviceKind(PrinterContext* context, InterfaceSession* session) {
+int CommitDeviceKind(PrinterContext* context) {
   bool keyEntered = (AuthenticationFieldsPresent(context, kAuthNetworkKey) & kAuthNetworkKey) != 0;
   OpenJobCredentialSessionIfEnabled(context);
   if (keyEntered)
@@ -79,7 +81,8 @@ int CommitDeviceKind(PrinterContext* context, InterfaceSession* session) {
   if (GetItemValue(context, kSetting_rdmPrnFuncAuthenticationMode) == 0)
     SetItemValue(context, kSetting_rdmPrnFuncAuthenticationSecureMode, 0);
   CloseJobCredentialSessionIfEnabled(context);
-  if (session->refreshPresetsAtCommit) session->refreshPresetsAtCommit(context);
+  const SheetState* sheet = FindSheetState(context);
+  if (sheet && sheet->refreshPresetsAtCommit) RefreshPresetsAtSheetEnd(context);
   return CommitDeviceSheet(context);
 }
 
@@ -133,8 +136,8 @@ int WriteDevmodeOut(PrinterContext* context, const DEVMODEW* input, DEVMODEW* ou
 
 int WriteDevmodeOutAndSave(PrinterContext* context) {
   if (!CanCommit(context)) return 1;
-  if (InterfaceSession* session = GetInterfaceSession(context))
-    WriteDevmodeOut(context, session->callerInput, session->callerOutput, context->workArea->docPropsMode, 0);
+  if (SheetState* sheet = GetSheetState(context))
+    WriteDevmodeOut(context, sheet->callerInput, sheet->callerOutput, context->workArea->docPropsMode, 0);
   return SaveWorkAndDocumentItems(context->printerHandle, context);
 }
 
@@ -167,7 +170,7 @@ int CommitDeviceSettings(PrinterContext* context, int callerKind) {
 int CommitSheetSettings(PrinterContext* context) {
   InterfaceSession* session = CanCommit(context) ? GetInterfaceSession(context) : nullptr;
   if (!session) return 1;
-  if (session->sheetKind == kSheetKindDevice) return CommitDeviceKind(context, session);
+  if (session->sheetKind == kSheetKindDevice) return CommitDeviceKind(context);
   return CommitDocumentKind(context);
 }
 
@@ -175,13 +178,15 @@ int CommitSheet(PrinterContext* context) {
   InterfaceSession* session = CanCommit(context) ? GetInterfaceSession(context) : nullptr;
   if (!session) return 1;
   BYTE uiMode = GetUiModeChange(context);
-  DWORD appliedBefore = session->appliedFlag;
-  session->appliedFlag = 1;
+  SheetState* sheet = GetSheetState(context);
+  if (!sheet) return 1;
+  DWORD appliedBefore = sheet->appliedFlag;
+  sheet->appliedFlag = 1;
   int result = CommitSheetSettings(context);
   DWORD error = GetLastError();
   // Settings that were not stored are no commit: a later Cancel must not report one, nor may
   // this Apply tell the sheet it succeeded.
-  if (!result) session->appliedFlag = appliedBefore;
+  if (!result) sheet->appliedFlag = appliedBefore;
   // Later change tests compare against what was just committed. Settings a failed commit left
   // unstored still differ from the saved image, so the next Apply writes them again.
   if (result) {
