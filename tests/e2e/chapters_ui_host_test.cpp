@@ -72,26 +72,6 @@ TEST_F(ChaptersUi, TheChosenKindAndPrintGoWithTheEntry) {
   EXPECT_EQ(entry["print"].number, 2);
 }
 
-// The tray of a chapter is chosen from the model's trays by name: the tray's value goes with the
-// entry into the stored list, and the list names the tray again when the dialog opens anew.
-TEST_F(ChaptersUi, TheChosenTrayGoesWithTheEntryByName) {
-  HostResult r =
-      Ui("open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick RPD_IDC_CVRMARK_BUTTON_CHAPTER\n"
-         "set RPD_IDC_CHAPTER_CHOICE_KIND \"Chapter\"\nset RPD_IDC_CHAPTER_CHOICE_TRAY \"Tray 3\"\n"
-         "type RPD_IDC_CHAPTER_PAGE 4\nclick RPD_IDC_CHAPTER_BUTTON_ADD\nok\nok\nok\n");
-  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
-  HostResult listed = Run("chapters --root " + root + " --printer Full --json");
-  ASSERT_EQ(listed.json["entries"].items.size(), 1u) << listed.out;
-  EXPECT_EQ(listed.json["entries"].items[0]["page"].number, 4);
-  EXPECT_EQ(listed.json["entries"].items[0]["tray"].number, 2);  // the model's value of Tray 3
-
-  HostResult shown =
-      Ui("open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\n"
-         "click RPD_IDC_CVRMARK_BUTTON_CHAPTER\nstate\ncancel\ncancel\ncancel\n");
-  ASSERT_EQ(shown.exit, 0) << shown.err;
-  EXPECT_NE(shown.out.find("Tray 3"), std::string::npos) << shown.out.substr(0, 2000);
-}
-
 // The installed model alone, no limits of the user's: the model's own chapter trays take a
 // chapter of the dialog's default kind.
 class ChaptersUiAsInstalled : public ChaptersUi {

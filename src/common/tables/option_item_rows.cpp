@@ -928,14 +928,6 @@ static constinit const OptionValueEntry kValues1022[] = {
     {3, 13770, 0},
     {0, 0, 0},
 };
-static constinit const OptionValueEntry kValues1023[] = {
-    {1, 2, 0},
-    {3, 3, 0},
-    {2, 5, 0},
-    {4, 4, 0},
-    {8, 8, 0},
-    {0, 0, 0},
-};
 static constinit const OptionValueEntry kValues1024[] = {
     {0, 915, 0},
     {1, 909, 0},
@@ -2727,7 +2719,7 @@ extern constinit const OptionItemRow kOptionItemRows[kOptionItemCount] = {
     {1020, 0, 0xC5000002, 1702, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmChapterTrayNum"},
     {1021, 0, 0xC5000002, 1704, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmChapterPage"},
     {1022, 1383, 0xC4000001, 1689, 1, nullptr, nullptr, kValues1022, 0, 0, u"wdmChapterKind"},
-    {1023, 1386, 0xC5000002, 1706, 1, nullptr, nullptr, kValues1023, 0, 0, u"wdmChapterTray"},
+    {1023, 1386, 0xC5000002, 1706, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmChapterTray"},
     {1024, 1396, 0xC4000001, 1708, 1, nullptr, nullptr, kValues1024, 0, 0, u"wdmChapterPrint"},
     {1025, 0, 0xC5000002, 1710, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmChapterUseTray4"},
     {1026, 0, 0xC5000002, 1712, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmChapterUseTray5"},

@@ -4798,9 +4798,4 @@ extern constinit const ValueSymbol kValueSymbolRows2[kValueSymbolCount2] = {
     {690, 1167, 30741, 0, 1, "IDS_CORNER_TOP_RIGHT", 1},
     {690, 1167, 30742, 0, 1, "IDS_CORNER_BOTTOM_LEFT", 2},
     {690, 1167, 30743, 0, 1, "IDS_CORNER_BOTTOM_RIGHT", 3},
-    {1023, 1386, 2, 0, 1, "IDS_SOURCE_TRAY1", 1},
-    {1023, 1386, 3, 0, 1, "IDS_SOURCE_TRAY2", 3},
-    {1023, 1386, 5, 0, 1, "IDS_SOURCE_TRAY3", 2},
-    {1023, 1386, 4, 0, 1, "IDS_SOURCE_MANUAL", 4},
-    {1023, 1386, 8, 0, 1, "IDS_SOURCE_MULTI", 8},
 };
