@@ -321,6 +321,40 @@ TEST_F(QualityDialogUi, AChosenSetsValuesReachTheJob) {
   EXPECT_EQ(JobText(dump.json).find("BRIGHTNESS"), std::string::npos);
 }
 
+// The custom quality's colour-matching type, rendering intent and grey printing and the output
+// resolution are lists of named choices: each entry chosen is stored as its own value.
+TEST_F(QualityDialogUi, EachNamedChoiceIsStoredAsItsOwnValue) {
+  struct Case {
+    const char* page;
+    const char* control;
+    const char* entry;
+    const char* setting;
+    double stored;
+  };
+  const Case cases[] = {
+      {"1021", "RPD_IDC_ICM_CHOICE_TYPE", "By the driver", "rdmICMType", 1},
+      {"1021", "RPD_IDC_ICM_CHOICE_TYPE", "By the printer", "rdmICMType", 2},
+      {"1021", "RPD_IDC_ICM_CHOICE_INTENT", "Relative colorimetric", "rdmICMIntent", 2},
+      {"1021", "RPD_IDC_ICM_CHOICE_INTENT", "Absolute colorimetric", "rdmICMIntent", 3},
+      {"1021", "RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE", "Greyscale", "rdmColorMode", 1},
+      {"1021", "RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE", "Black and white", "rdmColorMode", 2},
+      // The resolution's id of the resolution table, not its dots per inch.
+      {"1029", "RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION_MODE", "1200 dpi", "rdmDstResolutionBoth", 4},
+      {"1029", "RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION_MODE", "150 dpi", "rdmDstResolutionBoth", 33},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + " " + c.entry);
+    HostResult r =
+        Ui(std::string("open document\npage 1006\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\npage ") + c.page +
+               "\nset " + c.control + " \"" + c.entry + "\"\nok\nset RPD_IDC_SAVE_USER_EDIT_NAME \"N\"\n" +
+               "set RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\nok\nok\n",
+           " --out " + dir + "/out.bin");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    ASSERT_EQ(r.json["result"].number, 1);
+    EXPECT_EQ(Setting(r, c.setting), c.stored);
+  }
+}
+
 // Quality files of earlier releases kept the set as its old option code (135 + set) or as the
 // set's number; they load as the set's one stored form (32 + set).
 TEST_F(QualityDialogUi, OldQualityFilesLoadTheirSet) {

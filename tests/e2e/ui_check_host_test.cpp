@@ -2,6 +2,8 @@
 // with no string number or identifier shown where a person reads a label.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,13 +15,15 @@ namespace {
 
 // The categories whose every finding is mended on every page and dialog; buttons that do
 // nothing still count on the dialogs (see the tools README).
-const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText",  "paintedDots",
-                                         "overlap",     "clipped",      "emptyCombo",      "helpNotWords",
-                                         "wideGap",     "emptyList",    "unlabelledSlider", "blankPicture"};
-const char* const kAllCategories[] = {
-    "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap",         "clipped",
-    "emptyCombo",  "deadButton",   "orphanLabel",    "noChoice",    "placeholder",     "outOfRange",
-    "buttonsOnly", "helpNotWords", "wideGap",        "emptyList",   "unlabelledSlider", "blankPicture"};
+const char* const kMendedCategories[] = {"numberLabel",    "derivedLabel", "emptyCheckText",   "paintedDots",
+                                         "overlap",        "clipped",      "emptyCombo",       "helpNotWords",
+                                         "wideGap",        "emptyList",    "unlabelledSlider", "blankPicture",
+                                         "checkManyValues"};
+const char* const kAllCategories[] = {"numberLabel",      "derivedLabel", "emptyCheckText", "paintedDots",
+                                      "overlap",          "clipped",      "emptyCombo",     "deadButton",
+                                      "orphanLabel",      "noChoice",     "placeholder",    "outOfRange",
+                                      "buttonsOnly",      "helpNotWords", "wideGap",        "emptyList",
+                                      "unlabelledSlider", "blankPicture", "checkManyValues"};
 
 // Every window's counts name all the categories, and the mended ones are 0 on every window.
 void ExpectMended(const HostResult& r) {
@@ -187,6 +191,31 @@ TEST_F(UiCheckSampleHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonRe
   ASSERT_EQ(r.exit, 0) << r.err;
   ExpectMended(r);
   ExpectNoDeadButtonOnAPage(r);
+}
+
+// A check box standing for a setting of more than two values is counted: the sample's staple
+// switch made a number of four values, its box can only store one of them.
+TEST_F(UiCheckSampleHost, ACheckBoxForASettingOfMoreThanTwoValuesIsCounted) {
+  std::ifstream in(SourcePath("samples/KOLTFEND.RPD"), std::ios::binary);
+  std::string model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string from = "*OpenUI *RPD_IDC_FINISH_CHOICE_STAPLE: Boolean";
+  const std::string to = "*CloseUI: *RPD_IDC_FINISH_CHOICE_STAPLE";
+  size_t start = model.find(from), end = model.find(to);
+  ASSERT_TRUE(start != std::string::npos && end != std::string::npos);
+  model.replace(start, end - start,
+                "*OpenUI *RPD_IDC_FINISH_CHOICE_STAPLE: Numeric\n*NumericValue: 1 \"0 0 0 3 0 0 1 1\"\n"
+                "*OptionCommand: { \"@PJL SET STAPLE=\" \"<0D0A>\" }\n");
+  const std::string planted = root + "/planted.RPD";
+  std::ofstream(planted, std::ios::binary) << model;
+  ASSERT_EQ(Run("install --root " + root + " --printer Planted --model " + planted).exit, 0);
+
+  HostResult r = Run("ui check --root " + root + " --printer Planted --sheet document --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  std::set<long long> counted;
+  for (const JsonValue& window : r.json["windows"].items)
+    for (const JsonValue& finding : window["findings"].items)
+      if (finding["category"].text == "checkManyValues") counted.insert(finding["control"].number);
+  EXPECT_EQ(counted, (std::set<long long>{2162})) << r.out.substr(0, 2000);
 }
 
 }  // namespace

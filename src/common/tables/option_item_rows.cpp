@@ -403,6 +403,25 @@ static constinit const OptionValueEntry kValues129[] = {
     {2, 2637, 0},
     {0, 0, 0},
 };
+static constinit const OptionValueEntry kValues131[] = {
+    {0, 30700, 0},
+    {1, 30701, 0},
+    {2, 30702, 0},
+    {0, 0, 0},
+};
+static constinit const OptionValueEntry kValues132[] = {
+    {0, 30710, 0},
+    {1, 30711, 0},
+    {2, 30712, 0},
+    {3, 30713, 0},
+    {0, 0, 0},
+};
+static constinit const OptionValueEntry kValues134[] = {
+    {0, 30720, 0},
+    {1, 30721, 0},
+    {2, 30722, 0},
+    {0, 0, 0},
+};
 static constinit const OptionValueEntry kValues137[] = {
     {0, 30014, 0},
     {1, 30015, 0},
@@ -410,6 +429,17 @@ static constinit const OptionValueEntry kValues137[] = {
     {3, 30017, 0},
     {4, 30018, 0},
     {5, 30019, 0},
+    {0, 0, 0},
+};
+static constinit const OptionValueEntry kValues152[] = {
+    {0, 30730, 0},
+    {33, 30731, 0},
+    {6, 30732, 0},
+    {1, 30733, 0},
+    {2, 30734, 0},
+    {3, 30735, 0},
+    {4, 30736, 0},
+    {5, 30737, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues171[] = {
@@ -694,6 +724,13 @@ static constinit const OptionValueEntry kValues679[] = {
 static constinit const OptionValueEntry kValues680[] = {
     {0, 30311, 0},
     {1, 30312, 0},
+    {0, 0, 0},
+};
+static constinit const OptionValueEntry kValues690[] = {
+    {0, 30740, 0},
+    {1, 30741, 0},
+    {2, 30742, 0},
+    {3, 30743, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues693[] = {
@@ -1790,10 +1827,10 @@ extern constinit const OptionItemRow kOptionItemRows[kOptionItemCount] = {
     {128, 1011, 0x44000001, 550, 1, nullptr, nullptr, kValues128, 0, 16, u"rdmAdjustMode"},
     {129, 1012, 0x44000001, 551, 1, nullptr, nullptr, kValues129, 0, 16, u"rdmAdjustObject"},
     {130, 0, 0x44000001, 552, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmColorMatching"},
-    {131, 1021, 0x44000001, 553, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmICMType"},
-    {132, 1023, 0x44000001, 554, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmICMIntent"},
+    {131, 1021, 0x44000001, 553, 1, nullptr, nullptr, kValues131, 0, 0, u"rdmICMType"},
+    {132, 1023, 0x44000001, 554, 1, nullptr, nullptr, kValues132, 0, 0, u"rdmICMIntent"},
     {133, 1014, 0x44000001, 555, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmColorMatchingMode"},
-    {134, 1016, 0x44000001, 556, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmColorMode"},
+    {134, 1016, 0x44000001, 556, 1, nullptr, nullptr, kValues134, 0, 0, u"rdmColorMode"},
     {135, 1024, 0x44000001, 557, 1, nullptr, nullptr, nullptr, 0, 16, u"rdmCharBlack"},
     {136, 1027, 0x44000001, 558, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmAutoCorrectPhoto"},
     {137, 1035, 0x44000001, 559, 1, nullptr, nullptr, kValues137, 0, 16, u"rdmDitherType"},
@@ -1811,7 +1848,7 @@ extern constinit const OptionItemRow kOptionItemRows[kOptionItemCount] = {
     {149, 0, 0x55000001, 566, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPlaneUseCMYK5"},
     {150, 0, 0x56000001, 566, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPlaneUseCMYK6"},
     {151, 0, 0x57000001, 566, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPlaneUseCMYK7"},
-    {152, 1084, 0x45000002, 567, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmDstResolutionBoth"},
+    {152, 1084, 0x45000002, 567, 1, nullptr, nullptr, kValues152, 0, 0, u"rdmDstResolutionBoth"},
     {153, 1081, 0x50000002, 576, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmQualityFunc168Line"},
     {154, 1461, 0x51000002, 576, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmQualityFuncEcoColor"},
     {155, 0, 0x52000002, 576, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmQualityFuncDitherED"},
@@ -2349,7 +2386,7 @@ extern constinit const OptionItemRow kOptionItemRows[kOptionItemCount] = {
     {687, 0, 0x45000002, 1148, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmGroupMediaType"},
     {688, 0, 0x44000001, 1150, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrintMode"},
     {689, 0, 0x44000001, 1178, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockPrnMethod"},
-    {690, 1167, 0x44000001, 1151, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmCornerPosi"},
+    {690, 1167, 0x44000001, 1151, 1, nullptr, nullptr, kValues690, 0, 0, u"rdmCornerPosi"},
     {691, 1197, 0x43000004, 1152, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmCreepMarginInside"},
     {692, 1201, 0x43000004, 1156, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmCreepMarginOutside"},
     {693, 1717, 0x44000001, 1160, 1, nullptr, nullptr, kValues693, 0, 4, u"rdmFoldingType"},

@@ -661,14 +661,14 @@ static constinit const ControlRecord kControls1021[] = {
     {1013, 2445, 1, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_ICMMODE
     {1014, 2256, 63, 0, 11603, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[132], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMMODE
     {1015, 2446, 1, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_USER_QUALITY_STATIC_GLAYMODE
-    {1016, 2260, 22, 0, 11604, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[133], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE
+    {1016, 2260, 43, 0, 11604, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[133], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE
     {1017, 2447, 48, 0, 11605, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[181], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_SMOOTHING
     {1018, 2820, 22, 0, 11606, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[162], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_COLORREVISION
     {1019, 2448, 48, 0, 11607, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMPROGRAM
     {1020, 2449, 1, 0, 11608, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_TYPE
-    {1021, 2572, 22, 0, 11608, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[130], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_TYPE
+    {1021, 2572, 43, 0, 11608, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[130], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_TYPE
     {1022, 2450, 1, 0, 11609, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_INTENT
-    {1023, 2574, 22, 0, 11609, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[131], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_INTENT
+    {1023, 2574, 43, 0, 11609, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[131], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_INTENT
     {1024, 2451, 48, 0, 11610, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[134], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_CHARBLACK
     {1025, 2454, 48, 0, 11611, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[163], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ENHANCEBOLD
     {1026, 2456, 48, 0, 11612, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_INCREASEBOLD
@@ -740,7 +740,7 @@ static constinit const ControlRecord kControls1029[] = {
     {1081, 2494, 48, 0, 21801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[152], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_LINE168
     {1082, 2495, 48, 0, 21801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TTF
     {1083, 2496, 21, 0, 21801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_BUTTON_TTFMOD
-    {1084, 2497, 22, 0, 21801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[151], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION_MODE
+    {1084, 2497, 43, 0, 21801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[151], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION_MODE
     {1085, 2498, 48, 0, 21801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[37], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 10425},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION
 };
 static constinit const ControlRecord kControls1022[] = {
@@ -829,7 +829,7 @@ static constinit const ControlRecord kControls1024[] = {
     {1164, 2562, 22, 0, 22601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[536], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_EDGE_CORNER
     {1165, 2563, 2, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_EDGECORNER
     {1166, 2564, 22, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_EDGECORNER
-    {1167, 2566, 22, 0, 22601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[689], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_COMMBO_EDGECORNER
+    {1167, 2566, 43, 0, 22601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[689], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_COMMBO_EDGECORNER
     {1168, 2567, 22, 0, 22601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[80], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_CROPS
     {1169, 2568, 22, 0, 12608, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[81], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_CROPS_FIRST_PAGE
     {1170, 2569, 4, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_SIMPLEX_MARGIN

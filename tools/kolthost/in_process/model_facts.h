@@ -1,7 +1,10 @@
 // What the host's install takes from the model in its own process, through the description
 // compiler and the model tables: the names under which it puts the driver's files.
 #pragma once
+#include <map>
 #include <string>
+
+#include "winsub/windows.h"
 
 // The help file's name in the driver directory, as the interface DLL names it without printer
 // data: the model's UI resource module with the language's two letters ("us") before the dot and
@@ -12,3 +15,6 @@ std::u16string HelpFileNameOfModel(const std::string& model);
 std::u16string DefaultDriverName();
 // The spool DLL's name in the model record, under which the stand-in is installed.
 std::u16string SpoolDllName();
+// How many values each setting of the model file offers a person, by setting id: a list's
+// entries, a switch's two, a number range's whole numbers. Empty when the file does not compile.
+std::map<WORD, long long> ValueCountsOfModel(const std::string& model);

@@ -22,3 +22,8 @@ const char* ControlName(const ControlRecord* control) {
 }
 
 bool IsGroupFrame(const ControlRecord* control) { return control && control->kind == kControlGroupFrame; }
+
+WORD ControlSetting(const ControlRecord* control) {
+  const RpdNameRow* row = control && control->key ? FindRpdNameByKey(control->key) : nullptr;
+  return row ? row->settingId : 0;
+}

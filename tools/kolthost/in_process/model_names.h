@@ -18,3 +18,5 @@ const ControlRecord* ControlNamed(const char* name);
 const char* ControlName(const ControlRecord* control);
 // Whether the control is a group's title (a static a person tells from a label by its place).
 bool IsGroupFrame(const ControlRecord* control);
+// The setting the control's RPD name shows; 0 for none.
+WORD ControlSetting(const ControlRecord* control);

@@ -2,9 +2,10 @@
 // page, presses every enabled push button and looks at every window a press opens (dialogs,
 // file dialogs, nested sheets), and counts on each what a person would find wrong: numbers or
 // identifier names where words belong, check boxes without text, painted "...", controls over
-// one another, text its control cuts, empty lists one may open, and buttons that do nothing.
-// Everything is read off the windows as a screen reader would; only the derived names come
-// from the page table, to tell a written label from one made of its identifier.
+// one another, text its control cuts, empty lists one may open, buttons that do nothing, and
+// check boxes standing for a setting of more than two values. Everything is read off the windows
+// as a screen reader would; only the derived names come from the page table, to tell a written
+// label from one made of its identifier, and the settings' values from the installed model.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <set>
 
 #include "cli.h"
+#include "in_process/model_facts.h"
 #include "in_process/model_names.h"
 #include "ui_check_cut.h"
 #include "ui_check_looks.h"
@@ -68,17 +70,18 @@ enum Category {
   kEmptyList,
   kUnlabelledSlider,
   kBlankPicture,
+  kCheckManyValues,
   kCategoryCount
 };
 const std::array<const char*, kCategoryCount> kCategoryNames = {
-    "numberLabel",  "derivedLabel", "emptyCheckText", "paintedDots",     "overlap",
-    "clipped",      "emptyCombo",   "deadButton",     "orphanLabel",     "noChoice",
-    "placeholder",  "outOfRange",   "buttonsOnly",    "emptyGroup",      "unlabelledField",
-    "helpNotWords", "wideGap",      "emptyList",      "unlabelledSlider", "blankPicture"};
+    "numberLabel",      "derivedLabel", "emptyCheckText",  "paintedDots",  "overlap",     "clipped",
+    "emptyCombo",       "deadButton",   "orphanLabel",     "noChoice",     "placeholder", "outOfRange",
+    "buttonsOnly",      "emptyGroup",   "unlabelledField", "helpNotWords", "wideGap",     "emptyList",
+    "unlabelledSlider", "blankPicture", "checkManyValues"};
 const std::array<const char*, kCategoryCount> kCategoryHeads = {
     "number",  "derived", "nocheck",  "dots",   "overlap", "clipped", "nocombo",
     "dead",    "orphan",  "nochoice", "holder", "range",   "buttons", "nogroup",
-    "nolabel", "help",    "gap",      "nolist", "slider", "picture"};
+    "nolabel", "help",    "gap",      "nolist", "slider",  "picture", "manyval"};
 
 struct Finding {
   Category category;
@@ -290,9 +293,10 @@ struct Checker {
   std::vector<HWND> handling;                    // the modal windows being looked at, outermost first
   bool probeQueued = false;                      // a probe waits in the scripted user's queue
   bool* opened = nullptr;                        // the press in progress: set when a window opened
-  bool keepOks = false;     // an OK pressed is kept, not turned into a Cancel by the leaving
-  bool retry = false;       // windows seen before are tried again
-  bool particular = false;  // the walk under the settings only some printers have (see below)
+  bool keepOks = false;                   // an OK pressed is kept, not turned into a Cancel by the leaving
+  bool retry = false;                     // windows seen before are tried again
+  bool particular = false;                // the walk under the settings only some printers have (see below)
+  std::map<WORD, long long> valueCounts;  // the values each setting of the installed model offers
   int depth = 0;
   bool ran = false;
 };
@@ -351,6 +355,26 @@ void CheckLabels(WindowReport* r, const PageRecord* page, const std::vector<HWND
     bool lines = (IsClass(hwnd, u"EDIT") && (StyleOf(hwnd) & ES_MULTILINE)) || IsClass(hwnd, u"LISTBOX");
     if ((label || lines) && IsClipped(hwnd, wide))
       Add(r, kClipped, id, lines ? FirstLine(text) + " ..." : text);
+  }
+}
+
+// A check box a person can only tick, standing for a setting whose model item offers more than
+// two values: the tick stores one of them and the rest cannot be chosen.
+void CheckManyValueSwitches(const Checker& c, WindowReport* r, const PageRecord* page,
+                            const std::vector<HWND>& controls) {
+  for (HWND hwnd : controls) {
+    LONG type = ButtonType(hwnd);
+    bool box = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
+    // A radio button stores its own value of the setting: only a box stands for all of them.
+    if (!IsWindowVisible(hwnd) || !IsClass(hwnd, u"BUTTON") || !box) continue;
+    // A box collapsed to a pixel shows nothing to tick: the margin dialog folds its corner so.
+    RECT rc = RectOn(hwnd, GetParent(hwnd));
+    if (rc.right - rc.left <= 1 || rc.bottom - rc.top <= 1) continue;
+    int id = GetDlgCtrlID(hwnd);
+    const ControlRecord* control = PageControlWithId(page, static_cast<WORD>(id));
+    auto count = c.valueCounts.find(ControlSetting(control));
+    if (count != c.valueCounts.end() && count->second > 2)
+      Add(r, kCheckManyValues, id, Utf8(TextOf(hwnd)) + " (" + std::to_string(count->second) + " values)");
   }
 }
 
@@ -485,6 +509,7 @@ void Inspect(Checker* c, WindowReport* r, HWND window, HWND frame) {
   std::vector<HWND> controls;
   CollectControls(window, &controls);
   CheckLabels(r, page, controls);
+  CheckManyValueSwitches(*c, r, page, controls);
   CheckOverlaps(r, window);
   CheckPaint(r, window, frame);
   for (const LookFault& f : FindLookFaults(window, r->kind == "dialog", GroupTitles(page)))
@@ -958,11 +983,28 @@ void WalkParticular(Checker* c, const std::string& printerName, bool device) {
 // kept, as a person goes on after it, for the windows an OK makes reachable (a stamp's Edit once a
 // new stamp is in the list); last under particular settings (WalkParticular). False when the sheet
 // did not open.
+// The host path of the printer's installed model file; empty when it has none.
+std::string ModelFileOf(const std::string& printerName) {
+  std::u16string name = winsub::Utf8ToUtf16(printerName);
+  HANDLE printer = nullptr;
+  if (!OpenPrinterW(name.data(), &printer, nullptr)) return std::string();
+  DWORD needed = 0;
+  GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed);
+  std::vector<BYTE> info(needed + 8);
+  bool got = needed && GetPrinterDriverW(printer, nullptr, 2, info.data(), needed, &needed);
+  ClosePrinter(printer);
+  const WCHAR* dataFile = got ? reinterpret_cast<DRIVER_INFO_2W*>(info.data())->pDataFile : nullptr;
+  std::string host;
+  if (!dataFile || !winsub::machine::ToHostPath(dataFile, host)) return std::string();
+  return host;
+}
+
 bool CheckSheet(const std::string& printerName, bool device, const std::string& pictures,
                 std::vector<WindowReport>* reports) {
   Checker c;
   c.sheetName = device ? "device" : "document";
   c.pictures = pictures;
+  c.valueCounts = ValueCountsOfModel(ModelFileOf(printerName));
   c.reports.reserve(4096);  // reports are filled through pointers while more are added
   bool ran = WalkSheet(&c, printerName, device);
   c.keepOks = true;

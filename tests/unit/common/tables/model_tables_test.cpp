@@ -171,13 +171,15 @@ const WORD kSpecialCodes[][2] = {{1, 3},   {96, 9},  {97, 10},  {98, 2},   {99, 
 // are the names the Finishing page lists; then the settings of several values the cover, slip
 // sheet and chapter dialogs choose by name: the back-cover and inside-cover trays (127, 408),
 // the five paper types (404-407, 409), the chapter kind and print (1022, 1024).
-const WORD kModelOwnValueListIds[] = {120, 121, 127, 404, 405, 406, 407, 408, 409, 1022, 1024};
+const WORD kModelOwnValueListIds[] = {120, 121,  127,  404, 405, 406, 407, 408,
+                                      409, 1022, 1024, 131, 132, 134, 152, 690};
 // 9 punch and 8 staple positions, appended to the second part.
 constexpr WORD kFinishingPositionSymbols = 17;
 // Then the sort switch's off and on: one owner of its own, a setting without a value list.
 constexpr WORD kSortSwitchSymbols = 2;
-// Then the dialogs' lists: 2 x 5 trays, 5 x 10 paper types, 4 kinds and 3 print modes.
-constexpr WORD kDialogChoiceSymbols = 10 + 50 + 4 + 3;
+// Then the dialogs' lists: 2 x 5 trays, 5 x 10 paper types, 4 kinds and 3 print modes; the
+// colour matching's 3 types and 4 intents, 3 grey printings, 8 output resolutions, and 4 corners.
+constexpr WORD kDialogChoiceSymbols = 10 + 50 + 4 + 3 + 3 + 4 + 3 + 8 + 4;
 const WORD kValueListIds[] = {
     7,     8,     13,    15,    36,    37,    38,    46,    53,    54,    87,    91,    92,    94,    95,
     108,   109,   110,   111,   112,   113,   119,   122,   123,   124,   125,   128,   129,   137,   171,
