@@ -6,6 +6,7 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/features/page_defaults.h"
 #include "ui64/modules/font_choices.h"
 #include "ui64/services/font_substitution.h"
 #include "ui64/services/page_lookups.h"
@@ -18,6 +19,7 @@ enum : WORD {
   kFaceList = kControl_RPD_IDC_TTF_CHOICE_TTF,
   kDeviceList = kControl_RPD_IDC_TTF_CHOICE_DEVICEFONT,
   kDefaultButton = kControl_RPD_IDC_TTF_BUTTON_DEFAULT,
+  kDialogDefaultButton = kControl_RPD_IDC_USER_TTF_BUTTON_DEFAULT,
   kPageFaceEdit = kControl_RPD_IDC_TTF_SELECT_TTF,
   kDialogFaceEdit = kControl_RPD_IDC_USER_TTF_SELECT_TTF,
 };
@@ -291,6 +293,11 @@ int TrueTypePageHook(PrinterContext* context, const PageRecord* page, ControlRec
       return FaceListMessage(context, page, control, message, wParam, lParam);
     case kDefaultButton:
       return message == WM_COMMAND ? RestoreDefaultTable(context, page, control) : 0;
+    case kDialogDefaultButton:
+      // The document's dialog also brings back how TrueType text prints.
+      if (message != WM_COMMAND) return 0;
+      if (PageRecord* own = ContextPage(context, page)) RestoreDefaults(context, own, false);
+      return RestoreDefaultTable(context, page, control);
     default:
       return 0;
   }
