@@ -110,7 +110,7 @@ CASES = [
      {"symbol": "RDMWUNIT_PAGE"}, "setting_id", "13", "setting 13 is no setting without a value list"),
     ("a drop-down list reaching past the bottom of its page", UI + "layout.tsv",
      {"page_id": "1006", "control_id": "2134"}, "cy", "140",
-     "layout of page 1006: control 2134 reaches 230 x 256, past the page's 452 x 250"),
+     "layout of page 1006: control 2134 reaches 270 x 256, past the page's 452 x 250"),
     ("a control left of its page", UI + "layout.tsv",
      {"page_id": "1006", "control_id": "2134"}, "x", "-3", "layout of page 1006: control 2134 starts at -3, 116"),
     ("a control above its page", UI + "layout.tsv",

@@ -42,7 +42,7 @@ int AskAlert(void* data, const AlertRule* rule) {
   auto* change = static_cast<SheetChange*>(data);
   const auto* node = static_cast<const DescItem*>(change->control->constraintNode);
   INT_PTR value = GetControlValue(change->context, change->control);
-  AlertState* state = FindAlertState(change->context);
+  AlertState* state = GetAlertState(change->context);
   const AnsweredAlert* answered = state ? &state->answeredAlert : nullptr;
   if (answered && answered->rule == rule && answered->node == node && answered->value == value)
     return answered->answer;

@@ -81,7 +81,7 @@ PageRecord* Writable(PrinterContext* context, const PageRecord* page) { return C
 // picture's transparent parts.
 void DrawEntryPicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control, HDC dc,
                       WORD picture, const RECT* rect, DWORD flags, COLORREF background) {
-  PictureState* pictures = FindPictureState(context);
+  PictureState* pictures = GetPictureState(context);
   COLORREF kept = pictures ? pictures->buttonFaceColour : 0;
   if (pictures) pictures->buttonFaceColour = background;
   DrawPictureLayer(context, page, control, dc, rect, 0, 0, picture, flags, 0);
@@ -284,7 +284,7 @@ void DrawTextBesidePicture(PrinterContext* context, const PageRecord* page, cons
   ExtTextOutW(dc, item.left + height, TextTop(item, extent), ETO_CLIPPED | ETO_OPAQUE, &clip, text,
               static_cast<UINT>(TextLength(text)), nullptr);
   RECT square{item.left, item.top, item.left + height, item.bottom};
-  PictureState* pictures = FindPictureState(context);
+  PictureState* pictures = GetPictureState(context);
   if (pictures) pictures->paintDc = dc;
   ComposePicture(context, page, control, nullptr, &square, picture, kPictureOver, 1);
   if (pictures) pictures->paintDc = nullptr;
@@ -701,7 +701,7 @@ void DrawPresetCaption(PrinterContext* context, const PageRecord* page, const Co
   DrawTextW(dc, name, -1, &band, DT_END_ELLIPSIS | DT_NOPREFIX | DT_CENTER);
   RECT picture = draw->rcItem;
   picture.bottom = band.top;
-  PictureState* pictures = FindPictureState(context);
+  PictureState* pictures = GetPictureState(context);
   COLORREF kept = pictures ? pictures->buttonFaceColour : 0;
   // The preview keeps the white of a sheet's surroundings: only the caption shows the choice.
   if (pictures) pictures->buttonFaceColour = IsDisabled(control) ? background : kWhite;
@@ -715,7 +715,7 @@ void DrawPresetCaption(PrinterContext* context, const PageRecord* page, const Co
 // The preset's option change with no page: it opens no dialog, and while the preview loads
 // no message is shown either.
 void ApplyPreviewChange(PrinterContext* context, const ControlRecord* control) {
-  AlertState* alerts = FindAlertState(context);
+  AlertState* alerts = GetAlertState(context);
   DWORD was = alerts ? alerts->previewLoading : 0;
   if (alerts) alerts->previewLoading = 1;
   ApplyRulesAndFollowUp(context, nullptr, NodeOf(control), control->changeClass);

@@ -576,7 +576,7 @@ POINT RotateOverlayPoint(POINT point, int index) {
 
 void DrawWatermarkPreview(PrinterContext* context, const ControlRecord* control, int64_t paperWidth,
                           int64_t paperHeight, HDC, const RECT* rect) {
-  PictureState* pictures = FindPictureState(context);
+  PictureState* pictures = GetPictureState(context);
   if (!pictures || !control || !control->extraBlock || control->extraBlock->tag != kWatermarkPreviewBlockTag)
     return;
   if (GetMappedValue(context, kSetting_rdmFuncSelectWaterMark) == 0) return;
@@ -612,7 +612,7 @@ void DrawWatermarkPreview(PrinterContext* context, const ControlRecord* control,
 
 void DrawCopyGuardPreview(PrinterContext* context, const ControlRecord* control, int64_t paperWidth,
                           int64_t paperHeight, HDC, const RECT* rect) {
-  PictureState* pictures = FindPictureState(context);
+  PictureState* pictures = GetPictureState(context);
   if (!pictures || !control) return;
   if (control->controlId != kControl_RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PRINDED_PREVIEW &&
       control->controlId != kControl_RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COPIED_PREVIEW)
