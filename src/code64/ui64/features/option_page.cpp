@@ -469,6 +469,17 @@ void CodeText(PrinterContext* context, WORD setting, WCHAR* text) {
   LoadResourceString(context, static_cast<UINT>(GetMappedValue(context, setting)), text, kTextChars, 1);
 }
 
+// A tray's paper and paper type as its row shows them: a tray that names no paper (the
+// automatic tray) shows neither; a paper type the printer has not told reads as its paper does.
+void TrayCellTexts(PrinterContext* context, int bit, WCHAR* paper, WCHAR* media) {
+  constexpr UINT kNotReportedText = 77;  // IDS_UNKNOWN, the unknown paper's own text
+  paper[0] = media[0] = 0;
+  CodeText(context, TraySetting(kSetting_rdmTray1Paper, bit), paper);
+  if (!paper[0]) return;
+  CodeText(context, TraySetting(kSetting_rdmTray1Media, bit), media);
+  if (!media[0]) LoadResourceString(context, kNotReportedText, media, kTextChars, 1);
+}
+
 // Each column as wide as its widest text (the header's or a row's, in the font its rows are drawn in), the
 // orientation picture's column as its header; the last column takes the room left.
 void FitTrayColumns(PrinterContext* context, HWND list) {
@@ -497,10 +508,10 @@ void FitTrayColumns(PrinterContext* context, HWND list) {
     if (!SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&row))) continue;
     widen(0, text);
     int bit = GetTrayBitIndex(static_cast<DWORD>(row.lParam));
-    CodeText(context, TraySetting(kSetting_rdmTray1Paper, bit), text);
+    WCHAR media[kTextChars] = {};
+    TrayCellTexts(context, bit, text, media);
     widen(1, text);
-    CodeText(context, TraySetting(kSetting_rdmTray1Media, bit), text);
-    widen(3, text);
+    widen(3, media);
   }
   ReleaseDC(list, dc);
   RECT client{};
@@ -542,8 +553,7 @@ void DrawTrayRow(PrinterContext* context, const PageRecord* page, const ControlR
   int height = TextHeight(dc, name);
   WCHAR paper[kTextChars] = {};
   WCHAR media[kTextChars] = {};
-  CodeText(context, TraySetting(kSetting_rdmTray1Paper, bit), paper);
-  CodeText(context, TraySetting(kSetting_rdmTray1Media, bit), media);
+  TrayCellTexts(context, bit, paper, media);
   bool turned = GetMappedValue(context, TraySetting(kSetting_rdmTrayOrient0, bit)) != 0;
   bool feedTurned = GetMappedValue(context, kSetting_rdmMachineTypeFeed) == 1;
   RECT cell = draw->rcItem;
@@ -556,7 +566,8 @@ void DrawTrayRow(PrinterContext* context, const PageRecord* page, const ControlR
     if (column == 2) {
       FillRect(dc, &cell, GetSysColorBrush(colours.fill));
       int picture = turned == feedTurned ? kOrientationTurned : kOrientationPlain;
-      DrawPicture(context, page, control, dc, &cell, picture);
+      // The automatic tray feeds from whichever tray it picks: no feed of its own to show.
+      if (paper[0]) DrawPicture(context, page, control, dc, &cell, picture);
     }
     cell.left = cell.right;
   }
