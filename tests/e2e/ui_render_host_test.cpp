@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(DocumentSheet, UiRenderPage, ::testing::Values(1001, 10
 
 // Dialogs a button or a switch opens, drawn by the script's render step as a person sees them:
 // the perfect-binding fields greyed, the rotation switch in words, the version box holding every line, the
-// limits each before the value it holds, the font table beside the device fonts.
+// limits each before the value it holds, the font table beside the device fonts (also as the
+// document's font table), the options page's trays each with its paper, feed and paper type.
 struct DialogPicture {
   const char* name;
   const char* steps;  // from the open sheet to the dialog on top
@@ -78,6 +79,9 @@ const DialogPicture kDialogPictures[] = {
     {"device_4027", "open device\npage 1011\nclick 2296", "cancel\ncancel"},
     {"device_4031", "open device\npage 4019\nclick 2877", "cancel\ncancel"},
     {"device_1009", "open device\npage 4019\nclick 2873", "cancel\ncancel"},
+    {"document_4004", "open document\npage 1006\nclick 2136\npage 1029\nclick 2496",
+     "cancel\ncancel\ncancel"},
+    {"device_1011", "open device\npage 1011", "cancel"},
 };
 
 TEST_F(UiRenderHost, DialogsMatchTheirReviewedPictures) {
