@@ -34,14 +34,14 @@ CASES = [
      {"src/code64/ui64/sheet/page.cpp": '#include "entry/docprops.h"\n'}, {},
      ['code64/ui64 includes its own headers as "ui64/…" and no other deliverable\'s']),
     ("a low koltui folder includes a higher one",
-     {"src/code64/ui64/tables/rows.cpp": '#include "ui64/sheet/page.h"\n'}, {},
+     {"src/code64/ui64/ui_tables/rows.cpp": '#include "ui64/sheet/page.h"\n'}, {},
      ["code64/ui64's tables/ may not include sheet/"]),
     ("the sheet framework includes a feature page",
      {"src/code64/ui64/sheet/sheet_session.cpp": '#include "ui64/features/preset_page.h"\n'}, {},
      ["code64/ui64's sheet/ may not include features/"]),
     ("a low koltui header declares what a feature page defines",
-     {"src/code64/ui64/services/printer_access.h": "int RefreshPresetsOnFirstUse(PrinterContext* context, int kind);\n"},
-     {}, ["src/code64/ui64/services/printer_access.h:", "declares RefreshPresetsOnFirstUse, which features/ defines"]),
+     {"src/code64/ui64/printer/printer_access.h": "int RefreshPresetsOnFirstUse(PrinterContext* context, int kind);\n"},
+     {}, ["src/code64/ui64/printer/printer_access.h:", "declares RefreshPresetsOnFirstUse, which features/ defines"]),
     ("winsub's graphics include a window-system header",
      {"src/platform/gdi/region.cpp": '#include "winsub/user.h"\n'}, {},
      ["src/platform/gdi/region.cpp:", "includes winsub/user.h: winsub's gdi/ may not include user/"]),
@@ -62,7 +62,7 @@ CASES = [
      {"tools/kolthost/through_dlls/print_cmd.cpp": '#include "context/printer_context.h"\n'}, {},
      ["tools/kolthost/through_dlls/print_cmd.cpp:", "only kolthost's in_process/ commands call the common library"]),
     ("koltui's folder becomes an include root of its own",
-     {"src/code64/ui64/modules/rows.h": "#pragma once\n",
+     {"src/code64/ui64/module_calls/rows.h": "#pragma once\n",
       "src/code64/ui64/CMakeLists.txt": "target_include_directories(koltui PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})\n"},
      {}, ["include roots src/code64/ui64, src/common all offer a folder modules/"]),
     ("the module bus reaches up into the settings core",
@@ -85,7 +85,7 @@ CASES = [
 # What the check must let pass: koltui's folders in order, included by name, the settings core
 # raising module events through the bus beneath it, and the rooms of winsub's USER in order.
 ALLOWED = {
-    "src/code64/ui64/sheet/page.cpp": '#include "ui64/controls/edit.h"\n#include "ui64/tables/rows.h"\n',
+    "src/code64/ui64/sheet/page.cpp": '#include "ui64/controls/edit.h"\n#include "ui64/ui_tables/rows.h"\n',
     "src/code64/ui64/entry/docprops.cpp": '#include "ui64/sheet/page.h"\n#include "settings/item_store.h"\n',
     "src/common/settings/rules/rule_eval.cpp": '#include "bus/module_bus.h"\n',
     "src/platform/user/companions/clipboard.cpp": '#include "user/dialogs/dialog_box.h"\n'

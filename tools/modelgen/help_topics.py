@@ -90,7 +90,7 @@ def check(rows, fail):
 
 def generate(rows, fail):
     check(rows, fail)
-    out = [HEADER, '#include "ui64/tables/help_topics.h"\n\n',
+    out = [HEADER, '#include "ui64/ui_tables/help_topics.h"\n\n',
            "namespace {\n// {help id, topic path}, by ascending help id, ended by a row whose help id is 0.\n",
            "constexpr HelpTopicRow kHelpTopics[] = {\n"]
     for r in rows:

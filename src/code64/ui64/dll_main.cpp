@@ -1,7 +1,7 @@
 #include "context/library_state.h"
 #include "kolt/export.h"
 #include "ui64/entry/context_variant.h"
-#include "ui64/services/html_help.h"
+#include "ui64/texts/html_help.h"
 #include "winsub/modules.h"
 
 KOLT_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {

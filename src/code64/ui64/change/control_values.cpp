@@ -15,12 +15,12 @@
 #include "ui64/change/alert_state.h"
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
-#include "ui64/modules/preset_calls.h"
-#include "ui64/services/interface_session.h"
-#include "ui64/services/interface_variants.h"
-#include "ui64/services/page_lookups.h"
-#include "ui64/services/printer_access.h"
-#include "ui64/services/tip_window.h"
+#include "ui64/module_calls/preset_calls.h"
+#include "ui64/session/interface_session.h"
+#include "ui64/session/interface_variants.h"
+#include "ui64/session/page_lookups.h"
+#include "ui64/printer/printer_access.h"
+#include "ui64/session/tip_window.h"
 #include "winsub/prsht.h"
 
 namespace {

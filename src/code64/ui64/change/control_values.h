@@ -4,7 +4,7 @@
 #pragma once
 #include "kolt/description.h"
 #include "kolt/page_records.h"
-#include "ui64/services/page_messages.h"
+#include "ui64/session/page_messages.h"
 #include "winsub/user.h"
 #include "winsub/windows.h"
 

@@ -337,7 +337,7 @@ HWND ShowStatusDialog(PrinterContext* context, const PageRecord*, WORD messageId
 
 BOOL CloseStatusDialog(PrinterContext*, HWND dialog) { return DestroyWindow(dialog); }
 
-int ShowVariantMessageUi(PrinterContext* context, DWORD messageId, const WCHAR* text, UINT buttons) {
+int ShowLibraryMessage(PrinterContext* context, DWORD messageId, const WCHAR* text, UINT buttons) {
   auto id = static_cast<WORD>(messageId);
   if (buttons == kMessageOkCancel)
     return AskWarningOkCancel(context, nullptr, id) == IDCANCEL ? kMessageAnswerCancel : kMessageAnswerOk;

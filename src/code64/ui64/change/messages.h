@@ -54,7 +54,7 @@ int FillMessageTemplate(WCHAR* out, size_t capacity, const WCHAR* format, const 
 
 // The interface's message behind the common library (the variant's showMessage): OK/Cancel
 // asks with AskWarningOkCancel, anything else shows ShowWarningWithText and answers OK.
-int ShowVariantMessageUi(PrinterContext* context, DWORD messageId, const WCHAR* text, UINT buttons);
+int ShowLibraryMessage(PrinterContext* context, DWORD messageId, const WCHAR* text, UINT buttons);
 
 // The box of the rule's message row owned by owner (WM_PAINT posted to it first): the button
 // pressed, 0 when the model has no row for the rule's message or while a preset preview

@@ -11,8 +11,8 @@
 #include "settings/values/option_change.h"
 #include "ui64/change/alert_state.h"
 #include "ui64/change/messages.h"
-#include "ui64/services/interface_variants.h"
-#include "ui64/services/page_messages.h"
+#include "ui64/session/interface_variants.h"
+#include "ui64/session/page_messages.h"
 #include "winsub/prsht.h"
 #include "winsub/user.h"
 
@@ -99,7 +99,7 @@ int ApplyRulesAndFollowUp(PrinterContext* context, PageRecord* page, const DescI
   return 1;
 }
 
-void ApplyChangeClassUi(PrinterContext* context, WORD changeClass) {
+void DispatchChangeClass(PrinterContext* context, WORD changeClass) {
   if (!context) return;
   auto value = static_cast<SHORT>(changeClass);
   switch (value) {

@@ -29,7 +29,7 @@ void OpenFollowUpDialog(PrinterContext* context, PageRecord* page, const DescIte
 // so the common ApplyChangeClass and the forcing rules' 1047 reach it): 1, 3 and 4 re-derive
 // paper and scale of that kind, 2 raises kChangeStateRulesChanged, any other value goes to the
 // feature modules' command hooks as a command.
-void ApplyChangeClassUi(PrinterContext* context, WORD changeClass);
+void DispatchChangeClass(PrinterContext* context, WORD changeClass);
 
 // Bit of the change-state word that change class 2 (and the save-preset command) raises.
 inline constexpr DWORD kChangeStateRulesChanged = 0x10000000;

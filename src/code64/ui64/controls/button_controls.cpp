@@ -9,7 +9,7 @@
 #include "ui64/controls/control_state.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/pictures/picture_engine.h"
-#include "ui64/services/page_lookups.h"
+#include "ui64/session/page_lookups.h"
 
 namespace {
 constexpr int kStringChars = 1025;

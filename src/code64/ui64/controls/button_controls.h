@@ -3,7 +3,7 @@
 // sliders at once; and the small painting and selection routines the other kinds share.
 #pragma once
 #include "kolt/page_records.h"
-#include "ui64/tables/button_captions.h"
+#include "ui64/ui_tables/button_captions.h"
 #include "winsub/gdi.h"
 #include "winsub/user.h"
 

@@ -20,13 +20,13 @@
 #include "ui64/change/option_change.h"
 #include "ui64/controls/control_tips.h"
 #include "ui64/controls/kind_support.h"
-#include "ui64/modules/preset_calls.h"
-#include "ui64/modules/preset_list_rows.h"
+#include "ui64/module_calls/preset_calls.h"
+#include "ui64/module_calls/preset_list_rows.h"
 #include "ui64/pictures/layered_picture.h"
 #include "ui64/pictures/picture_engine.h"
 #include "ui64/pictures/picture_state.h"
-#include "ui64/services/page_lookups.h"
-#include "ui64/tables/value_pictures.h"
+#include "ui64/session/page_lookups.h"
+#include "ui64/ui_tables/value_pictures.h"
 #include "winsub/prsht.h"
 
 namespace {

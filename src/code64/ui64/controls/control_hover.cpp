@@ -14,9 +14,9 @@
 #include "ui64/controls/kind_table.h"
 #include "ui64/controls/slider_controls.h"
 #include "ui64/controls/subclass_rows.h"
-#include "ui64/services/page_lookups.h"
-#include "ui64/tables/picture_layout.h"
-#include "ui64/tables/tray_hotspots.h"
+#include "ui64/session/page_lookups.h"
+#include "ui64/ui_tables/picture_layout.h"
+#include "ui64/ui_tables/tray_hotspots.h"
 #include "winsub/prsht.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "ui64/controls/control_hooks.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/controls/page_refresh.h"
-#include "ui64/services/page_lookups.h"
+#include "ui64/session/page_lookups.h"
 
 namespace {
 bool HiddenValueIsOne(const ControlRecord* control) {

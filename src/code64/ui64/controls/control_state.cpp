@@ -1,7 +1,7 @@
 #include "ui64/controls/control_state.h"
 
 #include "foundation/context_records.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/session/interface_session.h"
 #include "winsub/memory.h"
 
 ControlState* FindControlState(const PrinterContext* context) {

@@ -4,9 +4,9 @@
 #include "settings/item_store.h"
 #include "settings/services/decorated_strings.h"
 #include "ui64/controls/kind_support.h"
-#include "ui64/modules/preset_calls.h"
-#include "ui64/modules/preset_list_rows.h"
-#include "ui64/services/tip_window.h"
+#include "ui64/module_calls/preset_calls.h"
+#include "ui64/module_calls/preset_list_rows.h"
+#include "ui64/session/tip_window.h"
 #include "winsub/gdi.h"
 
 namespace {

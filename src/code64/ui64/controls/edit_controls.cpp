@@ -17,7 +17,7 @@
 #include "ui64/change/messages.h"
 #include "ui64/controls/control_state.h"
 #include "ui64/controls/kind_support.h"
-#include "ui64/services/page_lookups.h"
+#include "ui64/session/page_lookups.h"
 
 namespace {
 constexpr int kTextRoom = 1025;           // the edits' text buffers, terminator included

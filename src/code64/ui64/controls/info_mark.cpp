@@ -9,7 +9,7 @@
 #include "ui64/change/control_values.h"
 #include "ui64/controls/control_state.h"
 #include "ui64/pictures/layered_picture.h"
-#include "ui64/services/page_lookups.h"
+#include "ui64/session/page_lookups.h"
 #include "winsub/user.h"
 
 namespace {

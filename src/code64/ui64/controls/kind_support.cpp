@@ -2,7 +2,7 @@
 
 #include "description/desc_image.h"
 #include "tables/model_tables.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/session/interface_session.h"
 
 const ControlExtra* GetControlExtra(const ControlRecord* control, WORD tag) {
   if (!control || !control->extraBlock) return nullptr;

@@ -5,9 +5,9 @@
 #pragma once
 #include "kolt/description.h"
 #include "kolt/page_records.h"
-#include "ui64/services/page_messages.h"
-#include "ui64/tables/owner_draw_sizes.h"
-#include "ui64/tables/value_pictures.h"
+#include "ui64/session/page_messages.h"
+#include "ui64/ui_tables/owner_draw_sizes.h"
+#include "ui64/ui_tables/value_pictures.h"
 #include "winsub/gdi.h"
 #include "winsub/user.h"
 

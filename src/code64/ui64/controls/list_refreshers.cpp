@@ -4,7 +4,7 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "ui64/controls/kind_table.h"
-#include "ui64/services/page_lookups.h"
+#include "ui64/session/page_lookups.h"
 #include "winsub/user.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "ui64/controls/slider_controls.h"
 #include "ui64/pictures/layered_picture.h"
 #include "ui64/pictures/picture_state.h"
-#include "ui64/services/page_lookups.h"
+#include "ui64/session/page_lookups.h"
 
 namespace {
 // A numeric edit whose arrow keys move the caret, not the value.

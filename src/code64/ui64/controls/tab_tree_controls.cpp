@@ -5,7 +5,7 @@
 #include "settings/services/decorated_strings.h"
 #include "tables/model_tables.h"
 #include "ui64/controls/kind_support.h"
-#include "ui64/services/page_lookups.h"
+#include "ui64/session/page_lookups.h"
 #include "winsub/codepage.h"
 #include "winsub/commctrl.h"
 

@@ -9,8 +9,8 @@
 #include "ui64/controls/kind_support.h"
 #include "ui64/pictures/picture_engine.h"
 #include "ui64/pictures/picture_state.h"
-#include "ui64/services/page_lookups.h"
-#include "ui64/tables/tray_statics_table.h"
+#include "ui64/session/page_lookups.h"
+#include "ui64/ui_tables/tray_statics_table.h"
 
 namespace {
 constexpr WORD kStringTraySuffix = 854;

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "foundation/context_records.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/session/interface_session.h"
 #include "winsub/memory.h"
 
 DialogState* FindDialogState(const PrinterContext* context) {

@@ -18,12 +18,12 @@
 #include "ui64/install/install_state.h"
 #include "ui64/pictures/picture_state.h"
 #include "ui64/pictures/stamp_event_hook.h"
-#include "ui64/services/compact_block.h"
-#include "ui64/services/context_services.h"
-#include "ui64/services/font_tables.h"
-#include "ui64/services/interface_session.h"
-#include "ui64/services/job_credentials.h"
-#include "ui64/services/tip_window.h"
+#include "ui64/session/compact_block.h"
+#include "ui64/session/context_services.h"
+#include "ui64/texts/font_tables.h"
+#include "ui64/session/interface_session.h"
+#include "ui64/printer/job_credentials.h"
+#include "ui64/session/tip_window.h"
 #include "ui64/sheet/sheet_state.h"
 #include "winsub/gdi.h"
 
@@ -56,7 +56,7 @@ constexpr LibraryVariant kInterfaceVariant = {.extraContextMode = ExtraContextMo
                                               .helpLanguage = HelpLanguageOfContext,
                                               .afterStoredSettings = HandOverDeployedCredentials,
                                               .releaseInterfaceObjects = ReleaseInterfaceObjects,
-                                              .applyChangeClass = ApplyChangeClassUi,
+                                              .applyChangeClass = DispatchChangeClass,
                                               .runsBuiltInFunctions = 1,
                                               .freeSizeEditLimits = FreeSizeEditLimitsOfControl,
                                               .mergeCompactBlock = ApplyCompactBlock,
@@ -65,7 +65,7 @@ constexpr LibraryVariant kInterfaceVariant = {.extraContextMode = ExtraContextMo
                                               .featureModules = kInterfaceFeatureModules,
                                               .linkedControlItem = LinkedControlItem,
                                               .afterFontTableWrite = DeleteStoredFontTables,
-                                              .showMessage = ShowVariantMessageUi,
+                                              .showMessage = ShowLibraryMessage,
                                               .showBidiProgress = ShowBidiProgressSlot,
                                               .closeBidiProgress = CloseBidiProgressSlot,
                                               .settingsForm = {

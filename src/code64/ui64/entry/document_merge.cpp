@@ -5,7 +5,7 @@
 #include "ui64/entry/first_use_gate.h"
 #include "ui64/entry/settings_check.h"
 #include "ui64/install/first_use.h"
-#include "ui64/services/context_services.h"
+#include "ui64/session/context_services.h"
 #include "ui64/sheet/sheet_commit.h"
 #include "winsub/errors.h"
 

@@ -4,7 +4,7 @@
 #include "foundation/printer_facts.h"
 #include "ui64/entry/first_use_gate.h"
 #include "ui64/install/event_cleanup.h"
-#include "ui64/services/printer_services.h"
+#include "ui64/printer/printer_services.h"
 
 PrinterEntryBracket::PrinterEntryBracket(HANDLE handle, int firstUseFlag)
     : printer(handle),

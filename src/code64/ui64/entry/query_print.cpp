@@ -9,7 +9,7 @@
 #include "settings/devmode/devmode_merge.h"
 #include "ui64/entry/printer_bracket.h"
 #include "ui64/entry/settings_check.h"
-#include "ui64/services/context_services.h"
+#include "ui64/session/context_services.h"
 #include "winsub/errors.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "settings/defaults/devmode_defaults.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/devmode/devmode_versions.h"
-#include "ui64/services/job_credentials.h"
+#include "ui64/printer/job_credentials.h"
 #include "winsub/spooler.h"
 
 namespace {

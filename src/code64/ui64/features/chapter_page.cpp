@@ -20,8 +20,8 @@
 #include "ui64/controls/page_refresh.h"
 #include "ui64/controls/tray_statics.h"
 #include "ui64/features/page_defaults.h"
-#include "ui64/modules/page_text.h"
-#include "ui64/services/page_lookups.h"
+#include "ui64/module_calls/page_text.h"
+#include "ui64/session/page_lookups.h"
 #include "winsub/gdi.h"
 #include "winsub/user.h"
 #include "winsub/wtext.h"
@@ -582,11 +582,11 @@ int ChapterCommandHook(PrinterContext* context, WORD command, void* privateData)
       return 1;
     case kCommandDeleteEntry:
       if (Warn(context, ChapterDialogWindow(context), kMessage_ChapterDelete, MB_OKCANCEL) == IDOK)
-        DeleteChapterEntryUi(context);
+        DeleteSelectedChapterEntry(context);
       return 1;
     case kCommandDeleteAll:
       if (Warn(context, ChapterDialogWindow(context), kMessage_ChapterDeleteAll, MB_OKCANCEL) == IDOK)
-        ClearChapterEntriesUi(context);
+        ClearChapterEntriesAndList(context);
       return 1;
     default:
       return ChapterModuleCommand(context, command, privateData);
@@ -635,7 +635,7 @@ int ChapterEventHook(PrinterContext* context, DWORD event, void* params, void* p
   }
 }
 
-int DeleteChapterEntryUi(PrinterContext* context) {
+int DeleteSelectedChapterEntry(PrinterContext* context) {
   HWND list = ChapterDialogControl(context, kControl_RPD_IDC_CHAPTER_CHOICE_CHAPTER);
   DWORD capacity = 0;
   ChapterEntry* array = ChapterArray(context, &capacity);
@@ -650,7 +650,7 @@ int DeleteChapterEntryUi(PrinterContext* context) {
   return 0;
 }
 
-int ClearChapterEntriesUi(PrinterContext* context) {
+int ClearChapterEntriesAndList(PrinterContext* context) {
   ClearChapterEntries(context);
   SelectRow(ChapterDialogControl(context, kControl_RPD_IDC_CHAPTER_CHOICE_CHAPTER), 0);
   return 0;

@@ -28,9 +28,9 @@ int ChapterEventHook(PrinterContext* context, DWORD event, void* params, void* p
 // The interface's delete: the entry of the row selected in the chapter dialog's list; the
 // selection stays on that row, or on the new last row when the last was deleted, and the list
 // is redrawn. 1 and nothing changes without a selected entry in use.
-int DeleteChapterEntryUi(PrinterContext* context);
+int DeleteSelectedChapterEntry(PrinterContext* context);
 // The interface's clear: every entry emptied, row 0 selected, the list redrawn.
-int ClearChapterEntriesUi(PrinterContext* context);
+int ClearChapterEntriesAndList(PrinterContext* context);
 // The recount after OK: the distinct trays of kind-0 entries into wdmChapterUseTray1..8 and of
 // kind-3 entries into wdmDesignUseTray1..8, in order of first use, and their counts; a ninth
 // distinct tray of a group is not recorded.

@@ -2,7 +2,7 @@
 
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/session/interface_session.h"
 #include "winsub/memory.h"
 
 FeatureState* FindFeatureState(const PrinterContext* context) {

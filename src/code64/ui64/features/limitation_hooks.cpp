@@ -24,9 +24,9 @@
 #include "ui64/controls/kind_support.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/features/settings_summary.h"
-#include "ui64/modules/scenario_export.h"
-#include "ui64/services/interface_session.h"
-#include "ui64/services/page_lookups.h"
+#include "ui64/module_calls/scenario_export.h"
+#include "ui64/session/interface_session.h"
+#include "ui64/session/page_lookups.h"
 #include "winsub/files.h"
 #include "winsub/user.h"
 

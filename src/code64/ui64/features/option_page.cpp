@@ -16,7 +16,7 @@
 #include "ui64/controls/kind_support.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/pictures/picture_engine.h"
-#include "ui64/services/page_lookups.h"
+#include "ui64/session/page_lookups.h"
 #include "winsub/commctrl.h"
 #include "winsub/gdi.h"
 #include "winsub/prsht.h"

@@ -6,8 +6,8 @@
 #include "settings/devmode/devmode_layout.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/messages.h"
-#include "ui64/modules/preset_refresh.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/module_calls/preset_refresh.h"
+#include "ui64/session/interface_session.h"
 #include "ui64/sheet/sub_dialog.h"
 
 namespace {

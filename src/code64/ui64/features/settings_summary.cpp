@@ -9,7 +9,7 @@
 #include "settings/values/value_checks.h"
 #include "tables/setting_ids.h"
 #include "ui64/features/option_page.h"
-#include "ui64/services/value_texts.h"
+#include "ui64/texts/value_texts.h"
 #include "winsub/memory.h"
 #include "winsub/user.h"
 

@@ -8,7 +8,7 @@
 #include "foundation/wide_text.h"
 #include "ui64/install/deployment.h"
 #include "ui64/install/installer_inis.h"
-#include "ui64/services/context_services.h"
+#include "ui64/session/context_services.h"
 #include "winsub/codepage.h"
 #include "winsub/files.h"
 #include "winsub/security.h"

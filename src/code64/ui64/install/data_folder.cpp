@@ -10,7 +10,7 @@
 #include "foundation/os_env.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
-#include "ui64/services/context_services.h"
+#include "ui64/session/context_services.h"
 #include "winsub/objbase.h"
 #include "winsub/shlobj.h"
 

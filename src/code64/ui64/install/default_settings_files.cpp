@@ -22,9 +22,9 @@
 #include "ui64/install/install_data.h"
 #include "ui64/install/installer_defaults.h"
 #include "ui64/install/user_list_refresh.h"
-#include "ui64/modules/quality_list_files.h"
-#include "ui64/modules/stamp_list_files.h"
-#include "ui64/services/context_services.h"
+#include "ui64/module_calls/quality_list_files.h"
+#include "ui64/module_calls/stamp_list_files.h"
+#include "ui64/session/context_services.h"
 #include "winsub/format.h"
 
 namespace {

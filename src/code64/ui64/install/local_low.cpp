@@ -8,9 +8,9 @@
 #include "foundation/wide_text.h"
 #include "ui64/install/csr_cleanup.h"
 #include "ui64/install/data_folder.h"
-#include "ui64/services/context_services.h"
-#include "ui64/services/job_credentials.h"
-#include "ui64/services/language_lookups.h"
+#include "ui64/session/context_services.h"
+#include "ui64/printer/job_credentials.h"
+#include "ui64/texts/language_lookups.h"
 #include "winsub/format.h"
 #include "winsub/profile.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
 #include "ui64/install/data_folder.h"
-#include "ui64/modules/scenario_export.h"
+#include "ui64/module_calls/scenario_export.h"
 #include "winsub/clock.h"
 #include "winsub/format.h"
 #include "winsub/windows.h"

@@ -21,7 +21,7 @@
 #include "tables/shared_tables.h"
 #include "ui64/install/data_folder.h"
 #include "ui64/install/relay_session.h"
-#include "ui64/modules/preset_calls.h"
+#include "ui64/module_calls/preset_calls.h"
 #include "winsub/files.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include "ui64/install/data_folder.h"
 #include "ui64/install/install_data.h"
 #include "ui64/install/installer_inis.h"
-#include "ui64/modules/free_size_list_files.h"
-#include "ui64/modules/preset_calls.h"
-#include "ui64/modules/quality_list_files.h"
-#include "ui64/modules/stamp_list_files.h"
-#include "ui64/services/font_tables.h"
+#include "ui64/module_calls/free_size_list_files.h"
+#include "ui64/module_calls/preset_calls.h"
+#include "ui64/module_calls/quality_list_files.h"
+#include "ui64/module_calls/stamp_list_files.h"
+#include "ui64/texts/font_tables.h"
 
 namespace {
 constexpr DWORD kPath = 261;

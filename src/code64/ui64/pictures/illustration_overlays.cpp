@@ -14,7 +14,7 @@
 #include "tables/setting_ids.h"
 #include "ui64/pictures/picture_engine.h"
 #include "ui64/pictures/picture_state.h"
-#include "ui64/tables/page_pictures.h"
+#include "ui64/ui_tables/page_pictures.h"
 
 namespace {
 constexpr int kFullChannel = 255;

@@ -12,8 +12,8 @@
 #include "settings/rules/rule_eval.h"
 #include "ui64/pictures/picture_engine.h"
 #include "ui64/pictures/picture_state.h"
-#include "ui64/tables/page_pictures.h"
-#include "ui64/tables/picture_layout.h"
+#include "ui64/ui_tables/page_pictures.h"
+#include "ui64/ui_tables/picture_layout.h"
 
 namespace {
 constexpr uint64_t kNoAnswer = 0xFFFF;

@@ -12,7 +12,7 @@
 #include "foundation/languages.h"
 #include "foundation/resource_strings.h"
 #include "ui64/pictures/picture_state.h"
-#include "ui64/services/resource_paths.h"
+#include "ui64/printer/resource_paths.h"
 #include "winsub/commctrl.h"
 #include "winsub/memory.h"
 

@@ -12,7 +12,7 @@
 #include "tables/setting_ids.h"
 #include "ui64/pictures/picture_engine.h"
 #include "ui64/pictures/picture_state.h"
-#include "ui64/tables/picture_layout.h"
+#include "ui64/ui_tables/picture_layout.h"
 #include "winsub/commctrl.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "ui64/pictures/picture_state.h"
 
 #include "foundation/context_records.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/session/interface_session.h"
 #include "winsub/gdi.h"
 #include "winsub/memory.h"
 #include "winsub/user.h"

@@ -2,7 +2,7 @@
 
 #include "modules/module_table.h"
 #include "tables/control_ids.h"
-#include "ui64/modules/stamp_list_files.h"
+#include "ui64/module_calls/stamp_list_files.h"
 #include "ui64/pictures/illustration_overlays.h"
 #include "winsub/user.h"
 

@@ -22,19 +22,19 @@
 #include "ui64/controls/page_refresh.h"
 #include "ui64/dialogs/class_procs.h"
 #include "ui64/dialogs/context_help.h"
-#include "ui64/modules/free_sizes.h"
-#include "ui64/modules/preset_calls.h"
-#include "ui64/modules/preset_list_rows.h"
-#include "ui64/services/help_model.h"
-#include "ui64/services/interface_session.h"
-#include "ui64/services/page_lookups.h"
-#include "ui64/services/page_messages.h"
-#include "ui64/services/tip_window.h"
+#include "ui64/module_calls/free_sizes.h"
+#include "ui64/module_calls/preset_calls.h"
+#include "ui64/module_calls/preset_list_rows.h"
+#include "ui64/texts/help_model.h"
+#include "ui64/session/interface_session.h"
+#include "ui64/session/page_lookups.h"
+#include "ui64/session/page_messages.h"
+#include "ui64/session/tip_window.h"
 #include "ui64/sheet/sheet_pages.h"
 #include "ui64/sheet/sheet_session.h"
 #include "ui64/sheet/sheet_state.h"
 #include "ui64/sheet/sub_dialog.h"
-#include "ui64/tables/owner_draw_sizes.h"
+#include "ui64/ui_tables/owner_draw_sizes.h"
 #include "winsub/files.h"
 
 namespace {
@@ -400,7 +400,7 @@ int EndStepsOfPage(PrinterContext* context, PageRecord* page, HWND window, WORD 
       if (HooksCorrectedAtOk(context, page)) return KeepOpen(context, answer);
       ApplyRulesAndFollowUp(context, page, node, changeClass);
       StoreAllFreeSizes(context);
-      ApplyChangeClassUi(context, 1);
+      DispatchChangeClass(context, 1);
       RefreshPaperSizeLists(context);
       return 0;
     case kPage_RPD_IDD_DIALOG_OPTION:

@@ -2,7 +2,7 @@
 // runs: it binds the control records once per context, offers each message to the control
 // hooks and then to the control records, commits at PSN_APPLY and ends modal dialogs.
 #pragma once
-#include "ui64/services/page_messages.h"
+#include "ui64/session/page_messages.h"
 #include "winsub/prsht.h"
 #include "winsub/user.h"
 

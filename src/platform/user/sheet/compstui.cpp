@@ -39,7 +39,7 @@ void Log(UINT function, LPARAM lParam1, LPARAM lParam2, LONG_PTR answer) {
   state.log.push_back({function, lParam1, lParam2, answer});
 }
 
-LONG CallUi(ComSheet* sheet, WORD reason, LPARAM lParam) {
+LONG CallWithReason(ComSheet* sheet, WORD reason, LPARAM lParam) {
   WORD before = sheet->info.Reason;
   sheet->info.Reason = reason;
   LONG answer = sheet->ui(&sheet->info, lParam);
@@ -51,7 +51,7 @@ LONG CallUi(ComSheet* sheet, WORD reason, LPARAM lParam) {
 LONG_PTR SetResult(ComSheet* sheet, LPARAM setHandle, LPARAM result) {
   if (sheet->result != nullptr) *sheet->result = static_cast<DWORD>(result);
   SETRESULT_INFO info{sizeof(SETRESULT_INFO), 0, reinterpret_cast<HANDLE>(setHandle), result};
-  CallUi(sheet, PROPSHEETUI_REASON_SET_RESULT, reinterpret_cast<LPARAM>(&info));
+  CallWithReason(sheet, PROPSHEETUI_REASON_SET_RESULT, reinterpret_cast<LPARAM>(&info));
   return 1;
 }
 
@@ -75,7 +75,7 @@ LONG_PTR CALLBACK ComPropSheet(HANDLE handle, UINT function, LPARAM lParam1, LPA
 
 // The UI's pages are compstui's once added: they go when the sheet does.
 void Finish(ComSheet* sheet, LPARAM closedByButton) {
-  CallUi(sheet, PROPSHEETUI_REASON_DESTROY, closedByButton);
+  CallWithReason(sheet, PROPSHEETUI_REASON_DESTROY, closedByButton);
   for (HPROPSHEETPAGE page : sheet->pages) DestroyPropertySheetPage(page);
   ComState& state = State();
   std::lock_guard<std::mutex> guard(state.lock);
@@ -86,7 +86,7 @@ LONG ShowSheet(ComSheet* sheet, HWND owner) {
   PROPSHEETUI_INFO_HEADER header{};
   header.cbSize = sizeof header;
   header.hWndParent = owner;
-  CallUi(sheet, PROPSHEETUI_REASON_GET_INFO_HEADER, reinterpret_cast<LPARAM>(&header));
+  CallWithReason(sheet, PROPSHEETUI_REASON_GET_INFO_HEADER, reinterpret_cast<LPARAM>(&header));
   winsub::sheet::SheetRequest request;
   request.owner = owner;
   request.caption = header.pTitle;
@@ -97,7 +97,7 @@ LONG ShowSheet(ComSheet* sheet, HWND owner) {
   if (shown < 0) return ERR_CPSUI_GETLASTERROR;
   LONG status = shown > 0 ? CPSUI_OK : CPSUI_CANCEL;
   SETRESULT_INFO info{sizeof(SETRESULT_INFO), 0, sheet, status};
-  CallUi(sheet, PROPSHEETUI_REASON_SET_RESULT, reinterpret_cast<LPARAM>(&info));
+  CallWithReason(sheet, PROPSHEETUI_REASON_SET_RESULT, reinterpret_cast<LPARAM>(&info));
   return status;
 }
 }  // namespace
@@ -122,7 +122,7 @@ LONG WINAPI CompstuiCommonPropertySheetUIW(HWND owner, PFNPROPSHEETUI ui, LPARAM
     std::lock_guard<std::mutex> guard(state.lock);
     state.live.insert(&sheet);
   }
-  LONG init = CallUi(&sheet, PROPSHEETUI_REASON_INIT, lParam);
+  LONG init = CallWithReason(&sheet, PROPSHEETUI_REASON_INIT, lParam);
   LONG status = ERR_CPSUI_GETLASTERROR;
   if (init > 0 && !sheet.pages.empty()) status = ShowSheet(&sheet, owner);
   Finish(&sheet, status >= 0 ? 1 : 0);

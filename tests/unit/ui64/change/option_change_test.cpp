@@ -221,17 +221,17 @@ TEST_F(OptionChangeTest, CheckOptionChangeShowsTheAlertAndRunsTheAnswersRowOnly)
 TEST_F(OptionChangeTest, ChangeClassesReDeriveMarkOrGoToTheModulesCommandHooks) {
   ASSERT_TRUE(Open(""));
   ClearChangeBits(context_, kChangeStateRulesChanged);
-  ApplyChangeClassUi(context_, 2);
+  DispatchChangeClass(context_, 2);
   EXPECT_TRUE(GetChangeState(context_) & kChangeStateRulesChanged);
   EXPECT_TRUE(commands_.empty());
   // 0 and the table's module codes are commands; a negative class is one too, as 16 bits.
-  for (WORD changeClass : {WORD{0}, WORD{104}, WORD{250}}) ApplyChangeClassUi(context_, changeClass);
+  for (WORD changeClass : {WORD{0}, WORD{104}, WORD{250}}) DispatchChangeClass(context_, changeClass);
   EXPECT_EQ(commands_, (std::vector<WORD>{0, 104, 250}));
   // The common entry reaches the interface's classes through the variant.
   commands_.clear();
   ApplyChangeClass(context_, 205);
   EXPECT_EQ(commands_, std::vector<WORD>{205});
-  ApplyChangeClassUi(nullptr, 205);
+  DispatchChangeClass(nullptr, 205);
   EXPECT_EQ(commands_.size(), 1u);
 }
 

@@ -12,7 +12,7 @@
 #include "settings/item_store.h"
 #include "settings/values/value_checks.h"
 #include "ui64/controls/control_kinds.h"
-#include "ui64/services/tip_window.h"
+#include "ui64/session/tip_window.h"
 #include "winsub/host/user_host.h"
 
 namespace choice_controls_test {

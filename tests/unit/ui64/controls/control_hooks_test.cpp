@@ -13,7 +13,7 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "ui64/controls/control_state.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/session/interface_session.h"
 #include "ui_context_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "foundation/context_records.h"
 #include "settings/item_store.h"
 #include "srgb_profile.h"
-#include "ui64/services/context_services.h"
+#include "ui64/session/context_services.h"
 #include "ui64/sheet/sheet_session.h"
 #include "ui64/sheet/sub_dialog.h"
 #include "ui_context_fixture.h"

@@ -12,7 +12,7 @@
 #include "settings/devmode/devmode_versions.h"
 #include "ui64/entry/context_variant.h"
 #include "ui64/entry/document_properties.h"
-#include "ui64/services/devmode_sizes.h"
+#include "ui64/session/devmode_sizes.h"
 #include "ui_fixture.h"
 #include "winsub/errors.h"
 

@@ -16,7 +16,7 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "ui64/entry/document_properties.h"
-#include "ui64/services/context_services.h"
+#include "ui64/session/context_services.h"
 #include "ui_fixture.h"
 #include "winsub/profile.h"
 

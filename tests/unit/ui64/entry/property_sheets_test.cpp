@@ -15,7 +15,7 @@
 #include "sheet_call_log.h"
 #include "tables/setting_ids.h"
 #include "ui64/entry/document_properties.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/session/interface_session.h"
 #include "ui64/sheet/sheet_state.h"
 #include "ui_fixture.h"
 #include "winsub/host/user_host.h"

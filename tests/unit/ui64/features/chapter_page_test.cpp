@@ -16,7 +16,7 @@
 #include "full_model_fixture.h"
 #include "modules/chapter_module.h"
 #include "test_machine.h"
-#include "ui64/services/page_lookups.h"
+#include "ui64/session/page_lookups.h"
 #include "ui64/sheet/sheet_session.h"
 #include "winsub/host/gdi_host.h"
 #include "winsub/ui_script.h"

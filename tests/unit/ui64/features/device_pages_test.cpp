@@ -11,7 +11,7 @@
 
 #include "font_pages_fixture.h"
 #include "ui64/features/print_type_page.h"
-#include "ui64/services/page_lookups.h"
+#include "ui64/session/page_lookups.h"
 #include "winsub/host.h"
 #include "winsub/ui_script.h"
 

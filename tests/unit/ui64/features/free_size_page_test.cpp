@@ -21,8 +21,8 @@
 #include "settings/free_size_limits.h"
 #include "settings/paper/free_size_cache.h"
 #include "ui64/features/feature_state.h"
-#include "ui64/modules/free_size_list_files.h"
-#include "ui64/modules/free_sizes.h"
+#include "ui64/module_calls/free_size_list_files.h"
+#include "ui64/module_calls/free_sizes.h"
 #include "ui64/sheet/sheet_session.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "foundation/paths.h"
 #include "persistence/device_store.h"
 #include "settings/devmode/devmode_layout.h"
-#include "ui64/modules/preset_calls.h"
+#include "ui64/module_calls/preset_calls.h"
 #include "winsub/spooler.h"
 
 namespace {

@@ -24,9 +24,9 @@
 #include "tables/model_tables.h"
 #include "ui64/dialogs/dialog_state.h"
 #include "ui64/features/feature_state.h"
-#include "ui64/modules/preset_calls.h"
-#include "ui64/modules/preset_list_rows.h"
-#include "ui64/modules/settings_file_calls.h"
+#include "ui64/module_calls/preset_calls.h"
+#include "ui64/module_calls/preset_list_rows.h"
+#include "ui64/module_calls/settings_file_calls.h"
 #include "ui64/sheet/sheet_state.h"
 #include "winsub/wtext.h"
 

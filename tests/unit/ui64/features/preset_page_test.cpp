@@ -14,7 +14,7 @@
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
 #include "persistence/settings_file.h"
-#include "ui64/modules/preset_calls.h"
+#include "ui64/module_calls/preset_calls.h"
 #include "ui64/sheet/sheet_session.h"
 #include "winsub/host/controls_host.h"
 #include "winsub/ui_script.h"

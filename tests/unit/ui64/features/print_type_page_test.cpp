@@ -12,8 +12,8 @@
 
 #include "font_pages_fixture.h"
 #include "settings/services/setting_services.h"
-#include "ui64/modules/print_type_clipboard.h"
-#include "ui64/services/page_lookups.h"
+#include "ui64/module_calls/print_type_clipboard.h"
+#include "ui64/session/page_lookups.h"
 #include "winsub/host.h"
 #include "winsub/ui_script.h"
 

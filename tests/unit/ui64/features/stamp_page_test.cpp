@@ -11,7 +11,7 @@
 
 #include "font_pages_fixture.h"
 #include "persistence/lists/list_sections.h"
-#include "ui64/modules/font_choices.h"
+#include "ui64/module_calls/font_choices.h"
 #include "ui64/pictures/stamp_event_hook.h"
 
 namespace stamp_page_test {

@@ -12,8 +12,8 @@
 #include "description/desc_queries.h"
 #include "font_pages_fixture.h"
 #include "foundation/alloc.h"
-#include "ui64/modules/font_choices.h"
-#include "ui64/services/font_substitution.h"
+#include "ui64/module_calls/font_choices.h"
+#include "ui64/texts/font_substitution.h"
 
 namespace truetype_page_test {
 

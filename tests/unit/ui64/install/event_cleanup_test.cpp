@@ -11,7 +11,7 @@
 #include "foundation/paths.h"
 #include "foundation/printer_facts.h"
 #include "test_machine.h"
-#include "ui64/services/context_services.h"
+#include "ui64/session/context_services.h"
 #include "ui_fixture.h"
 #include "winsub/files.h"
 #include "winsub/profile.h"

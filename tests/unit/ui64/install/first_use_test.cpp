@@ -17,7 +17,7 @@
 #include "services_machine.h"
 #include "ui64/entry/context_variant.h"
 #include "ui64/entry/first_use_gate.h"
-#include "ui64/services/context_services.h"
+#include "ui64/session/context_services.h"
 #include "ui_fixture.h"
 #include "wide_text.h"
 #include "winsub/faults.h"

@@ -21,7 +21,7 @@
 #include "ui64/install/install_data.h"
 #include "ui64/install/installer_defaults.h"
 #include "ui64/install/user_list_refresh.h"
-#include "ui64/services/context_services.h"
+#include "ui64/session/context_services.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/process_log.h"

@@ -11,7 +11,7 @@
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
-#include "ui64/modules/scenario_export.h"
+#include "ui64/module_calls/scenario_export.h"
 #include "ui_context_fixture.h"
 #include "winsub/host.h"
 

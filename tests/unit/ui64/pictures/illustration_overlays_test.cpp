@@ -12,7 +12,7 @@
 #include "settings/item_store.h"
 #include "test_machine.h"
 #include "ui64/pictures/picture_state.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/session/interface_session.h"
 #include "winsub/host/gdi_host.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "kolt/feature_modules.h"
 #include "mini_page.h"
 #include "ui64/pictures/picture_state.h"
-#include "ui64/services/interface_session.h"
-#include "ui64/tables/picture_layout.h"
+#include "ui64/session/interface_session.h"
+#include "ui64/ui_tables/picture_layout.h"
 
 namespace {
 constexpr WORD kPortraitSheet = 6001;

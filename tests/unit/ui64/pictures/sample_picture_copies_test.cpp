@@ -7,7 +7,7 @@
 #include "context/printer_context.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
-#include "ui64/services/page_lookups.h"
+#include "ui64/session/page_lookups.h"
 #include "ui_context_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The compact settings block: a request of short codes applied to a DEVMODE image, and the
 // capability answer every copied-out DEVMODE carries.
-#include "ui64/services/compact_block.h"
+#include "ui64/session/compact_block.h"
 
 #include <gtest/gtest.h>
 

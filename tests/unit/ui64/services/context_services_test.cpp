@@ -1,6 +1,6 @@
 // The names and paths the interface builds by context and by printer handle, and the help
 // language a new context takes.
-#include "ui64/services/context_services.h"
+#include "ui64/session/context_services.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
-#include "ui64/services/job_credentials.h"
+#include "ui64/printer/job_credentials.h"
 #include "ui_context_fixture.h"
 #include "winsub/sysinfo.h"
 

@@ -1,5 +1,5 @@
 // A caller's DEVMODE gets the context's settings in the sizes it named.
-#include "ui64/services/devmode_sizes.h"
+#include "ui64/session/devmode_sizes.h"
 
 #include <gtest/gtest.h>
 

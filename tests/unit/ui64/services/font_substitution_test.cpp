@@ -1,5 +1,5 @@
 // The combined font list and the substitution table of the settings image.
-#include "ui64/services/font_substitution.h"
+#include "ui64/texts/font_substitution.h"
 
 #include <gtest/gtest.h>
 

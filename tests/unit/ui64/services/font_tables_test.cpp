@@ -1,7 +1,7 @@
 // The interface DLL's font-table steps: the default substitution table reloaded from its published
 // pairs (whole or not at all), the stale numbered pairs removed only after a new table is stored,
 // and the device sheet's save of the items with the font lists.
-#include "ui64/services/font_tables.h"
+#include "ui64/texts/font_tables.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The interface's accessors: environment bytes, the finisher code table, the build switches
 // and the custom-paper answers.
-#include "ui64/services/interface_accessors.h"
+#include "ui64/session/interface_accessors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The interface's own forms of common questions: queue tests without a context, the exact
 // Windows 2000 service pack, the administrator-change flag and the byte-bit test.
-#include "ui64/services/interface_variants.h"
+#include "ui64/session/interface_variants.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "mini_page.h"
-#include "ui64/services/interface_accessors.h"
+#include "ui64/session/interface_accessors.h"
 #include "ui_fixture.h"
 #include "winsub/host.h"
 

@@ -1,7 +1,7 @@
 // The interface DLL's layer over the job-credential plug-in: the session wrappers, the values
 // emptied before a DEVMODE leaves, the values kept in printer data by setting name, the
 // language hand-over, the lock probe, the exchange at document start and the merge's read.
-#include "ui64/services/job_credentials.h"
+#include "ui64/printer/job_credentials.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "foundation/paths.h"
 #include "settings/devmode/devmode_layout.h"
 #include "tables/setting_ids.h"
-#include "ui64/services/printer_access.h"
+#include "ui64/printer/printer_access.h"
 
 namespace {
 

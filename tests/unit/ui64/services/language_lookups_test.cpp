@@ -1,5 +1,5 @@
 // The interface's lookups in the language table by locale and by printer.
-#include "ui64/services/language_lookups.h"
+#include "ui64/texts/language_lookups.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The lookups by window and by point over the miniature page, and the writable copies a
 // lookup's answer stands for.
-#include "ui64/services/page_lookups.h"
+#include "ui64/session/page_lookups.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The lock judges of a node (the row's own and an option rule's), kept apart from its hide
 // judge, and the framework's lock test that asks them before the control's lock setting.
-#include "ui64/services/printer_access.h"
+#include "ui64/printer/printer_access.h"
 
 #include "mini_page.h"
 #include "ui64/change/control_values.h"
-#include "ui64/services/interface_variants.h"
+#include "ui64/session/interface_variants.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Printer-data helpers of the interface DLL: a wide text value refused for any missing
 // argument, and one item stored under its setting name for the length of one call.
-#include "ui64/services/printer_data_writes.h"
+#include "ui64/printer/printer_data_writes.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The toolbar plug-in of the device sheets and its capability flag: nothing while build-feature
 // bit 8 is off; with it on (through the test seam), the page added to the sheet, every failure
 // unloading the plug-in at once.
-#include "ui64/services/toolbar_plugin.h"
+#include "ui64/session/toolbar_plugin.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "plugins/plugin_registry.h"
 #include "settings/item_store.h"
 #include "ui64/entry/property_sheets.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/session/interface_session.h"
 #include "ui_fixture.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"

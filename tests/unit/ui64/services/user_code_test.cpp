@@ -1,7 +1,7 @@
 // The user code: the server's code of a local queue, the user-code provider named in the
 // registry and the per-user INI record. The provider and the record are switched off in every
 // build; these tests switch them on through the test seam.
-#include "ui64/services/user_code.h"
+#include "ui64/printer/user_code.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
-#include "ui64/services/job_credentials.h"
+#include "ui64/printer/job_credentials.h"
 #include "ui_fixture.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"

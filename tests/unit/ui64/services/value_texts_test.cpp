@@ -1,6 +1,6 @@
 // The display text of a setting's current value, by the kind of its description node, on the
 // sample printer with a resource module of the test's own strings.
-#include "ui64/services/value_texts.h"
+#include "ui64/texts/value_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "tables/model_tables.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
-#include "ui64/services/page_lookups.h"
+#include "ui64/session/page_lookups.h"
 #include "ui_context_fixture.h"
 #include "winsub/modules.h"
 #include "winsub/resource_builder.h"

@@ -18,7 +18,7 @@
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 #include "test_machine.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/session/interface_session.h"
 #include "ui64/sheet/sheet_commit.h"
 #include "ui_context_fixture.h"
 #include "winsub/errors.h"

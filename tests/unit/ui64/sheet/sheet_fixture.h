@@ -16,7 +16,7 @@
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/session/interface_session.h"
 #include "ui64/sheet/sheet_pages.h"
 #include "ui_context_fixture.h"
 #include "winsub/host/controls_host.h"

@@ -14,7 +14,7 @@
 #include "settings/rules/rule_eval.h"
 #include "sheet_fixture.h"
 #include "ui64/controls/page_refresh.h"
-#include "ui64/modules/preset_calls.h"
+#include "ui64/module_calls/preset_calls.h"
 #include "ui64/pictures/picture_state.h"
 #include "ui64/sheet/sheet_pages.h"
 #include "ui64/sheet/sheet_state.h"

@@ -1,0 +1,45 @@
+#include "ui64/session/tip_window.h"
+
+#include "foundation/context_records.h"
+#include "ui64/session/interface_session.h"
+#include "winsub/memory.h"
+#include "winsub/user.h"
+
+TipState* FindTipState(const PrinterContext* context) {
+  InterfaceSession* session = FindInterfaceSession(context);
+  return session ? session->tips : nullptr;
+}
+
+TipState* GetTipState(PrinterContext* context) {
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (!session) return nullptr;
+  if (!session->tips) session->tips = static_cast<TipState*>(GlobalAlloc(GPTR, sizeof(TipState)));
+  return session->tips;
+}
+
+void ReleaseTipState(PrinterContext* context) {
+  TipState* tips = FindTipState(context);
+  if (!tips) return;
+  GlobalFree(tips);
+  FindInterfaceSession(context)->tips = nullptr;
+}
+
+void DestroyTip(TipState* tips, HWND pageWindow) {
+  if (!tips) return;
+  bool visible = tips->tipWindow && tips->tipTimer == 0;
+  if (tips->tipTimer) KillTimer(tips->tipTimerWindow, tips->tipTimer);
+  tips->tipTimer = 0;
+  tips->tipTimerWindow = nullptr;
+  if (tips->tipWindow) DestroyWindow(tips->tipWindow);
+  tips->tipWindow = nullptr;
+  tips->tipControlId = 0;
+  tips->tipKey = 0;
+  tips->tipTarget = nullptr;
+  if (visible && pageWindow) PostMessageW(pageWindow, WM_PAINT, 0, 0);
+}
+
+void RemoveVisibleTip(PrinterContext* context, HWND pageWindow) {
+  TipState* tips = FindTipState(context);
+  if (!tips || !tips->tipWindow || tips->tipTimer) return;
+  DestroyTip(tips, pageWindow);
+}
