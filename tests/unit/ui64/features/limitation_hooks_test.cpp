@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../modules/list_files_fixture.h"
+#include "../module_calls/list_files_fixture.h"
 #include "context/printer_context.h"
 #include "kolt/feature_modules.h"
 

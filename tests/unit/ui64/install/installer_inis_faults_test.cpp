@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../modules/list_files_fixture.h"
+#include "../module_calls/list_files_fixture.h"
 #include "faults.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"

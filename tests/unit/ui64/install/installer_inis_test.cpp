@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "../modules/list_files_fixture.h"
+#include "../module_calls/list_files_fixture.h"
 #include "context/printer_context.h"
 #include "description/desc_queries.h"
 #include "foundation/languages.h"
