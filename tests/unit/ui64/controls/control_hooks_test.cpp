@@ -145,8 +145,7 @@ TEST_F(UiAttributeFlagsTest, ThePresetNumberReadsItsBuiltInCodes) {
 // Each context converts its own copy of the preview and sample blocks: a second context's
 // set-up never rewrites the first one's.
 TEST_F(UiAttributeFlagsTest, TheParameterBlocksAreEachContextsOwn) {
-  PrinterContext* second = CreatePrinterContext(printer_, printer_, nullptr, kCreateReuseWithFlags,
-                                                kModeInterface, 0, nullptr, nullptr);
+  PrinterContext* second = MakeContext(printer_, kCreateReuseWithFlags);
   ASSERT_NE(second, nullptr);
   ASSERT_NE(second, context_);
   SetUiAttributeFlags(context_);
@@ -171,7 +170,7 @@ TEST_F(UiAttributeFlagsTest, TheParameterBlocksAreEachContextsOwn) {
   PictureAdjustBlock before = FindControlState(context_)->qualitySampleBlock;
   SetUiAttributeFlags(context_);
   EXPECT_EQ(std::memcmp(&before, &FindControlState(context_)->qualitySampleBlock, sizeof before), 0);
-  DestroyPrinterContext(second, kDestroyNowReason);
+  EndContext(second);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "tables/setting_ids.h"
 #include "ui64/entry/document_properties.h"
 #include "ui64/session/context_services.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/profile.h"
 
 namespace {
@@ -25,8 +25,9 @@ namespace {
 constexpr LONG kNone = -1;
 constexpr DWORD kNupKindAt = 446;
 
-class DeviceCapabilitiesTest : public UiTest {
+class DeviceCapabilitiesTest : public UiContextTest {
  protected:
+  DeviceCapabilitiesTest() : UiContextTest(kByTest) {}
   LONG Ask(HANDLE printer, WORD index, void* output = nullptr, const DEVMODEW* devmode = nullptr) {
     return DeviceCapabilitiesWorker(printer, nullptr, index, output, devmode);
   }
@@ -141,8 +142,7 @@ TEST_F(DeviceCapabilitiesTest, PrintRateFromTheDriverIni) {
 }
 
 TEST_F(DeviceCapabilitiesTest, MediaReadyListsAPaperInTwoTraysOnce) {
-  PrinterContext* context =
-      CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+  PrinterContext* context = MakeContext(printer_);
   ASSERT_NE(context, nullptr);
   LONG paper = GetItemValue(context, kSetting_rdmTray1Paper);
   for (WORD tray = 0; tray < 3; ++tray) {
@@ -150,7 +150,7 @@ TEST_F(DeviceCapabilitiesTest, MediaReadyListsAPaperInTwoTraysOnce) {
     SetItemValue(context, static_cast<WORD>(kSetting_rdmTray1Paper + tray), tray < 2 ? paper : 0);
   }
   ASSERT_EQ(SaveDeviceItems(printer_, context, 2, 0), 1);
-  DestroyPrinterContext(context, kDestroyNowReason);
+  EndContext(context);
   ASSERT_NE(paper, 0);
   EXPECT_EQ(Ask(printer_, DC_MEDIAREADY), 1);
   std::vector<WCHAR> names(64 * 2, 0xEEEE);

@@ -12,7 +12,7 @@
 #include "settings/devmode/devmode_versions.h"
 #include "ui64/entry/property_sheets.h"
 #include "ui64/entry/settings_check.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/spooler.h"
 
 namespace {
@@ -21,8 +21,9 @@ constexpr LONG kOk = 1;
 constexpr SHORT kPortrait = 1;
 constexpr SHORT kLandscape = 2;
 
-class DocumentPropertiesTest : public UiTest {
+class DocumentPropertiesTest : public UiContextTest {
  protected:
+  DocumentPropertiesTest() : UiContextTest(kByTest) {}
   // The model's own DEVMODE of the printer, as an application gets it first.
   std::vector<BYTE> Stored() {
     std::vector<BYTE> out = DevmodeBuffer();
@@ -132,8 +133,7 @@ TEST_F(DocumentPropertiesTest, APrinterWithoutItsDescriptionFileFails) {
 }
 
 TEST_F(DocumentPropertiesTest, AnImageOfOtherSizesIsReset) {
-  PrinterContext* context =
-      CreatePrinterContext(printer_, printer_, nullptr, 0, kModeDocPropsNoUi, 0, nullptr, nullptr);
+  PrinterContext* context = MakeContext(printer_, 0, kModeDocPropsNoUi);
   ASSERT_NE(context, nullptr);
   std::vector<BYTE> before(context->settingsImage, context->settingsImage + kDevmodeBytes);
   // A stored image that claims 8 private bytes less.
@@ -144,7 +144,7 @@ TEST_F(DocumentPropertiesTest, AnImageOfOtherSizesIsReset) {
   std::memcpy(&after, context->settingsImage + kDevmodeExtraAt, sizeof after);
   EXPECT_EQ(after, kPrivateDevmodeBytes);
   EXPECT_EQ(IsDevmodeHeaderCurrent(context->settingsImage), 1);
-  DestroyPrinterContext(context, kDestroyNowReason);
+  EndContext(context);
 }
 
 }  // namespace

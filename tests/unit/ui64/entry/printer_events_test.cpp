@@ -11,23 +11,23 @@
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
 #include "ui64/entry/context_variant.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/errors.h"
 #include "winsub/security.h"
 
 namespace {
 
-class PrinterEventsTest : public UiTest {
+class PrinterEventsTest : public UiContextTest {
  protected:
+  PrinterEventsTest() : UiContextTest(kByTest) {}
   LPWSTR Name() { return const_cast<LPWSTR>(name_.c_str()); }
   // The per-user INI and section of the printer, as the calling user sees them.
   void UserIni(std::u16string* path, std::u16string* section) {
-    PrinterContext* context =
-        CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+    PrinterContext* context = MakeContext(printer_);
     ASSERT_NE(context, nullptr);
     *path = UserIniPath(context);
     *section = PrinterNameWithServer(context);
-    DestroyPrinterContext(context, kDestroyNowReason);
+    EndContext(context);
   }
   static bool Impersonating() {
     HANDLE token = nullptr;

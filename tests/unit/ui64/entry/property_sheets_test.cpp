@@ -17,7 +17,7 @@
 #include "ui64/entry/document_properties.h"
 #include "ui64/session/interface_session.h"
 #include "ui64/sheet/sheet_state.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/host/user_host.h"
 #include "winsub/prsht.h"
 #include "winsub/spooler.h"
@@ -26,10 +26,11 @@ namespace {
 
 using SheetWorker = LONG (*)(void*, LPARAM);
 
-class PropertySheetsTest : public UiTest {
+class PropertySheetsTest : public UiContextTest {
  protected:
+  PropertySheetsTest() : UiContextTest(kByTest) {}
   void SetUp() override {
-    UiTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     gSheetCalls.clear();
     winsub::spooler::ResetPublicationLog();
     winsub::user::ResetScript();
@@ -195,21 +196,19 @@ TEST_F(PropertySheetsTest, TheDocumentSheetsEndByDecisionPendingAcquisitionAndNe
       {0, false, true, CPSUI_OK, false},      {0, true, true, CPSUI_OK, false},
   };
   auto pendingNow = [&] {
-    PrinterContext* probe =
-        CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+    PrinterContext* probe = MakeContext(printer_);
     int pending = probe ? IsAcquisitionPending(probe) : -1;
-    if (probe) DestroyPrinterContext(probe, kDestroyNowReason);
+    if (probe) EndContext(probe);
     return pending;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "accepted " << c.accepted << " pending " << c.pending << " nested "
                                     << c.nestedCommit);
     DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"BidiExFlag"));
-    PrinterContext* reset =
-        CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+    PrinterContext* reset = MakeContext(printer_);
     ASSERT_NE(reset, nullptr);
     SetUserBidiExFlag(reset, 0);
-    DestroyPrinterContext(reset, kDestroyNowReason);
+    EndContext(reset);
     DWORD flag = c.pending ? 1 : 0;
     ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"BidiFlag"), REG_BINARY,
                               reinterpret_cast<LPBYTE>(&flag), sizeof flag),

@@ -30,7 +30,7 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/faults.h"
 #include "winsub/host.h"
 #include "winsub/host/user_host.h"
@@ -43,10 +43,11 @@ namespace {
 
 // The print-type row's event hook stands in for the module: event 17 records its parent and
 // answers acquisitionResult_, event 65 answers wantsQuery_.
-class DeviceAcquisitionTest : public UiTest {
+class DeviceAcquisitionTest : public UiContextTest {
  protected:
+  DeviceAcquisitionTest() : UiContextTest(kByTest) {}
   void SetUp() override {
-    UiTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     current_ = this;
     const LibraryVariant* base = InterfaceLibraryVariant();
     std::memcpy(modules_.data(), base->featureModules, sizeof(FeatureModuleEntry) * kFeatureModuleCount);
@@ -56,7 +57,7 @@ class DeviceAcquisitionTest : public UiTest {
     variant_.showBidiProgress = RecordShow;
     variant_.closeBidiProgress = RecordClose;
     RegisterLibraryVariant(&variant_);
-    context_ = Fresh(printer_);
+    context_ = InterfaceContext(printer_);
     ASSERT_NE(context_, nullptr);
     // The per-user INI's folder and the data folder, as an installed printer has them.
     ASSERT_TRUE(test_machine::MakeDriveDirectory(Folder(UserIniPath(context_))));
@@ -65,17 +66,10 @@ class DeviceAcquisitionTest : public UiTest {
   void TearDown() override {
     winsub::faults::FailPrinterDataReads(0);
     winsub::faults::FailAllocationAt(0);
-    for (PrinterContext* context : contexts_) DestroyPrinterContext(context, kDestroyNowReason);
+    DestroyAllContexts();
     RegisterLibraryVariant(InterfaceLibraryVariant());
     current_ = nullptr;
-    UiTest::TearDown();
-  }
-
-  PrinterContext* Fresh(HANDLE printer) {
-    PrinterContext* context =
-        CreatePrinterContext(printer, printer, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    if (context) contexts_.push_back(context);
-    return context;
+    UiContextTest::TearDown();
   }
   static std::u16string Folder(const std::u16string& path) { return path.substr(0, path.rfind(u'\\')); }
 
@@ -172,8 +166,6 @@ class DeviceAcquisitionTest : public UiTest {
   LibraryVariant variant_;
   std::array<FeatureModuleEntry, kFeatureModuleCount> modules_{};
   ModuleEventHook base_ = InterfaceLibraryVariant()->featureModules[kModuleRowPrintType].eventHook;
-  std::vector<PrinterContext*> contexts_;
-  PrinterContext* context_ = nullptr;
   std::vector<DWORD> events_;
   HWND acquireParent_ = nullptr;
   uint64_t acquisitionResult_ = 0;
@@ -421,7 +413,7 @@ TEST_F(AcquiredTrayDefaultsTest, AUserWhoMayNotWritePrinterDataNeverGetsTheTrays
   test_machine::SetAdministrator(false);
   HANDLE user = Open(kUiPrinter, false);
   ASSERT_NE(user, nullptr);
-  PrinterContext* context = Fresh(user);
+  PrinterContext* context = MakeContext(user);
   ASSERT_NE(context, nullptr);
   Acquired(context);
   EXPECT_EQ(IsBidiExFlagSet(context), 1);
@@ -455,8 +447,7 @@ class BidiQueryOnlyTest : public DeviceAcquisitionTest {
       ASSERT_TRUE(winsub::host::SetSetting(line.substr(0, equals), line.substr(equals + 1)));
     }
     // A context knows the queue's bidirectional support from its start.
-    context_ = Fresh(printer_);
-    ASSERT_NE(context_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ReplaceContext(printer_));
     FillBlob(kSetting_rdmSystemVersion, 0xAB);
     FillBlob(kSetting_rdmEmulationVersion, 0xAB);
   }

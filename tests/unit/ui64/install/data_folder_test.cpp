@@ -13,7 +13,7 @@
 #include "foundation/context_records.h"
 #include "services_machine.h"
 #include "ui64/install/install_data.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/machine.h"
 #include "winsub/profile.h"
 #include "winsub/wtext.h"
@@ -74,8 +74,9 @@ const std::vector<std::string> kSharedFolderEveryoneEntry = {"0/3/1F01FF/S-1-1-0
 const std::vector<std::string> kSharedFolderInheritedEntry = {"0/16/1F01FF/S-1-1-0"};
 }  // namespace
 
-class DataFolderTest : public UiTest {
+class DataFolderTest : public UiContextTest {
  protected:
+  DataFolderTest() : UiContextTest(kByTest) {}
   static void Write(const std::u16string& path, const std::string& text, long long unixMs = 0) {
     ASSERT_TRUE(test_machine::WriteDriveFile(path, text, unixMs));
   }
@@ -135,11 +136,10 @@ TEST_F(DataFolderTest, ResecuringReachesTheFilesOfTheFolderNotItsSubFolders) {
   Write(u"C:\\_kolt\\a.ini", "a");
   Write(u"C:\\_kolt\\sub\\b.ini", "b");
   GiveOwnRights(u"C:\\_kolt\\sub\\b.ini");
-  PrinterContext* context =
-      CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+  PrinterContext* context = MakeContext(printer_);
   ASSERT_NE(context, nullptr);
   EXPECT_EQ(SecureSharedDataFolder(context), 1);
-  DestroyPrinterContext(context, kDestroyNowReason);
+  EndContext(context);
 
   for (const char16_t* path : {u"C:\\_kolt", u"C:\\_kolt\\a.ini"}) {
     SharedFolderSecurity seen = SharedFolderSecurityOf(path);

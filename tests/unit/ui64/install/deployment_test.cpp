@@ -223,8 +223,7 @@ TEST_F(DeploymentTest, EachKeyHasItsEffectAndIsConsumed) {
     std::u16string expected = row.expected ? row.expected : before;
     EXPECT_EQ(observe(), expected);
     EXPECT_EQ(IniText(kDeployIniPath, kUiPrinter, row.key) == kDeployAbsent, row.consumed);
-    DestroyPrinterContext(context_, kDestroyNowReason);
-    context_ = nullptr;
+    DestroyContext();
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDeployDriverKey, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
       RegDeleteValueW(key, u"_KOLTDirectory");
@@ -286,8 +285,7 @@ TEST_F(DeploymentTest, OwnerNameCountsAnsiBytes) {
     OpenContext();
     ApplyDeploymentIdentity(kDeployIniPath, kUiPrinter, context_);
     EXPECT_EQ(Text(kSetting_rdmOwnerName) == row.owner, row.taken);
-    DestroyPrinterContext(context_, kDestroyNowReason);
-    context_ = nullptr;
+    DestroyContext();
   }
 }
 
@@ -317,15 +315,14 @@ TEST_F(DeploymentTest, AnIdentityRunCutAtAnyWriteIsCompletedByTheNext) {
     ApplyDeploymentIdentity(kDeployIniPath, kUiPrinter, context_);
     winsub::faults::FailProfileWrites(0);
     winsub::faults::FailOnward(false);
-    DestroyPrinterContext(context_, kDestroyNowReason);
+    DestroyContext();
     OpenContext();
     ApplyDeploymentIdentity(kDeployIniPath, kUiPrinter, context_);
-    DestroyPrinterContext(context_, kDestroyNowReason);
+    DestroyContext();
     OpenContext();
     std::u16string outcome = IniText(kDeployIniPath, kUiPrinter, u"SetAuthenticationNetworkKey") + u", " +
                              IniText(kDeployIniPath, kUiPrinter, u"DrvInstSet");
-    DestroyPrinterContext(context_, kDestroyNowReason);
-    context_ = nullptr;
+    DestroyContext();
     return winsub::Utf16ToUtf8(outcome);
   };
   for (const std::u16string key : {u"", u"Secret42"}) {
@@ -370,8 +367,7 @@ TEST_F(DeploymentTest, TheFallbackKeepsTheRecordOfADeployedFile) {
     OpenContext();
     EXPECT_EQ(ApplyDriverIniDefaultRst(0, kInstallInitialize, context_), 1);
     EXPECT_EQ(IniText(kDeployIniPath, kUiPrinter, u"BatchInstallDone"), row.markAfter);
-    DestroyPrinterContext(context_, kDestroyNowReason);
-    context_ = nullptr;
+    DestroyContext();
   }
 }
 

@@ -14,7 +14,7 @@
 #include "foundation/printer_facts.h"
 #include "ui64/entry/context_variant.h"
 #include "ui64/install/install_data.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "wide_text.h"
 #include "winsub/host.h"
 
@@ -22,8 +22,9 @@ namespace {
 
 constexpr BYTE kUntouched = 0xCD;
 
-class InstallWorkerTest : public UiTest {
+class InstallWorkerTest : public UiContextTest {
  protected:
+  InstallWorkerTest() : UiContextTest(kByTest) {}
   // Runs the worker as its callers do: under the install flag (not for a user reinstall) and
   // the global mutex, with the spooler's information of the printer.
   int Install(HANDLE printer, int type, DEVMODEW* output) {
@@ -50,11 +51,10 @@ class InstallWorkerTest : public UiTest {
   // A key of the printer's section in the INI the worker writes as its user INI.
   std::u16string WorkerIniText(HANDLE printer, const char16_t* key) {
     InstallWorkScope installWork;
-    PrinterContext* context =
-        CreatePrinterContext(printer, printer, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+    PrinterContext* context = MakeContext(printer);
     if (!context) return u"<no context>";
     std::u16string path = UserIniPath(context), section = PrinterNameWithServer(context);
-    DestroyPrinterContext(context, kDestroyNowReason);
+    EndContext(context);
     WCHAR text[64] = {};
     IniGetString(section.c_str(), key, u"", text, 64, path.c_str());
     return text;

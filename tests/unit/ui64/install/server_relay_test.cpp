@@ -313,10 +313,10 @@ TEST_F(ServerRelayTest, TheMergeMarkerFollowsTheMergeThroughAUseOnlyHandle) {
     test_machine::SetAdministrator(c.admin);
     HANDLE use = Open(kRelayQueue, false);
     ASSERT_NE(use, nullptr);
-    PrinterContext* sheet = CreatePrinterContext(use, use, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+    PrinterContext* sheet = MakeContext(use);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(SyncServerIniData(sheet, nullptr, nullptr), c.answer) << c.admin;
-    DestroyPrinterContext(sheet, kDestroyNowReason);
+    EndContext(sheet);
     EXPECT_EQ(Flag(u"DuveloIni"), c.marker) << c.admin;
     EXPECT_NE(ClientText(u"QV48L856.ini").find("DuveloFlg=2"), std::string::npos) << c.admin;
   }

@@ -20,14 +20,9 @@ class SamplePictureCopiesTest : public UiContextTest {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     for (PrinterContext*& context : contexts_) {
-      context = InterfaceContext(printer_);
+      context = MakeContext(printer_);
       ASSERT_NE(context, nullptr);
     }
-  }
-  void TearDown() override {
-    for (PrinterContext* context : contexts_)
-      if (context) DestroyPrinterContext(context, kDestroyNowReason);
-    UiContextTest::TearDown();
   }
   ControlRecord* Sample(PrinterContext* context) {
     const PageRecord* page = FindPageRecord(context, kPage_RPD_IDD_DIALOG_USER_BALANCE);

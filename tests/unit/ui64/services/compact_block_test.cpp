@@ -217,12 +217,11 @@ TEST_F(CompactBlockTest, CodesLeaveTheContextsDevmode) {
 }
 
 TEST_F(CompactBlockTest, AllDefaultsTakesTheContextsDefaults) {
-  PrinterContext* fresh =
-      CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+  PrinterContext* fresh = MakeContext(printer_);
   ASSERT_NE(fresh, nullptr);
   ApplyAllDefaults(fresh);
   INT_PTR defaultPaper = GetItemValue(fresh, kSetting_rdmOutPaperSize);
-  DestroyPrinterContext(fresh, kDestroyNowReason);
+  EndContext(fresh);
   SetItemValue(context_, kSetting_rdmOutPaperSize, defaultPaper == 8 ? 11 : 8);
   std::vector<BYTE> image = Request({{kCompactKind, kCompactAllDefaults}, {kCompactPaper, 1}});
   ASSERT_EQ(ApplyCompactBlock(context_, image.data()), 1);

@@ -11,37 +11,33 @@
 #include "settings/devmode/devmode_versions.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 
 namespace {
 
-class WriteCallerDevmodeTest : public UiTest {};
+class WriteCallerDevmodeTest : public UiContextTest {};
 
 TEST_F(WriteCallerDevmodeTest, AnOldCallerWithoutAPrivatePart) {
-  PrinterContext* context =
-      CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-  ASSERT_NE(context, nullptr);
   struct Case {
     INT_PTR hiddenSwitch;
     WORD size, extra;
   };
   const Case cases[] = {{0, kDevmodeSize188, 0}, {1, kDevmodeSize188, kPrivateDevmodeBytes}};
   for (const Case& c : cases) {
-    SetItemValue(context, kSetting_rdmHidden3Func0, c.hiddenSwitch);
+    SetItemValue(context_, kSetting_rdmHidden3Func0, c.hiddenSwitch);
     std::vector<BYTE> in(kDevmodeSize188, 0), out(kDevmodeBytes + 16, 0xEE);
     auto* input = reinterpret_cast<DEVMODEW*>(in.data());
     input->dmSpecVersion = kSpecVersion188;
     input->dmSize = kDevmodeSize188;
     auto* output = reinterpret_cast<DEVMODEW*>(out.data());
-    EXPECT_EQ(WriteCallerDevmode(context->settingsImage, input, output, context), 1);
+    EXPECT_EQ(WriteCallerDevmode(context_->settingsImage, input, output, context_), 1);
     EXPECT_EQ(output->dmSize, c.size);
     EXPECT_EQ(output->dmSpecVersion, kSpecVersion188);
     EXPECT_EQ(output->dmDriverExtra, c.extra);
     // Nothing is written past the sizes handed back.
     for (size_t i = c.size + c.extra; i < out.size(); ++i) ASSERT_EQ(out[i], 0xEE) << i;
   }
-  EXPECT_EQ(WriteCallerDevmode(context->settingsImage, nullptr, nullptr, context), -1);
-  DestroyPrinterContext(context, kDestroyNowReason);
+  EXPECT_EQ(WriteCallerDevmode(context_->settingsImage, nullptr, nullptr, context_), -1);
 }
 
 // Each caller form gets the smaller size of each part, its own version words where it keeps
@@ -49,10 +45,7 @@ TEST_F(WriteCallerDevmodeTest, AnOldCallerWithoutAPrivatePart) {
 // smallest version's, or one the copy cannot read, gets the driver's whole DEVMODE: never the
 // private part over the public fields.
 TEST_F(WriteCallerDevmodeTest, EachCallerFormGetsItsSizes) {
-  PrinterContext* context =
-      CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-  ASSERT_NE(context, nullptr);
-  const auto* own = reinterpret_cast<const DEVMODEW*>(context->settingsImage);
+  const auto* own = reinterpret_cast<const DEVMODEW*>(context_->settingsImage);
   ASSERT_EQ(own->dmSize, kDevmodeSize220);
   ASSERT_EQ(own->dmDriverExtra, kPrivateDevmodeBytes);
   struct Case {
@@ -85,7 +78,7 @@ TEST_F(WriteCallerDevmodeTest, EachCallerFormGetsItsSizes) {
     input->dmDriverExtra = c.extra;
     input->dmDriverVersion = c.driverVersion;
     auto* output = reinterpret_cast<DEVMODEW*>(out.data());
-    EXPECT_EQ(WriteCallerDevmode(context->settingsImage, input, output, context), 1);
+    EXPECT_EQ(WriteCallerDevmode(context_->settingsImage, input, output, context_), 1);
     EXPECT_EQ(output->dmSize, c.outSize);
     EXPECT_EQ(output->dmDriverExtra, c.outExtra);
     EXPECT_EQ(output->dmDriverVersion, c.outDriverVersion);
@@ -97,12 +90,11 @@ TEST_F(WriteCallerDevmodeTest, EachCallerFormGetsItsSizes) {
     EXPECT_EQ(std::u16string(output->dmDeviceName), std::u16string(own->dmDeviceName));
     // The private part starts where the output's public part ends, with the context's bytes.
     const BYTE* part = out.data() + output->dmSize;
-    const BYTE* ownPart = context->settingsImage + own->dmSize;
+    const BYTE* ownPart = context_->settingsImage + own->dmSize;
     EXPECT_EQ(std::vector<BYTE>(part, part + 16), std::vector<BYTE>(ownPart, ownPart + 16));
     for (size_t i = size_t{output->dmSize} + output->dmDriverExtra; i < out.size(); ++i)
       ASSERT_EQ(out[i], 0xEE) << i;
   }
-  DestroyPrinterContext(context, kDestroyNowReason);
 }
 
 }  // namespace

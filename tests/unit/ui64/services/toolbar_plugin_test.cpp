@@ -15,7 +15,7 @@
 #include "settings/item_store.h"
 #include "ui64/entry/property_sheets.h"
 #include "ui64/session/interface_session.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/prsht.h"
@@ -55,10 +55,11 @@ class ToolbarBitOn {
   ToolbarBitOn& operator=(const ToolbarBitOn&) = delete;
 };
 
-class ToolbarPluginTest : public UiTest {
+class ToolbarPluginTest : public UiContextTest {
  protected:
+  ToolbarPluginTest() : UiContextTest(kByTest) {}
   void SetUp() override {
-    UiTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     gSheetCalls.clear();
     gSheetAnswer = 1;
     ASSERT_TRUE(winsub::host::InstallFile(FAKE_TOOLBAR_PLUGIN_PATH, kPluginPath));
@@ -186,8 +187,7 @@ TEST_F(ToolbarPluginTest, WithBitEightOnTheDeviceSheetGainsThePlugInsPage) {
 
 TEST_F(ToolbarPluginTest, EveryFailureUnloadsThePlugInAtOnce) {
   ToolbarBitOn on;
-  PrinterContext* context =
-      CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+  PrinterContext* context = MakeContext(printer_);
   ASSERT_NE(context, nullptr);
   InterfaceSession* session = GetInterfaceSession(context);
   ASSERT_NE(session, nullptr);
@@ -233,7 +233,7 @@ TEST_F(ToolbarPluginTest, EveryFailureUnloadsThePlugInAtOnce) {
       DestroyPropertySheetPage(reinterpret_cast<HPROPSHEETPAGE>(AddedPages().back()));
     }
   }
-  DestroyPrinterContext(context, kDestroyNowReason);
+  EndContext(context);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 #include "ui64/printer/job_credentials.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/registry.h"
@@ -32,24 +32,15 @@ namespace {
 constexpr char16_t kUserCodeProviderPath[] = u"C:\\Program Files\\MELVO\\qevucode\\ucprov.dll";
 constexpr char16_t kUserCodeIniName[] = u"QV71N856.ini";
 
-class UserCodeTest : public UiTest {
+class UserCodeTest : public UiContextTest {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
-    context_ = Create(printer_);
-    ASSERT_NE(context_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     ASSERT_TRUE(test_machine::MakeDriveDirectory(Folder(IniPath())));
   }
   void TearDown() override {
     OverrideUserCodeDefaults(-1);
-    for (PrinterContext* context : contexts_) DestroyPrinterContext(context, kDestroyNowReason);
-    UiTest::TearDown();
-  }
-  PrinterContext* Create(HANDLE printer) {
-    PrinterContext* context =
-        CreatePrinterContext(printer, printer, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    if (context) contexts_.push_back(context);
-    return context;
+    UiContextTest::TearDown();
   }
   static std::u16string Folder(const std::u16string& path) { return path.substr(0, path.rfind(u'\\')); }
   std::u16string IniPath() {
@@ -121,9 +112,6 @@ class UserCodeTest : public UiTest {
     return winsub::Utf16ToUtf8(text);
   }
   std::string Record(const char16_t* key) { return Ini(PrinterNameWithServer(context_), key); }
-
-  PrinterContext* context_ = nullptr;
-  std::vector<PrinterContext*> contexts_;
 };
 
 // ---- The server's code -------------------------------------------------------------------------
@@ -190,7 +178,7 @@ TEST_F(UserCodeTest, AConnectionQueueTakesNoServerCode) {
   ASSERT_TRUE(test_machine::AddConnection(u"\\\\srv\\Shared", u"srv", kUiDriver));
   HANDLE connection = Open(u"\\\\srv\\Shared");
   ASSERT_NE(connection, nullptr);
-  PrinterContext* context = Create(connection);
+  PrinterContext* context = MakeContext(connection);
   ASSERT_NE(context, nullptr);
   EXPECT_EQ(LoadServerUserCode(context), 0);
 }

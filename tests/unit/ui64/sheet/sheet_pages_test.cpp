@@ -42,12 +42,10 @@ TEST_F(SheetPagesTest, DocumentSheetShowsTemplatedPagesTheDescriptionDoesNotHide
   };
   for (const Case& c : cases) {
     if (c.hideEditPage) {
-      DestroyPrinterContext(context_, kDestroyNowReason);
+      DestroyContext();
       ASSERT_TRUE(test_machine::InstallDriver(u"Hiding driver", ModelHidingEditPage()));
       ASSERT_TRUE(test_machine::AddPrinter(u"Hiding", u"Hiding driver"));
-      HANDLE hiding = Open(u"Hiding");
-      context_ = CreatePrinterContext(hiding, hiding, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-      ASSERT_NE(context_, nullptr);
+      ASSERT_NO_FATAL_FAILURE(ReplaceContext(Open(u"Hiding")));
     }
     UseResourceModule(c.templates);
     std::vector<WORD> seen;

@@ -19,7 +19,6 @@
 #include "tables/setting_ids.h"
 #include "ui64/change/option_change.h"
 #include "ui64/controls/page_refresh.h"
-#include "ui64/session/context_services.h"
 #include "ui64/session/interface_session.h"
 #include "ui64/session/page_messages.h"
 #include "ui_context_fixture.h"
@@ -308,10 +307,8 @@ TEST_F(SubDialogTest, NestedSheetOfDisabledRowsHasNoPageAndRollsBack) {
   model += "}\n";
   ASSERT_TRUE(test_machine::InstallDriver(u"Disabling driver", model));
   ASSERT_TRUE(test_machine::AddPrinter(u"Disabling", u"Disabling driver"));
-  DestroyPrinterContext(context_, kDestroyNowReason);
-  HANDLE printer = Open(u"Disabling");
-  context_ = CreateContextForMode(printer, printer, nullptr, kModeInterface, nullptr, nullptr);
-  ASSERT_NE(context_, nullptr);
+  DestroyContext();
+  ASSERT_NO_FATAL_FAILURE(ReplaceContext(Open(u"Disabling")));
   static_cast<ModuleInstances*>(context_->workArea->moduleInstances)->rows[0].eventHook =
       RecordSubDialogEvents;
   context_->currentPageId = kCallerPage;
