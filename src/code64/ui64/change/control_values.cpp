@@ -16,10 +16,10 @@
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
 #include "ui64/module_calls/preset_calls.h"
+#include "ui64/printer/printer_access.h"
 #include "ui64/session/interface_session.h"
 #include "ui64/session/interface_variants.h"
 #include "ui64/session/page_lookups.h"
-#include "ui64/printer/printer_access.h"
 #include "ui64/session/tip_window.h"
 #include "winsub/prsht.h"
 

@@ -23,9 +23,9 @@
 #include "ui64/module_calls/preset_calls.h"
 #include "ui64/module_calls/print_type_fields.h"
 #include "ui64/pictures/layered_picture.h"
-#include "ui64/texts/help_model.h"
 #include "ui64/session/interface_session.h"
 #include "ui64/session/page_lookups.h"
+#include "ui64/texts/help_model.h"
 #include "winsub/commctrl.h"
 #include "winsub/user.h"
 

@@ -1,9 +1,9 @@
 #include "ui64/dialogs/context_help.h"
 
 #include "tables/setting_ids.h"
+#include "ui64/session/page_lookups.h"
 #include "ui64/texts/help_model.h"
 #include "ui64/texts/html_help.h"
-#include "ui64/session/page_lookups.h"
 #include "ui64/ui_tables/help_topics.h"
 #include "winsub/help.h"
 

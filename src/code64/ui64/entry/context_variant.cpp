@@ -18,13 +18,13 @@
 #include "ui64/install/install_state.h"
 #include "ui64/pictures/picture_state.h"
 #include "ui64/pictures/stamp_event_hook.h"
+#include "ui64/printer/job_credentials.h"
 #include "ui64/session/compact_block.h"
 #include "ui64/session/context_services.h"
-#include "ui64/texts/font_tables.h"
 #include "ui64/session/interface_session.h"
-#include "ui64/printer/job_credentials.h"
 #include "ui64/session/tip_window.h"
 #include "ui64/sheet/sheet_state.h"
+#include "ui64/texts/font_tables.h"
 #include "winsub/gdi.h"
 
 namespace {

@@ -25,10 +25,10 @@
 #include "ui64/install/first_use.h"
 #include "ui64/install/install_data.h"
 #include "ui64/install/server_relay.h"
-#include "ui64/session/context_services.h"
-#include "ui64/session/devmode_sizes.h"
 #include "ui64/printer/job_credentials.h"
 #include "ui64/printer/printer_services.h"
+#include "ui64/session/context_services.h"
+#include "ui64/session/devmode_sizes.h"
 
 namespace {
 constexpr WORD kKindDriverDefault = 0x1B00;

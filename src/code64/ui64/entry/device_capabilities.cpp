@@ -22,9 +22,9 @@
 #include "ui64/entry/printer_bracket.h"
 #include "ui64/entry/settings_check.h"
 #include "ui64/install/first_use.h"
+#include "ui64/printer/printer_services.h"
 #include "ui64/session/context_services.h"
 #include "ui64/session/interface_variants.h"
-#include "ui64/printer/printer_services.h"
 #include "ui64/ui_tables/nup_values.h"
 
 namespace {

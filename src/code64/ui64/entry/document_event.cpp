@@ -14,9 +14,9 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "ui64/entry/printer_bracket.h"
-#include "ui64/session/context_services.h"
 #include "ui64/printer/job_credentials.h"
 #include "ui64/printer/printer_services.h"
+#include "ui64/session/context_services.h"
 #include "winsub/resources.h"
 
 namespace {

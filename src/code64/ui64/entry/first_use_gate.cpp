@@ -17,8 +17,8 @@
 #include "ui64/install/install_data.h"
 #include "ui64/install/local_low.h"
 #include "ui64/install/server_relay.h"
-#include "ui64/session/context_services.h"
 #include "ui64/printer/job_credentials.h"
+#include "ui64/session/context_services.h"
 
 namespace {
 constexpr WORD kKindConnectionDefaults = 0x200;

@@ -16,9 +16,9 @@
 #include "ui64/install/event_cleanup.h"
 #include "ui64/install/first_use.h"
 #include "ui64/install/install_data.h"
-#include "ui64/session/context_services.h"
 #include "ui64/printer/job_credentials.h"
 #include "ui64/printer/printer_services.h"
+#include "ui64/session/context_services.h"
 #include "winsub/errors.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "persistence/device_store.h"
 #include "ui64/install/csr_cleanup.h"
 #include "ui64/install/default_settings_files.h"
-#include "ui64/session/context_services.h"
 #include "ui64/printer/job_credentials.h"
+#include "ui64/session/context_services.h"
 #include "winsub/format.h"
 #include "winsub/profile.h"
 

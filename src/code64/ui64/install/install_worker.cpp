@@ -32,9 +32,9 @@
 #include "ui64/install/installer_inis.h"
 #include "ui64/install/publication.h"
 #include "ui64/install/server_relay.h"
+#include "ui64/printer/job_credentials.h"
 #include "ui64/session/context_services.h"
 #include "ui64/session/interface_accessors.h"
-#include "ui64/printer/job_credentials.h"
 
 namespace {
 // Context kinds of the worker (the low byte the kind; 0x300 no mutex or administrator check of

@@ -25,9 +25,9 @@
 #include "ui64/install/installer_defaults.h"
 #include "ui64/module_calls/free_size_list_files.h"
 #include "ui64/module_calls/stamp_list_files.h"
+#include "ui64/printer/resource_paths.h"
 #include "ui64/session/context_services.h"
 #include "ui64/texts/language_lookups.h"
-#include "ui64/printer/resource_paths.h"
 #include "winsub/user.h"
 #include "winsub/wtext.h"
 

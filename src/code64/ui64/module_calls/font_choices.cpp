@@ -6,8 +6,8 @@
 #include "settings/item_store.h"
 #include "settings/locks/setting_locks.h"
 #include "tables/setting_ids.h"
-#include "ui64/texts/font_substitution.h"
 #include "ui64/session/page_lookups.h"
+#include "ui64/texts/font_substitution.h"
 #include "winsub/user.h"
 
 namespace {

@@ -25,7 +25,6 @@
 #include "ui64/module_calls/free_sizes.h"
 #include "ui64/module_calls/preset_calls.h"
 #include "ui64/module_calls/preset_list_rows.h"
-#include "ui64/texts/help_model.h"
 #include "ui64/session/interface_session.h"
 #include "ui64/session/page_lookups.h"
 #include "ui64/session/page_messages.h"
@@ -34,6 +33,7 @@
 #include "ui64/sheet/sheet_session.h"
 #include "ui64/sheet/sheet_state.h"
 #include "ui64/sheet/sub_dialog.h"
+#include "ui64/texts/help_model.h"
 #include "ui64/ui_tables/owner_draw_sizes.h"
 #include "winsub/files.h"
 

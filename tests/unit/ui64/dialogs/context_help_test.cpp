@@ -2,9 +2,9 @@
 
 #include "foundation/registry_values.h"
 #include "mini_page.h"
+#include "ui64/printer/registry_writes.h"
 #include "ui64/texts/help_model.h"
 #include "ui64/texts/html_help.h"
-#include "ui64/printer/registry_writes.h"
 #include "ui64/ui_tables/help_topics.h"
 #include "winsub/host/help_host.h"
 #include "winsub/machine.h"

@@ -9,8 +9,8 @@
 #include "mini_page.h"
 #include "picture_support.h"
 #include "ui64/pictures/picture_state.h"
-#include "ui64/session/interface_session.h"
 #include "ui64/printer/resource_paths.h"
+#include "ui64/session/interface_session.h"
 #include "winsub/machine.h"
 
 namespace picture_engine_test {

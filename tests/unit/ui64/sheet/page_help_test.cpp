@@ -2,10 +2,10 @@
 // PSN_HELP give the page's topic, F1 and the help menu's command the control's.
 #include "sheet_fixture.h"
 #include "ui64/dialogs/context_help.h"
-#include "ui64/texts/html_help.h"
 #include "ui64/session/interface_session.h"
 #include "ui64/sheet/sheet_pages.h"
 #include "ui64/sheet/sheet_state.h"
+#include "ui64/texts/html_help.h"
 #include "winsub/host/help_host.h"
 
 namespace {
