@@ -5,20 +5,11 @@
 #include "winsub/memory.h"
 
 AlertState* FindAlertState(const PrinterContext* context) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  return session ? session->alerts : nullptr;
+  return FindSessionRecord(context, &InterfaceSession::alerts);
 }
 
 AlertState* GetAlertState(PrinterContext* context) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session) return nullptr;
-  if (!session->alerts) session->alerts = static_cast<AlertState*>(GlobalAlloc(GPTR, sizeof(AlertState)));
-  return session->alerts;
+  return GetSessionRecord(context, &InterfaceSession::alerts);
 }
 
-void ReleaseAlertState(PrinterContext* context) {
-  AlertState* alerts = FindAlertState(context);
-  if (!alerts) return;
-  GlobalFree(alerts);
-  FindInterfaceSession(context)->alerts = nullptr;
-}
+void ReleaseAlertState(PrinterContext* context) { ForgetSessionRecord(context, &InterfaceSession::alerts); }

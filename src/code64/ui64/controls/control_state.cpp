@@ -5,21 +5,13 @@
 #include "winsub/memory.h"
 
 ControlState* FindControlState(const PrinterContext* context) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  return session ? session->controls : nullptr;
+  return FindSessionRecord(context, &InterfaceSession::controls);
 }
 
 ControlState* GetControlState(PrinterContext* context) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session) return nullptr;
-  if (!session->controls)
-    session->controls = static_cast<ControlState*>(GlobalAlloc(GPTR, sizeof(ControlState)));
-  return session->controls;
+  return GetSessionRecord(context, &InterfaceSession::controls);
 }
 
 void ReleaseControlState(PrinterContext* context) {
-  ControlState* controls = FindControlState(context);
-  if (!controls) return;
-  GlobalFree(controls);
-  FindInterfaceSession(context)->controls = nullptr;
+  ForgetSessionRecord(context, &InterfaceSession::controls);
 }

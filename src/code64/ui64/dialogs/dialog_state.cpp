@@ -7,23 +7,14 @@
 #include "winsub/memory.h"
 
 DialogState* FindDialogState(const PrinterContext* context) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  return session ? session->dialogs : nullptr;
+  return FindSessionRecord(context, &InterfaceSession::dialogs);
 }
 
 DialogState* GetDialogState(PrinterContext* context) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session) return nullptr;
-  if (!session->dialogs) session->dialogs = static_cast<DialogState*>(GlobalAlloc(GPTR, sizeof(DialogState)));
-  return session->dialogs;
+  return GetSessionRecord(context, &InterfaceSession::dialogs);
 }
 
-void ReleaseDialogState(PrinterContext* context) {
-  DialogState* dialogs = FindDialogState(context);
-  if (!dialogs) return;
-  GlobalFree(dialogs);
-  FindInterfaceSession(context)->dialogs = nullptr;
-}
+void ReleaseDialogState(PrinterContext* context) { ForgetSessionRecord(context, &InterfaceSession::dialogs); }
 
 namespace {
 // The file dialogs of all contexts share it: the dialog that ran last set it.

@@ -6,22 +6,16 @@
 #include "winsub/memory.h"
 
 FeatureState* FindFeatureState(const PrinterContext* context) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  return session ? session->features : nullptr;
+  return FindSessionRecord(context, &InterfaceSession::features);
 }
 
 FeatureState* GetFeatureState(PrinterContext* context) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session) return nullptr;
-  if (!session->features)
-    session->features = static_cast<FeatureState*>(GlobalAlloc(GPTR, sizeof(FeatureState)));
-  return session->features;
+  return GetSessionRecord(context, &InterfaceSession::features);
 }
 
 void ReleaseFeatureState(PrinterContext* context) {
   FeatureState* features = FindFeatureState(context);
   if (!features) return;
   if (features->rememberedDeviceValues) FreeMem(features->rememberedDeviceValues);
-  GlobalFree(features);
-  FindInterfaceSession(context)->features = nullptr;
+  ForgetSessionRecord(context, &InterfaceSession::features);
 }

@@ -5,21 +5,13 @@
 #include "winsub/memory.h"
 
 InstallState* FindInstallState(const PrinterContext* context) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  return session ? session->install : nullptr;
+  return FindSessionRecord(context, &InterfaceSession::install);
 }
 
 InstallState* GetInstallState(PrinterContext* context) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session) return nullptr;
-  if (!session->install)
-    session->install = static_cast<InstallState*>(GlobalAlloc(GPTR, sizeof(InstallState)));
-  return session->install;
+  return GetSessionRecord(context, &InterfaceSession::install);
 }
 
 void ReleaseInstallState(PrinterContext* context) {
-  InstallState* install = FindInstallState(context);
-  if (!install) return;
-  GlobalFree(install);
-  FindInterfaceSession(context)->install = nullptr;
+  ForgetSessionRecord(context, &InterfaceSession::install);
 }

@@ -7,16 +7,11 @@
 #include "winsub/user.h"
 
 PictureState* FindPictureState(const PrinterContext* context) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  return session ? session->pictures : nullptr;
+  return FindSessionRecord(context, &InterfaceSession::pictures);
 }
 
 PictureState* GetPictureState(PrinterContext* context) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session) return nullptr;
-  if (!session->pictures)
-    session->pictures = static_cast<PictureState*>(GlobalAlloc(GPTR, sizeof(PictureState)));
-  return session->pictures;
+  return GetSessionRecord(context, &InterfaceSession::pictures);
 }
 
 void ReleasePictureState(PrinterContext* context) {
@@ -25,8 +20,7 @@ void ReleasePictureState(PrinterContext* context) {
   if (pictures->buttonFaceBrush) DeleteObject(pictures->buttonFaceBrush);
   if (pictures->whiteBrush) DeleteObject(pictures->whiteBrush);
   if (pictures->watermarkImage) DeleteObject(pictures->watermarkImage);
-  GlobalFree(pictures);
-  FindInterfaceSession(context)->pictures = nullptr;
+  ForgetSessionRecord(context, &InterfaceSession::pictures);
 }
 
 HDC AcquirePaintDc(PrinterContext* context, HWND window) {

@@ -7,6 +7,7 @@
 #include "kolt/page_records.h"
 #include "ui64/session/toolbar_binding.h"
 #include "winsub/gdi.h"
+#include "winsub/memory.h"
 #include "winsub/prsht.h"
 #include "winsub/spooler.h"
 #include "winsub/user.h"
@@ -29,7 +30,7 @@ struct InterfaceSession {
   // The device sheet's toolbar plug-in.
   ToolbarPluginBinding toolbar;
   // ---- Each folder's record ----
-  struct TipState* tips;          // services/tip_window.h
+  struct TipState* tips;          // session/tip_window.h
   struct AlertState* alerts;      // change/alert_state.h
   struct PictureState* pictures;  // pictures/picture_state.h
   struct DialogState* dialogs;    // dialogs/dialog_state.h
@@ -48,3 +49,28 @@ InterfaceSession* FindInterfaceSession(const PrinterContext* context);
 // Frees the session; its folders' records are freed first, each by its folder (the interface
 // variant's release of interface objects, run when the context goes).
 void ReleaseInterfaceSession(PrinterContext* context);
+
+// A folder's record in its slot of the session: Find answers it or null, Get makes it
+// zero-filled on first use (null without a session or memory), Forget frees the block once the
+// folder freed what the record holds.
+template <typename Record>
+Record* FindSessionRecord(const PrinterContext* context, Record* InterfaceSession::*slot) {
+  InterfaceSession* session = FindInterfaceSession(context);
+  return session ? session->*slot : nullptr;
+}
+
+template <typename Record>
+Record* GetSessionRecord(PrinterContext* context, Record* InterfaceSession::*slot) {
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (!session) return nullptr;
+  if (!(session->*slot)) session->*slot = static_cast<Record*>(GlobalAlloc(GPTR, sizeof(Record)));
+  return session->*slot;
+}
+
+template <typename Record>
+void ForgetSessionRecord(const PrinterContext* context, Record* InterfaceSession::*slot) {
+  InterfaceSession* session = FindInterfaceSession(context);
+  if (!session || !(session->*slot)) return;
+  GlobalFree(session->*slot);
+  session->*slot = nullptr;
+}

@@ -6,23 +6,12 @@
 #include "winsub/user.h"
 
 TipState* FindTipState(const PrinterContext* context) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  return session ? session->tips : nullptr;
+  return FindSessionRecord(context, &InterfaceSession::tips);
 }
 
-TipState* GetTipState(PrinterContext* context) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session) return nullptr;
-  if (!session->tips) session->tips = static_cast<TipState*>(GlobalAlloc(GPTR, sizeof(TipState)));
-  return session->tips;
-}
+TipState* GetTipState(PrinterContext* context) { return GetSessionRecord(context, &InterfaceSession::tips); }
 
-void ReleaseTipState(PrinterContext* context) {
-  TipState* tips = FindTipState(context);
-  if (!tips) return;
-  GlobalFree(tips);
-  FindInterfaceSession(context)->tips = nullptr;
-}
+void ReleaseTipState(PrinterContext* context) { ForgetSessionRecord(context, &InterfaceSession::tips); }
 
 void DestroyTip(TipState* tips, HWND pageWindow) {
   if (!tips) return;

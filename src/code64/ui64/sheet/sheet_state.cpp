@@ -6,15 +6,11 @@
 #include "winsub/user.h"
 
 SheetState* FindSheetState(const PrinterContext* context) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  return session ? session->sheet : nullptr;
+  return FindSessionRecord(context, &InterfaceSession::sheet);
 }
 
 SheetState* GetSheetState(PrinterContext* context) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session) return nullptr;
-  if (!session->sheet) session->sheet = static_cast<SheetState*>(GlobalAlloc(GPTR, sizeof(SheetState)));
-  return session->sheet;
+  return GetSessionRecord(context, &InterfaceSession::sheet);
 }
 
 void ReleaseSheetState(PrinterContext* context) {
@@ -22,6 +18,5 @@ void ReleaseSheetState(PrinterContext* context) {
   if (!sheet) return;
   if (sheet->helpMenu) DestroyMenu(sheet->helpMenu);
   if (sheet->acquisitionSnapshot) GlobalFree(sheet->acquisitionSnapshot);
-  GlobalFree(sheet);
-  FindInterfaceSession(context)->sheet = nullptr;
+  ForgetSessionRecord(context, &InterfaceSession::sheet);
 }
