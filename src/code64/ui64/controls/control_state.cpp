@@ -2,7 +2,6 @@
 
 #include "foundation/context_records.h"
 #include "ui64/session/interface_session.h"
-#include "winsub/memory.h"
 
 ControlState* FindControlState(const PrinterContext* context) {
   return FindSessionRecord(context, &InterfaceSession::controls);

@@ -4,7 +4,6 @@
 
 #include "foundation/context_records.h"
 #include "ui64/session/interface_session.h"
-#include "winsub/memory.h"
 
 DialogState* FindDialogState(const PrinterContext* context) {
   return FindSessionRecord(context, &InterfaceSession::dialogs);

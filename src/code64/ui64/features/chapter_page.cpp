@@ -317,7 +317,7 @@ bool IsCoverDefaultsButton(WORD controlId) {
 
 int CoverTrayMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message) {
   if (message == WM_COMMAND && IsCoverDefaultsButton(control->controlId)) {
-    if (PageRecord* own = ContextPage(context, page)) RestoreDefaults(context, own, false);
+    RestoreDialogDefaults(context, page);
     return 1;
   }
   for (const CoverTrayRow& row : kCoverTrayRows)

@@ -10,6 +10,7 @@
 #include "settings/settings_image.h"
 #include "tables/setting_ids.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/session/page_lookups.h"
 #include "winsub/prsht.h"
 #include "winsub/user.h"
 
@@ -64,4 +65,9 @@ int RestoreDefaults(PrinterContext* context, PageRecord* page, bool wholeSheet) 
   if (restored && page->window)
     SendMessageW(GetParent(page->window), PSM_CHANGED, reinterpret_cast<WPARAM>(page->window), 0);
   return restored;
+}
+
+int RestoreDialogDefaults(PrinterContext* context, const PageRecord* page) {
+  PageRecord* own = ContextPage(context, page);
+  return own ? RestoreDefaults(context, own, false) : 0;
 }

@@ -10,3 +10,6 @@ struct PageRecord;
 // from the printer's default settings; the paper follows, the page is refreshed and the sheet
 // marked changed. The number of settings that changed.
 int RestoreDefaults(PrinterContext* context, PageRecord* page, bool wholeSheet);
+// The same for a dialog's own settings, the page reached through the context's copy of the
+// dialog's page record; 0 when the context has no such page.
+int RestoreDialogDefaults(PrinterContext* context, const PageRecord* page);

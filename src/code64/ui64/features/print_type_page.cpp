@@ -433,7 +433,7 @@ int PrintTypeOk(PrinterContext* context, const PageRecord* page) {
 // Restore Defaults brings back every setting of the dialog, the typed names and IDs among them;
 // the button's own handling goes on after.
 int PrintTypeDefaults(PrinterContext* context, const PageRecord* page) {
-  if (PageRecord* own = OwnPage(context, page)) RestoreDefaults(context, own, false);
+  RestoreDialogDefaults(context, page);
   return 0;
 }
 

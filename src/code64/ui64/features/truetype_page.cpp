@@ -296,7 +296,7 @@ int TrueTypePageHook(PrinterContext* context, const PageRecord* page, ControlRec
     case kDialogDefaultButton:
       // The document's dialog also brings back how TrueType text prints.
       if (message != WM_COMMAND) return 0;
-      if (PageRecord* own = ContextPage(context, page)) RestoreDefaults(context, own, false);
+      RestoreDialogDefaults(context, page);
       return RestoreDefaultTable(context, page, control);
     default:
       return 0;

@@ -2,7 +2,6 @@
 
 #include "foundation/context_records.h"
 #include "ui64/session/interface_session.h"
-#include "winsub/memory.h"
 
 InstallState* FindInstallState(const PrinterContext* context) {
   return FindSessionRecord(context, &InterfaceSession::install);
