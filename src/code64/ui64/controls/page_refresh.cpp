@@ -536,6 +536,9 @@ void SetShown(ControlRecord* control, HWND window, bool shown) {
   control->state = static_cast<WORD>((control->state & ~(kControlHiddenMask | kControlDisabledMask)) |
                                      (shown ? 0 : kControlHidden | kControlDisabled));
   if (IsShown(window) != shown) ShowWindow(window, shown ? SW_SHOW : SW_HIDE);
+  // A mark says why its own control is greyed: beside a hidden one it would name its neighbour.
+  HWND mark = FindMark(GetParent(window), control);
+  if (mark && IsShown(mark) != shown) ShowWindow(mark, shown ? SW_SHOW : SW_HIDE);
 }
 
 bool IsEmptyPicture(const ControlRecord* control) {
