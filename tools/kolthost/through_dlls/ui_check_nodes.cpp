@@ -1,22 +1,10 @@
 #include "ui_check_nodes.h"
 
-#include "kolt/model_records.h"
-#include "persistence/device_store.h"
-#include "tables/model_tables.h"
-#include "tables/setting_ids.h"
+#include "in_process/model_names.h"
 #include "ui_check_looks.h"
 #include "ui_state.h"
 #include "winsub/commctrl.h"
 #include "winsub/wtext.h"
-
-bool IsPrivateDocumentSetting(WORD settingId) {
-  if (settingId <= kSetting_dmPanningHeight) return false;
-  const TableVector<OptionItemRow>* items = GetOptionItemTable();
-  for (int i = 0; items && i < items->count; ++i)
-    if (items->rows[i].id == settingId)
-      return static_cast<int>(DescriptorBlock(items->rows[i].descriptor)) == kStorageClassDocument;
-  return false;
-}
 
 std::vector<NodelessSwitch> FindNodelessSwitches(const std::vector<HWND>& controls,
                                                  const std::function<WORD(HWND)>& settingOf,

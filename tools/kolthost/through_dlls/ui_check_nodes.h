@@ -15,10 +15,6 @@ struct NodelessSwitch {
   std::string text;
 };
 
-// Whether the setting is kept in the document's private DEVMODE part (not a public field, not
-// the device's or the sheet's own work): such a setting reaches the job only through the model.
-bool IsPrivateDocumentSetting(WORD settingId);
-
 // The visible, enabled check boxes and radio buttons among controls whose setting (settingOf, 0
 // for none) is a private document setting without an item among modelSettings (the model's
 // items by setting id). An empty modelSettings (a model that did not compile) judges nothing.
