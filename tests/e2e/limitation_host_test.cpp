@@ -177,6 +177,24 @@ TEST_F(LimitationHost, TheDialogShowsTheStoredLocksTicked) {
                                               "RPD_IDC_LIMITATION_CHOICE_COLOR"}));
 }
 
+// Restore Defaults clears every ticked box: the defaults lock nothing.
+TEST_F(LimitationHost, RestoreDefaultsClearsTheTickedBoxes) {
+  SetLocks("--raw rdmLock000InfoBitTray=1 --raw rdmLock001InfoBitColor=1");
+  HostResult r = Ui(std::string(kOpenLimitation) + kTickTrayAndDefaults +
+                    "click RPD_IDC_LIMITATION_BUTTON_DEFAULT\nstate\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600);
+  std::vector<std::string> ticked;
+  bool dialogShown = false;
+  for (const JsonValue& step : r.json["steps"].items) {
+    if (step["step"].text != "state") continue;
+    dialogShown = step["window"]["page"].number == 4031;
+    for (const JsonValue& control : step["window"]["controls"].items)
+      if (control["checked"].boolean) ticked.push_back(control["name"].text);
+  }
+  EXPECT_TRUE(dialogShown) << r.out.substr(0, 600);
+  EXPECT_TRUE(ticked.empty()) << ticked.size() << " " << (ticked.empty() ? "" : ticked[0]);
+}
+
 // Cancel on the question keeps the dialog open with the boxes as ticked; leaving it with Cancel
 // and applying sends no lock event and stores no lock, as does an apply without the dialog.
 TEST_F(LimitationHost, WithoutAnAcceptedDialogApplyKeepsNoLock) {

@@ -199,8 +199,9 @@ TEST_F(UiRenderHost, ScriptStepDrawsTheTopmostWindow) {
   EXPECT_NE(r.out.find("\"done\": false"), std::string::npos) << r.out;
 }
 
-// The smaller model's Initial Settings page: the Paper Position button, greyed, carries its
-// information mark in the room left of it, clear of the Bypass Tray Orientation button's text.
+// The smaller model's Initial Settings page: its model declares none of the page's switches, so
+// they are not shown, and the greyed buttons among them (Paper Position with its information
+// mark) go with them; no mark is left beside another button.
 class UiRenderSampleHost : public SamplePrinterHost {
  protected:
   UiRenderSampleHost() : SamplePrinterHost("uirendersample") {}

@@ -1,5 +1,7 @@
 #include "model_names.h"
 
+#include "kolt/model_records.h"
+#include "persistence/device_store.h"
 #include "tables/model_tables.h"
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
@@ -26,4 +28,13 @@ bool IsGroupFrame(const ControlRecord* control) { return control && control->kin
 WORD ControlSetting(const ControlRecord* control) {
   const RpdNameRow* row = control && control->key ? FindRpdNameByKey(control->key) : nullptr;
   return row ? row->settingId : 0;
+}
+
+bool IsPrivateDocumentSetting(WORD settingId) {
+  if (settingId <= kSetting_dmPanningHeight) return false;
+  const TableVector<OptionItemRow>* items = GetOptionItemTable();
+  for (int i = 0; items && i < items->count; ++i)
+    if (items->rows[i].id == settingId)
+      return static_cast<int>(DescriptorBlock(items->rows[i].descriptor)) == kStorageClassDocument;
+  return false;
 }

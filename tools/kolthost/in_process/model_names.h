@@ -20,3 +20,6 @@ const char* ControlName(const ControlRecord* control);
 bool IsGroupFrame(const ControlRecord* control);
 // The setting the control's RPD name shows; 0 for none.
 WORD ControlSetting(const ControlRecord* control);
+// Whether the setting is kept in the document's private DEVMODE part (not a public field, not
+// the device's or the sheet's own work): such a setting reaches the job only through the model.
+bool IsPrivateDocumentSetting(WORD settingId);

@@ -19,6 +19,7 @@
 #include "in_process/model_names.h"
 #include "ui_check_cut.h"
 #include "ui_check_looks.h"
+#include "ui_check_nodes.h"
 #include "ui_state.h"
 #include "winsub/commctrl.h"
 #include "winsub/gdi.h"
@@ -71,17 +72,25 @@ enum Category {
   kUnlabelledSlider,
   kBlankPicture,
   kCheckManyValues,
+  // Controls that change nothing.
+  kNoNode,
+  kGreyedDialog,
+  kNoReason,
   kCategoryCount
 };
 const std::array<const char*, kCategoryCount> kCategoryNames = {
-    "numberLabel",      "derivedLabel", "emptyCheckText",  "paintedDots",  "overlap",     "clipped",
-    "emptyCombo",       "deadButton",   "orphanLabel",     "noChoice",     "placeholder", "outOfRange",
-    "buttonsOnly",      "emptyGroup",   "unlabelledField", "helpNotWords", "wideGap",     "emptyList",
-    "unlabelledSlider", "blankPicture", "checkManyValues"};
+    "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap", "clipped", "emptyCombo",
+    "deadButton", "orphanLabel", "noChoice", "placeholder", "outOfRange", "buttonsOnly", "emptyGroup",
+    "unlabelledField", "helpNotWords", "wideGap", "emptyList", "unlabelledSlider", "blankPicture",
+    "checkManyValues",
+    // Controls that change nothing.
+    "noNode", "greyedDialog", "noReason"};
 const std::array<const char*, kCategoryCount> kCategoryHeads = {
-    "number",  "derived", "nocheck",  "dots",   "overlap", "clipped", "nocombo",
-    "dead",    "orphan",  "nochoice", "holder", "range",   "buttons", "nogroup",
-    "nolabel", "help",    "gap",      "nolist", "slider",  "picture", "manyval"};
+    "number", "derived", "nocheck", "dots", "overlap", "clipped", "nocombo", "dead", "orphan", "nochoice",
+    "holder", "range", "buttons", "nogroup", "nolabel", "help", "gap", "nolist", "slider", "picture",
+    "manyval",
+    // Controls that change nothing.
+    "nonode", "greyed", "noreason"};
 
 struct Finding {
   Category category;
@@ -293,9 +302,11 @@ struct Checker {
   std::vector<HWND> handling;                    // the modal windows being looked at, outermost first
   bool probeQueued = false;                      // a probe waits in the scripted user's queue
   bool* opened = nullptr;                        // the press in progress: set when a window opened
-  bool keepOks = false;                   // an OK pressed is kept, not turned into a Cancel by the leaving
-  bool retry = false;                     // windows seen before are tried again
-  bool particular = false;                // the walk under the settings only some printers have (see below)
+  bool* openedGreyed =
+      nullptr;              // the press in progress: set when the window it opened has every input greyed
+  bool keepOks = false;     // an OK pressed is kept, not turned into a Cancel by the leaving
+  bool retry = false;       // windows seen before are tried again
+  bool particular = false;  // the walk under the settings only some printers have (see below)
   std::map<WORD, long long> valueCounts;  // the values each setting of the installed model offers
   int depth = 0;
   bool ran = false;
@@ -376,6 +387,17 @@ void CheckManyValueSwitches(const Checker& c, WindowReport* r, const PageRecord*
     if (count != c.valueCounts.end() && count->second > 2)
       Add(r, kCheckManyValues, id, Utf8(TextOf(hwnd)) + " (" + std::to_string(count->second) + " values)");
   }
+}
+
+// A check box or radio button whose setting the installed model declares nothing for: a click
+// on it changes nothing that prints.
+void CheckNodelessSwitches(const Checker& c, WindowReport* r, const PageRecord* page,
+                           const std::vector<HWND>& controls) {
+  auto settingOf = [page](HWND hwnd) {
+    return ControlSetting(PageControlWithId(page, static_cast<WORD>(GetDlgCtrlID(hwnd))));
+  };
+  for (const NodelessSwitch& f : FindNodelessSwitches(controls, settingOf, c.valueCounts))
+    Add(r, kNoNode, f.control, f.text);
 }
 
 void CheckOverlaps(WindowReport* r, HWND window) {
@@ -510,6 +532,8 @@ void Inspect(Checker* c, WindowReport* r, HWND window, HWND frame) {
   CollectControls(window, &controls);
   CheckLabels(r, page, controls);
   CheckManyValueSwitches(*c, r, page, controls);
+  CheckNodelessSwitches(*c, r, page, controls);
+  for (const NodelessSwitch& f : FindGreyedWithoutReason(window)) Add(r, kNoReason, f.control, f.text);
   CheckOverlaps(r, window);
   CheckPaint(r, window, frame);
   for (const LookFault& f : FindLookFaults(window, r->kind == "dialog", GroupTitles(page)))
@@ -532,18 +556,21 @@ void CheckSheetButtons(WindowReport* r, HWND sheet) {
 }
 
 // One press of the button: whether a window opened, a box, menu or help showed, or anything on the
-// modal window changed.
-bool PressActs(Checker* c, HWND button, HWND modal) {
+// modal window changed; greyed, when given, is set when the window it opened has every input greyed.
+bool PressActs(Checker* c, HWND button, HWND modal, bool* greyed = nullptr) {
   Snapshot before, after;
   TakeSnapshot(modal, &before);
   size_t boxes = winsub::user::BoxLog().size(), menus = winsub::user::MenuLog().size();
   size_t help = winsub::help::HelpLog().size();
   bool opened = false;
   bool* outer = c->opened;
+  bool* outerGreyed = c->openedGreyed;
   c->opened = &opened;
+  c->openedGreyed = greyed;
   EnsureProbe(c);
   ui::Click(button);
   c->opened = outer;
+  c->openedGreyed = outerGreyed;
   if (!IsWindow(modal) || !IsWindow(button)) return true;
   TakeSnapshot(modal, &after);
   return opened || winsub::user::BoxLog().size() != boxes || winsub::user::MenuLog().size() != menus ||
@@ -589,7 +616,10 @@ bool ChangeOneSetting(Checker* c, HWND window, int way) {
 void PressOneButton(Checker* c, size_t reportIndex, HWND window, HWND modal, HWND button) {
   int id = GetDlgCtrlID(button);
   std::string text = Utf8(TextOf(button));
-  bool acted = PressActs(c, button, modal);
+  bool greyed = false;
+  bool acted = PressActs(c, button, modal, &greyed);
+  if (IsWindow(modal) && greyed && reportIndex != kNoReport)
+    Add(&c->reports[reportIndex], kGreyedDialog, id, text);
   for (int way = 0; way < kSettingChanges && !acted; ++way) {
     if (!IsWindow(modal) || !IsWindow(button) || !ChangeOneSetting(c, window, way)) continue;
     if (IsWindow(modal) && IsWindow(button) && IsWindowVisible(button) && IsWindowEnabled(button))
@@ -853,11 +883,15 @@ void Probe(Checker* c, HWND modal) {
   // A probe left from a press that opened nothing, running on a window already being looked at.
   if (std::find(c->handling.begin(), c->handling.end(), modal) != c->handling.end()) return;
   if (c->opened) *c->opened = true;
+  if (c->openedGreyed && !IsSheet(modal) && EveryInputGreyed(modal)) *c->openedGreyed = true;
   c->ran = true;
   bool* outer = c->opened;
+  bool* outerGreyed = c->openedGreyed;
   c->opened = nullptr;
+  c->openedGreyed = nullptr;
   Handle(c, modal);
   c->opened = outer;
+  c->openedGreyed = outerGreyed;
   Leave(*c, modal);
 }
 

@@ -1,6 +1,7 @@
 #include "ui64/controls/page_refresh.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "bus/module_bus.h"
 #include "description/desc_image.h"
@@ -12,6 +13,7 @@
 #include "settings/item_store.h"
 #include "settings/locks/setting_locks.h"
 #include "settings/rules/rule_eval.h"
+#include "tables/model_tables.h"
 #include "tables/setting_ids.h"
 #include "ui64/controls/control_state.h"
 #include "ui64/controls/info_mark.h"
@@ -367,6 +369,32 @@ bool ChoosesNothing(const ControlRecord* control) {
   return control->kind == kControlRadioButton && !NodeOf(control) && !control->optionItem;
 }
 
+// Whether the printer's model declares an item for the setting, under any name; a context
+// without a model is not judged.
+bool ModelDescribesSetting(PrinterContext* context, uint64_t settingId) {
+  const auto* image = static_cast<const DescImage*>(context->descImage);
+  if (!image) return true;
+  for (const DescItem* at = ImgFirstItem(image); at;) {
+    DescItem item = ImgRead(at);
+    if (item.settingId == settingId) return true;
+    at = item.next;
+  }
+  return false;
+}
+
+// A check box or radio button for a setting of the document's own DEVMODE part that the model
+// declares nothing for: only the model's commands take such a setting into the job, so a click
+// on it would change nothing that prints. The sheet's own fields (names, the device's options,
+// the locks) are kept elsewhere and stay.
+bool SwitchesUndescribedSetting(PrinterContext* context, const ControlRecord* control) {
+  if (control->kind != kControlCheckBox && control->kind != kControlRadioButton) return false;
+  const auto* item = static_cast<const OptionItem*>(control->optionItem);
+  if (!item || NodeOf(control) || item->id <= kSetting_dmPanningHeight ||
+      StorageClassOf(item) != kStorageClassDocument)
+    return false;
+  return !ModelDescribesSetting(context, item->id);
+}
+
 bool SetsAbsentRoll(PrinterContext* context, const ControlRecord* control) {
   const auto* item = static_cast<const OptionItem*>(control->optionItem);
   if (!item || GetItemValue(context, kSetting_rdmSourceOptionTypeRoll) == 1) return false;
@@ -508,6 +536,9 @@ void SetShown(ControlRecord* control, HWND window, bool shown) {
   control->state = static_cast<WORD>((control->state & ~(kControlHiddenMask | kControlDisabledMask)) |
                                      (shown ? 0 : kControlHidden | kControlDisabled));
   if (IsShown(window) != shown) ShowWindow(window, shown ? SW_SHOW : SW_HIDE);
+  // A mark says why its own control is greyed: beside a hidden one it would name its neighbour.
+  HWND mark = FindMark(GetParent(window), control);
+  if (mark && IsShown(mark) != shown) ShowWindow(mark, shown ? SW_SHOW : SW_HIDE);
 }
 
 bool IsEmptyPicture(const ControlRecord* control) {
@@ -668,7 +699,8 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
   // A print-type dialog's field shows as the type chosen now says, not as the last one did.
   bool kept =
       (control->state & kControlHiddenMask) != 0 && !IsPrintTypeControl(page->pageId, control->controlId);
-  bool hidden = kept || ShowsUndescribedNumber(page, control) || ChoosesNothing(control);
+  bool hidden = kept || ShowsUndescribedNumber(page, control) || ChoosesNothing(control) ||
+                SwitchesUndescribedSetting(context, control);
   if (const DescItem* node = NodeOf(control)) {
     hidden = ControlIsHidden(context, node, control->controlId) != 0;
     // A control of a tab that is not selected stays hidden.
@@ -710,6 +742,36 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
 }
 
 // ---- Steps of the page ---------------------------------------------------------------------
+
+bool IsDefaultsButton(const ControlRecord& control) {
+  constexpr char kSuffix[] = "_BUTTON_DEFAULT";
+  constexpr size_t kSuffixChars = sizeof kSuffix - 1;
+  const RpdNameRow* row = FindRpdNameByKey(control.key);
+  size_t length = row && row->name ? strlen(row->name) : 0;
+  return length > kSuffixChars && strcmp(row->name + length - kSuffixChars, kSuffix) == 0;
+}
+
+// A page's Restore Defaults beside no setting shown and open to change (the model declares none
+// of them, or every one is greyed) brings back nothing a person sees: it is greyed until one
+// shows again.
+void GreyDefaultsWithNothingToRestore(PageRecord* page) {
+  const ControlRecord* defaults = nullptr;
+  bool anySetting = false;
+  for (int i = 0; i < page->controlCount; ++i) {
+    const ControlRecord& control = page->controls[i];
+    HWND window = ControlWindow(page, &control);
+    if (!window) continue;
+    if (IsDefaultsButton(control))
+      defaults = &control;
+    else if (control.optionItem && control.kind != kControlStaticText && IsShown(window) &&
+             IsWindowEnabled(window))
+      anySetting = true;
+  }
+  HWND button = defaults ? ControlWindow(page, defaults) : nullptr;
+  if (!button || !IsShown(button)) return;
+  BOOL enabled = anySetting && !(defaults->state & kControlDisabledMask) ? TRUE : FALSE;
+  if ((IsWindowEnabled(button) != FALSE) != (enabled != FALSE)) EnableWindow(button, enabled);
+}
 
 bool IsNeutralForPreset(PrinterContext* context, const OptionItem& item) {
   auto id = static_cast<WORD>(item.id);
@@ -832,6 +894,7 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
     ShowGroupsWithTheirFields(page);
     ShowLabelsWithTheirFields(context, page);
     CloseHiddenBands(page);
+    GreyDefaultsWithNothingToRestore(page);
   }
   ClearItemChangeBits(context);
   if (page->window && page->controls) InvalidatePageMarks(page);

@@ -256,9 +256,12 @@ int StoreNupAllBox(PrinterContext* context, const PageRecord* page, ControlRecor
   return 1;
 }
 
+// The boxes' lock bits have no description item for the button's own defaults to restore: the
+// defaults lock nothing, so each box is cleared here.
 int RunDefaultButton(PrinterContext* context, const PageRecord* page, ControlRecord* control, uint64_t wParam,
                      uint64_t lParam) {
   RunKindCommand(context, page, control, wParam, static_cast<LPARAM>(lParam));
+  for (const LockBox& row : kLockBoxes) SetItemValue(context, row.lockBit, 0);
   ShowNupText(context, DialogOf(page, control));
   RefreshOwnPage(context, page);
   return 1;

@@ -1,0 +1,112 @@
+// kolthost ui check's count of switches that change nothing, over hand-made controls: a check
+// box or radio button a person can click for a private document setting the model lacks.
+#include "through_dlls/ui_check_nodes.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "kolt/page_records.h"
+#include "machine_fixture.h"
+#include "tables/setting_ids.h"
+
+namespace {
+
+class UiCheckNodesTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    window_ = CreateWindowExW(0, u"STATIC", u"Fixture", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                              nullptr, nullptr, nullptr);
+    ASSERT_NE(window_, nullptr);
+  }
+  void TearDown() override {
+    DestroyWindow(window_);
+    MachineTest::TearDown();
+  }
+  HWND Add(int id, DWORD style, const char16_t* text) {
+    HWND hwnd =
+        CreateWindowExW(0, u"BUTTON", text, WS_CHILD | WS_VISIBLE | style, 5, 5 + 15 * (id % 10), 120, 12,
+                        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    controls_.push_back(hwnd);
+    return hwnd;
+  }
+  std::vector<int> Found(const std::map<int, WORD>& settings, const std::map<WORD, long long>& model) {
+    std::vector<int> ids;
+    auto settingOf = [&settings](HWND hwnd) {
+      auto at = settings.find(GetDlgCtrlID(hwnd));
+      return at == settings.end() ? WORD{0} : at->second;
+    };
+    for (const NodelessSwitch& f : FindNodelessSwitches(controls_, settingOf, model))
+      ids.push_back(f.control);
+    return ids;
+  }
+  HWND window_ = nullptr;
+  std::vector<HWND> controls_;
+};
+
+TEST_F(UiCheckNodesTest, ASwitchForAPrivateSettingTheModelLacksIsCounted) {
+  Add(1, BS_AUTOCHECKBOX, u"Save toner");                       // private, the model lacks it
+  Add(2, BS_AUTORADIOBUTTON | WS_GROUP, u"Photo");              // private, the model has it
+  Add(3, BS_AUTOCHECKBOX, u"Collate");                          // a public DEVMODE field
+  Add(4, BS_AUTOCHECKBOX, u"Lock the paper source");            // the device's own
+  Add(5, BS_AUTOCHECKBOX, u"No setting");                       // the sheet's own
+  Add(6, BS_PUSHBUTTON, u"Settings...");                        // a push button stores nothing
+  HWND hidden = Add(7, BS_AUTOCHECKBOX, u"Hidden toner save");  // nothing to click
+  HWND greyed = Add(8, BS_AUTOCHECKBOX, u"Greyed toner save");
+  ShowWindow(hidden, SW_HIDE);
+  EnableWindow(greyed, FALSE);
+  const std::map<int, WORD> settings = {{1, kSetting_rdmTonerSave}, {2, kSetting_rdmPrintMacro},
+                                        {3, kSetting_dmCollate},    {4, kSetting_rdmLock000InfoBitTray},
+                                        {6, kSetting_rdmTonerSave}, {7, kSetting_rdmTonerSave},
+                                        {8, kSetting_rdmTonerSave}};
+  const std::map<WORD, long long> model = {{kSetting_rdmPrintMacro, 8}};
+  EXPECT_EQ(Found(settings, model), (std::vector<int>{1}));
+  // The model declaring it, the box stores what prints.
+  EXPECT_TRUE(Found(settings, {{kSetting_rdmPrintMacro, 8}, {kSetting_rdmTonerSave, 2}}).empty());
+  // A model that did not compile judges nothing.
+  EXPECT_TRUE(Found(settings, {}).empty());
+}
+
+// A window whose inputs are all greyed offers nothing to do; one enabled input, or no input at all
+// (a window of buttons, counted apart), is not such a window.
+TEST_F(UiCheckNodesTest, AWindowWhoseEveryInputIsGreyed) {
+  HWND box = Add(1, BS_AUTOCHECKBOX, u"Perfect binding");
+  HWND radio = Add(2, BS_AUTORADIOBUTTON | WS_GROUP, u"Left");
+  Add(3, BS_PUSHBUTTON, u"Unit...");
+  EnableWindow(box, FALSE);
+  EXPECT_FALSE(EveryInputGreyed(window_));
+  EnableWindow(radio, FALSE);
+  EXPECT_TRUE(EveryInputGreyed(window_));
+  // A hidden input is not one a person sees.
+  ShowWindow(radio, SW_HIDE);
+  EnableWindow(radio, TRUE);
+  EXPECT_TRUE(EveryInputGreyed(window_));
+  ShowWindow(box, SW_HIDE);
+  EXPECT_FALSE(EveryInputGreyed(window_));
+}
+
+// A greyed input is counted unless a mark stands beside it or beside its label.
+TEST_F(UiCheckNodesTest, AGreyedInputWithoutAMarkSayingWhy) {
+  HWND stamp = Add(1, BS_AUTOCHECKBOX, u"Stamp or overlay");
+  HWND sort = Add(2, BS_AUTOCHECKBOX, u"Sort");
+  ControlRecord record{};
+  record.window = sort;
+  HWND mark = CreateWindowExW(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE | SS_BITMAP, 130, 20, 20, 20, window_,
+                              nullptr, nullptr, nullptr);
+  ASSERT_NE(mark, nullptr);
+  SetWindowLongPtrW(mark, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&record));
+  HWND on = Add(3, BS_AUTOCHECKBOX, u"Collate");
+  EnableWindow(stamp, FALSE);
+  EnableWindow(sort, FALSE);
+  std::vector<int> ids;
+  for (const NodelessSwitch& f : FindGreyedWithoutReason(window_)) ids.push_back(f.control);
+  EXPECT_EQ(ids, (std::vector<int>{1}));
+  EnableWindow(on, FALSE);
+  ids.clear();
+  for (const NodelessSwitch& f : FindGreyedWithoutReason(window_)) ids.push_back(f.control);
+  EXPECT_EQ(ids, (std::vector<int>{1, 3}));
+}
+
+}  // namespace

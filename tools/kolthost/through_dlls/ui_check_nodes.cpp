@@ -1,0 +1,93 @@
+#include "ui_check_nodes.h"
+
+#include "in_process/model_names.h"
+#include "ui_check_looks.h"
+#include "ui_state.h"
+#include "winsub/commctrl.h"
+#include "winsub/wtext.h"
+
+std::vector<NodelessSwitch> FindNodelessSwitches(const std::vector<HWND>& controls,
+                                                 const std::function<WORD(HWND)>& settingOf,
+                                                 const std::map<WORD, long long>& modelSettings) {
+  std::vector<NodelessSwitch> found;
+  if (modelSettings.empty()) return found;
+  for (HWND hwnd : controls) {
+    if (!IsClass(hwnd, u"BUTTON") || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) continue;
+    LONG type = ButtonType(hwnd);
+    bool clickable = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+                     type == BS_AUTO3STATE || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+    // A box collapsed to a pixel shows nothing to click: the margin dialog folds its corner so.
+    RECT rc = RectOn(hwnd, GetParent(hwnd));
+    if (!clickable || rc.right - rc.left <= 1 || rc.bottom - rc.top <= 1) continue;
+    WORD setting = settingOf(hwnd);
+    if (setting && IsPrivateDocumentSetting(setting) && !modelSettings.count(setting))
+      found.push_back({GetDlgCtrlID(hwnd), winsub::Utf16ToUtf8(TextOf(hwnd))});
+  }
+  return found;
+}
+
+namespace {
+
+bool IsDialogClass(HWND hwnd) { return IsClass(hwnd, u"#32770"); }
+
+// The window's controls, and those of the dialogs inside it (a file dialog's template part).
+void Children(HWND window, std::vector<HWND>* out) {
+  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (IsDialogClass(c)) {
+      Children(c, out);
+      continue;
+    }
+    out->push_back(c);
+  }
+}
+
+// Something a person fills in or chooses: not a label, a picture, a frame or a push button.
+bool IsInput(HWND hwnd) {
+  if (IsClass(hwnd, u"BUTTON")) {
+    LONG type = ButtonType(hwnd);
+    return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE ||
+           type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+  }
+  return IsClass(hwnd, u"EDIT") || IsClass(hwnd, u"COMBOBOX") || IsClass(hwnd, u"LISTBOX") ||
+         IsClass(hwnd, u"SysListView32") || IsClass(hwnd, u"msctls_trackbar32") ||
+         IsClass(hwnd, u"SCROLLBAR") || IsClass(hwnd, u"SysTreeView32");
+}
+
+// Shown to a person: visible and not folded to a pixel (the margin dialog folds its marks so).
+bool IsShownInput(HWND hwnd) {
+  if (!IsWindowVisible(hwnd) || !IsInput(hwnd)) return false;
+  RECT rc = RectOn(hwnd, GetParent(hwnd));
+  return rc.right - rc.left > 1 && rc.bottom - rc.top > 1;
+}
+
+bool IsTextLabel(HWND hwnd) {
+  return hwnd && IsClass(hwnd, u"STATIC") && (StyleOf(hwnd) & SS_TYPEMASK) != SS_BITMAP &&
+         GetDlgCtrlID(hwnd) != 0;
+}
+
+}  // namespace
+
+bool EveryInputGreyed(HWND window) {
+  std::vector<HWND> controls;
+  Children(window, &controls);
+  int shown = 0;
+  for (HWND hwnd : controls) {
+    if (!IsShownInput(hwnd)) continue;
+    if (IsWindowEnabled(hwnd)) return false;
+    ++shown;
+  }
+  return shown > 0;
+}
+
+std::vector<NodelessSwitch> FindGreyedWithoutReason(HWND window) {
+  std::vector<NodelessSwitch> found;
+  std::vector<HWND> controls;
+  Children(window, &controls);
+  for (HWND hwnd : controls) {
+    if (!IsShownInput(hwnd) || IsWindowEnabled(hwnd) || MarkBeside(hwnd)) continue;
+    HWND before = GetWindow(hwnd, GW_HWNDPREV);
+    if (IsTextLabel(before) && MarkBeside(before)) continue;
+    found.push_back({GetDlgCtrlID(hwnd), winsub::Utf16ToUtf8(TextOf(hwnd))});
+  }
+  return found;
+}
