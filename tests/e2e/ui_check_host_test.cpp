@@ -15,15 +15,17 @@ namespace {
 
 // The categories whose every finding is mended on every page and dialog; buttons that do
 // nothing still count on the dialogs (see the tools README).
-const char* const kMendedCategories[] = {"numberLabel",    "derivedLabel", "emptyCheckText",   "paintedDots",
-                                         "overlap",        "clipped",      "emptyCombo",       "helpNotWords",
-                                         "wideGap",        "emptyList",    "unlabelledSlider", "blankPicture",
-                                         "checkManyValues"};
-const char* const kAllCategories[] = {"numberLabel",      "derivedLabel", "emptyCheckText", "paintedDots",
-                                      "overlap",          "clipped",      "emptyCombo",     "deadButton",
-                                      "orphanLabel",      "noChoice",     "placeholder",    "outOfRange",
-                                      "buttonsOnly",      "helpNotWords", "wideGap",        "emptyList",
-                                      "unlabelledSlider", "blankPicture", "checkManyValues"};
+const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
+                                         "overlap", "clipped", "emptyCombo", "helpNotWords", "wideGap",
+                                         "emptyList", "unlabelledSlider", "blankPicture", "checkManyValues",
+                                         // how the controls are drawn
+                                         "noArrow", "noTick"};
+const char* const kAllCategories[] = {
+    "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap", "clipped", "emptyCombo",
+    "deadButton", "orphanLabel", "noChoice", "placeholder", "outOfRange", "buttonsOnly", "helpNotWords",
+    "wideGap", "emptyList", "unlabelledSlider", "blankPicture", "checkManyValues",
+    // how the controls are drawn
+    "noArrow", "noTick", "zeroNumber"};
 
 // Every window's counts name all the categories, and the mended ones are 0 on every window.
 void ExpectMended(const HostResult& r) {
