@@ -19,13 +19,17 @@ const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCh
                                          "overlap", "clipped", "emptyCombo", "helpNotWords", "wideGap",
                                          "emptyList", "unlabelledSlider", "blankPicture", "checkManyValues",
                                          // Controls that change nothing.
-                                         "noNode"};
+                                         "noNode",
+                                         // how the controls are drawn
+                                         "noArrow", "noTick"};
 const char* const kAllCategories[] = {
     "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap", "clipped", "emptyCombo",
     "deadButton", "orphanLabel", "noChoice", "placeholder", "outOfRange", "buttonsOnly", "helpNotWords",
     "wideGap", "emptyList", "unlabelledSlider", "blankPicture", "checkManyValues",
     // Controls that change nothing.
-    "noNode", "greyedDialog", "noReason"};
+    "noNode", "greyedDialog", "noReason",
+    // how the controls are drawn
+    "noArrow", "noTick", "zeroNumber"};
 
 // Every window's counts name all the categories, and the mended ones are 0 on every window.
 void ExpectMended(const HostResult& r) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the sample pictures of the fuller model's two UI resource modules as small BMP files
 beside this script: page illustrations and slider tracks of module 1, marks, check boxes and
-the information mark of module 2. Each is drawn from a few rectangles, at 1, 4 or 8 bits a
+the information and lock marks of module 2. Each is drawn from a few rectangles, at 1, 4 or 8 bits a
 pixel; transparent parts carry the key colour (8 and 1 bits) or the bottom-left pixel's colour
 (4 bits). Run it again after a change and look at the pictures; the files are committed.
 
@@ -104,6 +104,17 @@ def info_mark():
     rect(pixels, 1, 3, 15, 13, BLUE)
     rect(pixels, 7, 3, 9, 5, WHITE)
     rect(pixels, 7, 6, 9, 13, WHITE)
+    return pixels
+
+
+def lock_mark():
+    """Beside a setting the administrator locked: a closed padlock, its shackle over its body."""
+    pixels = canvas(16, 16, KEY)
+    frame(pixels, 4, 1, 12, 9, BLACK)
+    frame(pixels, 5, 2, 11, 9, GREY)
+    rect(pixels, 2, 7, 14, 15, (240, 200, 0))
+    frame(pixels, 2, 7, 14, 15, BLACK)
+    rect(pixels, 7, 9, 9, 13, BLACK)
     return pixels
 
 
@@ -459,6 +470,7 @@ def main():
         7003: (check_box(True, False), 1, [WHITE, BLACK]),
         7004: (check_box(True, True), 8, palette_8),
         7006: (info_mark(), 8, palette_8),
+        7007: (lock_mark(), 8, palette_8 + [(240, 200, 0)]),
         8213: (mark((0, 140, 60)), 8, palette_8),
         # module 1: standard sorting in the sort dialog
         6250: (collated_sets(False), 8, palette_8),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "machine_fixture.h"
+#include "through_dlls/ui_check_drawn.h"
 #include "winsub/commctrl.h"
 #include "winsub/host/user_host.h"
 #include "winsub/modules.h"
@@ -155,6 +156,11 @@ TEST_F(UiCheckLooksTest, PlaceholderTextsInLabelsEntriesAndTheTitle) {
       {u"Tray 1: A4", u"Standard", u"IDS_VERSION", 1},
       {u"Tray 1: A4", u"Service function 12", u"Version", 1},
       {u"Quality preset 3", u"Standard", u"Version", 1},
+      {u"Tray 1: A4", u"Pattern 2", u"Version", 1},
+      {u"Tray 1: A4", u"Personality 3", u"Version", 1},
+      {u"Driver version: Not set", u"Standard", u"Version", 1},
+      {u"Not used by this printer", u"Standard", u"Version", 1},
+      {u"Tray 1: A4", u"Not set", u"Version", 1},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
@@ -519,6 +525,169 @@ TEST_F(UiCheckLooksTest, APictureThatShowsNothingOrAnEmptyFrame) {
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(ControlsOf(Faults(places, cases[i].planted), kLookBlankPicture), cases[i].blank)
         << "case " << i;
+}
+
+// ---- How the controls are drawn, read from the picture -------------------------------------
+
+std::vector<int> DrawnControls(const std::vector<DrawnFault>& faults, DrawnClass drawn) {
+  std::vector<int> ids;
+  for (const DrawnFault& f : faults)
+    if (f.drawn == drawn) ids.push_back(f.control);
+  return ids;
+}
+
+// A control painted as before, then covered where the planted fault says.
+WNDPROC g_paintedProc = nullptr;
+RECT g_cover{};
+COLORREF g_coverColour = 0;
+LRESULT CALLBACK CoveredProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT answer = CallWindowProcW(g_paintedProc, hwnd, message, wParam, lParam);
+  if (message != WM_PAINT) return answer;
+  HDC dc = GetDC(hwnd);
+  HBRUSH brush = CreateSolidBrush(g_coverColour);
+  FillRect(dc, &g_cover, brush);
+  DeleteObject(brush);
+  ReleaseDC(hwnd, dc);
+  return answer;
+}
+
+void Cover(HWND control, RECT cover, int sysColour) {
+  g_cover = cover;
+  g_coverColour = GetSysColor(sysColour);
+  g_paintedProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CoveredProc)));
+}
+
+TEST_F(UiCheckLooksTest, AComboWhoseButtonShowsNoArrow) {
+  const std::vector<Place> places = {
+      {u"STATIC", 10, 0, u"Paper size:", 5, 5, 50, 10},
+      {u"COMBOBOX", 11, kDropList, u"", 60, 4, 80, 60},
+      {u"BUTTON", IDOK, BS_DEFPUSHBUTTON, u"OK", 150, 90, 40, 14},
+  };
+  struct Case {
+    std::function<void(HWND)> planted;
+    std::vector<int> noArrow;
+  };
+  auto plainButton = [](HWND w) {
+    HWND combo = GetDlgItem(w, 11);
+    RECT field{};
+    GetClientRect(combo, &field);
+    LONG height = static_cast<LONG>(SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) + 6;
+    Cover(combo, {field.right - 19, 2, field.right - 2, height - 2}, COLOR_BTNFACE);
+  };
+  const Case cases[] = {
+      {nullptr, {}},
+      {[](HWND w) { EnableWindow(GetDlgItem(w, 11), FALSE); }, {}},
+      // The button a plain grey square, as combos were once drawn.
+      {plainButton, {11}},
+      {[&](HWND w) {
+         plainButton(w);
+         ShowWindow(GetDlgItem(w, 11), SW_HIDE);
+       },
+       {}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::vector<DrawnFault> faults;
+    Looked(places, cases[i].planted, [&](HWND w) {
+      faults = FindDrawnFaults(w);
+      return std::vector<LookFault>{};
+    });
+    EXPECT_EQ(DrawnControls(faults, kDrawnNoArrow), cases[i].noArrow) << "case " << i;
+  }
+}
+
+TEST_F(UiCheckLooksTest, ATickedBoxThatShowsNoTick) {
+  const std::vector<Place> places = {
+      {u"BUTTON", 20, BS_AUTOCHECKBOX, u"Spool as EMF", 5, 5, 100, 12},
+      {u"BUTTON", 21, BS_AUTO3STATE, u"Chapter", 5, 20, 100, 12},
+      {u"BUTTON", IDOK, BS_DEFPUSHBUTTON, u"OK", 150, 90, 40, 14},
+  };
+  struct Case {
+    std::function<void(HWND)> planted;
+    std::vector<int> noTick;
+  };
+  auto check = [](int id, WPARAM state) {
+    return [id, state](HWND w) { SendMessageW(GetDlgItem(w, id), BM_SETCHECK, state, 0); };
+  };
+  auto squared = [](HWND w) {
+    HWND box = GetDlgItem(w, 20);
+    SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
+    RECT client{};
+    GetClientRect(box, &client);
+    LONG top = (client.bottom - 13) / 2;
+    Cover(box, {3, top + 3, 10, top + 10}, COLOR_WINDOWTEXT);
+  };
+  auto blank = [](HWND w) {
+    HWND box = GetDlgItem(w, 20);
+    SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
+    RECT client{};
+    GetClientRect(box, &client);
+    LONG top = (client.bottom - 13) / 2;
+    Cover(box, {2, top + 2, 11, top + 11}, COLOR_WINDOW);
+  };
+  const Case cases[] = {
+      {nullptr, {}},
+      {check(20, BST_CHECKED), {}},
+      {check(21, BST_CHECKED), {}},
+      // A three-state box's middle state is the filled square, and no fault.
+      {check(21, BST_INDETERMINATE), {}},
+      // A tick drawn as a filled square, or not drawn at all.
+      {squared, {20}},
+      {blank, {20}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::vector<DrawnFault> faults;
+    Looked(places, cases[i].planted, [&](HWND w) {
+      faults = FindDrawnFaults(w);
+      return std::vector<LookFault>{};
+    });
+    EXPECT_EQ(DrawnControls(faults, kDrawnNoTick), cases[i].noTick) << "case " << i;
+  }
+}
+
+TEST_F(UiCheckLooksTest, ANumberFieldShowingZeroThatMeansNothing) {
+  // "Size:" with its slider, "Disk space limit:" with its unit.
+  const std::vector<Place> places = {
+      {u"STATIC", 30, 0, u"Size:", 5, 5, 40, 10},
+      {u"EDIT", 31, ES_NUMBER, u"12", 50, 5, 30, 12},
+      {u"SCROLLBAR", 32, SBS_HORZ, u"", 84, 5, 80, 12},
+      {u"STATIC", 33, 0, u"Disk space limit:", 5, 25, 60, 10},
+      {u"EDIT", 34, ES_NUMBER, u"100", 70, 25, 30, 12},
+      {u"STATIC", 35, 0, u"MB", 104, 25, 20, 10},
+      {u"BUTTON", IDOK, BS_DEFPUSHBUTTON, u"OK", 150, 90, 40, 14},
+  };
+  struct Case {
+    std::function<void(HWND)> planted;
+    std::vector<int> zero;
+  };
+  auto slider = [](int low, const char16_t* shown) {
+    return [low, shown](HWND w) {
+      SendMessageW(GetDlgItem(w, 32), SBM_SETRANGE, static_cast<WPARAM>(low), 72);
+      SetWindowTextW(GetDlgItem(w, 31), shown);
+    };
+  };
+  const Case cases[] = {
+      {slider(6, u"12"), {}},
+      // 0 where the slider starts at 6 points.
+      {slider(6, u"0"), {31}},
+      // A slider that reaches 0 says what 0 is.
+      {slider(0, u"0"), {}},
+      {[](HWND w) { SetWindowTextW(GetDlgItem(w, 34), u"0"); }, {}},
+      // The limit without its unit: 0 of nothing.
+      {[](HWND w) {
+         SetWindowTextW(GetDlgItem(w, 34), u"0");
+         ShowWindow(GetDlgItem(w, 35), SW_HIDE);
+       },
+       {34}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::vector<DrawnFault> faults;
+    Looked(places, cases[i].planted, [&](HWND w) {
+      faults = FindDrawnFaults(w);
+      return std::vector<LookFault>{};
+    });
+    EXPECT_EQ(DrawnControls(faults, kDrawnZeroNumber), cases[i].zero) << "case " << i;
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "in_process/model_facts.h"
 #include "in_process/model_names.h"
 #include "ui_check_cut.h"
+#include "ui_check_drawn.h"
 #include "ui_check_looks.h"
 #include "ui_check_nodes.h"
 #include "ui_state.h"
@@ -76,6 +77,10 @@ enum Category {
   kNoNode,
   kGreyedDialog,
   kNoReason,
+  // The classes of ui_check_drawn.h, in their order.
+  kNoArrow,
+  kNoTick,
+  kZeroNumber,
   kCategoryCount
 };
 const std::array<const char*, kCategoryCount> kCategoryNames = {
@@ -84,13 +89,17 @@ const std::array<const char*, kCategoryCount> kCategoryNames = {
     "unlabelledField", "helpNotWords", "wideGap", "emptyList", "unlabelledSlider", "blankPicture",
     "checkManyValues",
     // Controls that change nothing.
-    "noNode", "greyedDialog", "noReason"};
+    "noNode", "greyedDialog", "noReason",
+    // how the controls are drawn
+    "noArrow", "noTick", "zeroNumber"};
 const std::array<const char*, kCategoryCount> kCategoryHeads = {
     "number", "derived", "nocheck", "dots", "overlap", "clipped", "nocombo", "dead", "orphan", "nochoice",
     "holder", "range", "buttons", "nogroup", "nolabel", "help", "gap", "nolist", "slider", "picture",
     "manyval",
     // Controls that change nothing.
-    "nonode", "greyed", "noreason"};
+    "nonode", "greyed", "noreason",
+    // how the controls are drawn
+    "arrow", "tick", "zero"};
 
 struct Finding {
   Category category;
@@ -542,6 +551,8 @@ void Inspect(Checker* c, WindowReport* r, HWND window, HWND frame) {
   for (const LookFault& f :
        FindHelpFaults(window, [c, page](HWND control) { return ShownHelp(c, page, control); }))
     Add(r, kHelpNotWords, f.control, f.text);
+  for (const DrawnFault& f : FindDrawnFaults(window))
+    Add(r, static_cast<Category>(kNoArrow + static_cast<int>(f.drawn)), f.control, f.text);
 }
 
 // The sheet's own buttons (OK, Cancel, Apply, a nested sheet's Save as New Preset), looked at

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 
 #include "ui_state.h"
 #include "winsub/commctrl.h"
@@ -712,11 +713,13 @@ void FindUnlabelledSliders(HWND parent, const std::vector<HWND>& siblings, std::
   }
 }
 
-// Words a made-up name puts before its number: "Service function 12", "Quality preset 3". A
+// Words a made-up name puts before its number: "Service function 12", "Quality preset 3",
+// "Pattern 2", "Personality 3". A
 // number after a thing's own name ("Tray 2") is a name.
 bool IsNumberedStandIn(const std::u16string& text) {
-  static const char16_t* const kGenericWords[] = {u"function", u"preset",  u"item",   u"entry",
-                                                  u"option",   u"setting", u"switch", u"value"};
+  static const char16_t* const kGenericWords[] = {u"function", u"preset",     u"item",   u"entry",
+                                                  u"option",   u"setting",    u"switch", u"value",
+                                                  u"pattern",  u"personality"};
   std::vector<std::u16string> words = Words(text);
   if (words.size() < 2 || words.size() > 4 || !IsDigit(text.back())) return false;
   const std::u16string& number = words.back();
@@ -779,8 +782,13 @@ bool IsPlaceholderText(const std::u16string& text, bool item) {
   std::u16string t = Trimmed(text);
   if (t.empty()) return false;
   if (HasStrayCharacter(t)) return true;
-  for (const char16_t* stand : {u"Unknown", u"is not string-ID", u"Help id"})
+  for (const char16_t* stand : {u"Unknown", u"is not string-ID", u"Help id", u"Not used by this printer"})
     if (t.find(stand) != std::u16string::npos) return true;
+  // A value the driver never learnt, shown where a person reads one.
+  constexpr std::u16string_view kNotSet = u"Not set";
+  if (t.size() >= kNotSet.size() && t.compare(t.size() - kNotSet.size(), kNotSet.size(), kNotSet) == 0 &&
+      (t.size() == kNotSet.size() || t[t.size() - kNotSet.size() - 1] == u' '))
+    return true;
   if (InSquareBrackets(t) || IsNumberedStandIn(t)) return true;
   if (item && t.size() == 1 && !IsDigit(t[0])) return true;
   if (item && t.back() == u':') return true;

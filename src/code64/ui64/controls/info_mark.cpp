@@ -30,11 +30,17 @@ void InvalidateMark(HWND mark, HWND parent) {
   InvalidateRect(parent, &rect, TRUE);
 }
 
+// Whether the mark stands for a lock, so that it shows and, clicked, says the lock.
+bool MarkShowsLock(PrinterContext* context, const ControlRecord* control) {
+  bool locked = (control->markBits & kMarkAdminLocked) || ControlIsLocked(context, control);
+  return IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && locked;
+}
+
 void PaintMark(PrinterContext* context, const ControlRecord* control, HWND mark) {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(mark, &paint);
   DrawInformationPicture(context, FindPageRecord(context, static_cast<WORD>(context->currentPageId)), control,
-                         mark);
+                         mark, MarkShowsLock(context, control));
   if (gFocusedMark == mark && GetFocus() == mark) {
     RECT client{};
     GetClientRect(mark, &client);
@@ -70,8 +76,7 @@ void TakeHandCursor(PrinterContext* context, HWND mark) {
 // The information text, or the lock text of a locked control.
 void ShowMarkText(PrinterContext* context, const ControlRecord* control) {
   WORD textId = control->infoTextId;
-  bool locked = (control->markBits & kMarkAdminLocked) || ControlIsLocked(context, control);
-  if (IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && locked) textId = control->lockTextId;
+  if (MarkShowsLock(context, control)) textId = control->lockTextId;
   WCHAR text[kMarkTextChars];
   LoadResourceString(context, textId, text, kMarkTextChars, 1);
   MessageBoxW(control->window, text, PrinterNameWithServer(context), MB_ICONINFORMATION);

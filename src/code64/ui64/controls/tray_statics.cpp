@@ -1,5 +1,5 @@
 // The tray-information statics: on one line, the tray's name, the paper loaded in it (cut
-// with an ellipsis when the static is too narrow), the orientation mark and the media.
+// with an ellipsis when the static is too narrow) and the media.
 #include "ui64/controls/tray_statics.h"
 
 #include "foundation/context_records.h"
@@ -14,8 +14,6 @@
 
 namespace {
 constexpr WORD kStringTraySuffix = 854;
-constexpr int kPictureOrientationPlain = 6193;
-constexpr int kPictureOrientationTurned = 6194;
 constexpr int kFirstExtensionTray = 29;
 constexpr int kLastExtensionTray = 31;
 constexpr WCHAR kMediaSeparator[] = u" / ";
@@ -92,9 +90,9 @@ void AppendNameSeparator(WCHAR* name) {
   Append(name, n > 0 && name[n - 1] == u':' ? u" " : u": ", kScratchTextChars);
 }
 
-// After the name: the paper text, the mark and "/media", each moving the left edge on.
-void PaintPaperAndMarks(PrinterContext* context, const PageRecord* page, ControlRecord* control, HDC dc,
-                        RECT* rect, int trayIndex, int mode, LONG textHeight) {
+// After the name: the paper text and " / media", each moving the left edge on.
+void PaintPaperAndMedia(PrinterContext* context, HDC dc, RECT* rect, int trayIndex, int mode,
+                        LONG textHeight) {
   const ControlRecord* paperChoice =
       FindControlById(context, nullptr, kControl_RPD_IDC_OPTION_CHOICE_PAPERSIZE);
   const ControlRecord* mediaChoice =
@@ -110,7 +108,7 @@ void PaintPaperAndMarks(PrinterContext* context, const PageRecord* page, Control
   }
   if (paperChoice) {
     LONG kept = 0;
-    if (!IsExtensionTray(trayIndex)) kept = textHeight + (withMedia ? TextWidth(dc, media) : 0);
+    if (!IsExtensionTray(trayIndex) && withMedia) kept = TextWidth(dc, media);
     WCHAR paper[kScratchTextChars];
     ChoiceText(context, paperChoice, TraySetting(kSetting_rdmTray1Paper, trayIndex), paper);
     LONG paperWidth = TextWidth(dc, paper);
@@ -120,11 +118,9 @@ void PaintPaperAndMarks(PrinterContext* context, const PageRecord* page, Control
     DrawTextW(dc, paper, -1, &box, kPaperTextFormat);
     rect->left = box.right;
   }
-  int mark = TrayOrientationPicture(context, trayIndex);
-  if (!mark) return;
-  DrawPictureLayer(context, page, control, dc, rect, 0, 0, static_cast<uint64_t>(mark), kPictureOver, 0);
-  rect->left += textHeight;
-  if (withMedia) DrawLine(dc, *rect, media, textHeight);
+  // No orientation mark between paper and media: on one line of text it read as a glyph no one
+  // could name. The Options page's tray list says the feed in words.
+  if (withMedia && !IsExtensionTray(trayIndex)) DrawLine(dc, *rect, media, textHeight);
 }
 
 void PaintTray(PrinterContext* context, const PageRecord* page, ControlRecord* control, int trayIndex,
@@ -150,7 +146,7 @@ void PaintTray(PrinterContext* context, const PageRecord* page, ControlRecord* c
     DrawLine(dc, rect, name, metrics.tmHeight);
     if (mode != kTrayInfoName) {
       rect.left += TextWidth(dc, name);
-      PaintPaperAndMarks(context, page, control, dc, &rect, trayIndex, mode, metrics.tmHeight);
+      PaintPaperAndMedia(context, dc, &rect, trayIndex, mode, metrics.tmHeight);
     }
     if (oldFont) SelectObject(dc, oldFont);
     SetBkColor(dc, oldBack);
@@ -206,12 +202,4 @@ INT_PTR PaintTrayStatic(PrinterContext* context, const PageRecord* page, Control
     if (row->controlId == static_cast<SHORT>(control->controlId))
       return PaintTrayWithMedia(context, page, control, message, row->trayIndex);
   return 0;
-}
-
-// Exactly one of "the machine feeds turned" and "the tray holds its paper turned" turns the mark.
-int TrayOrientationPicture(PrinterContext* context, int trayIndex) {
-  if (IsExtensionTray(trayIndex)) return 0;
-  bool turnedFeed = GetItemValue(context, kSetting_rdmMachineTypeFeed) == 1;
-  bool turnedPaper = GetItemValue(context, TraySetting(kSetting_rdmTrayOrient0, trayIndex)) != 0;
-  return turnedFeed != turnedPaper ? kPictureOrientationTurned : kPictureOrientationPlain;
 }

@@ -1,6 +1,5 @@
-// The tray-information statics: a tray's name, the paper loaded in it, an orientation mark and
-// its media, painted into a static control. The feature modules' pages paint theirs through
-// these calls.
+// The tray-information statics: a tray's name, the paper loaded in it and its media, painted into a static
+// control. The feature modules' pages paint theirs through these calls.
 #pragma once
 #include "kolt/page_records.h"
 #include "winsub/user.h"
@@ -8,8 +7,8 @@
 struct PrinterContext;
 
 enum TrayInfoMode : int {
-  kTrayInfoWithMedia = 0,  // name, paper size, orientation mark and media
-  kTrayInfoWithPaper = 1,  // name, paper size and orientation mark
+  kTrayInfoWithMedia = 0,  // name, paper size and media
+  kTrayInfoWithPaper = 1,  // name and paper size
   kTrayInfoName = 2,       // the name alone
 };
 
@@ -28,6 +27,3 @@ INT_PTR PaintTrayName(PrinterContext* context, const PageRecord* page, ControlRe
 // lacks.
 INT_PTR PaintTrayStatic(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                         UINT message);
-// The picture of the tray's orientation mark: turned when exactly one of the machine's feed and
-// the tray's paper is turned, else plain; 0 for the extension trays, which show none.
-int TrayOrientationPicture(PrinterContext* context, int trayIndex);

@@ -44,7 +44,9 @@ enum : WORD {
 // The check-box pictures of an option entry, plain and greyed, and the orientation pictures of
 // a tray row.
 enum : int { kUnchecked = 7001, kUncheckedGrey = 7002, kChecked = 7003, kCheckedGrey = 7004 };
-enum : int { kOrientationPlain = 6193, kOrientationTurned = 6194 };
+// The feed radio buttons' labels, which the machine's own feed decides between.
+constexpr UINT kStringFeedShortEdge = 13724;
+constexpr UINT kStringFeedLongEdge = 13725;
 // The four column titles of the tray list: name, paper, orientation, media.
 constexpr UINT kFirstColumnTitle = 6001;
 constexpr int kTrayColumns = 4;
@@ -480,8 +482,18 @@ void TrayCellTexts(PrinterContext* context, int bit, WCHAR* paper, WCHAR* media)
   if (!media[0]) LoadResourceString(context, kNotReportedText, media, kTextChars, 1);
 }
 
-// Each column as wide as its widest text (the header's or a row's, in the font its rows are drawn in), the
-// orientation picture's column as its header; the last column takes the room left.
+// How the tray feeds its paper, in the words of the feed radio buttons: the machine's feed
+// swaps their labels, so the tray's orientation reads the label of the button it stands for.
+// A picture mark here read as a glyph no one could name.
+void TrayFeedText(PrinterContext* context, int bit, WCHAR* feed) {
+  bool turned = GetMappedValue(context, TraySetting(kSetting_rdmTrayOrient0, bit)) != 0;
+  bool machineTurned = GetMappedValue(context, kSetting_rdmMachineTypeFeed) != 0;
+  UINT text = turned == machineTurned ? kStringFeedLongEdge : kStringFeedShortEdge;
+  LoadResourceString(context, text, feed, kTextChars, 0);
+}
+
+// Each column as wide as its widest text (the header's or a row's, in the font its rows are
+// drawn in); the last column takes the room left.
 void FitTrayColumns(PrinterContext* context, HWND list) {
   constexpr int kCellPadding = 8;
   HDC dc = GetDC(list);
@@ -512,6 +524,8 @@ void FitTrayColumns(PrinterContext* context, HWND list) {
     TrayCellTexts(context, bit, text, media);
     widen(1, text);
     widen(3, media);
+    TrayFeedText(context, bit, text);
+    widen(2, text);
   }
   ReleaseDC(list, dc);
   RECT client{};
@@ -535,8 +549,7 @@ RowColours TrayRowColours(const ControlRecord* control, const DRAWITEMSTRUCT* dr
   return {COLOR_WINDOW, COLOR_MENUTEXT};
 }
 
-void DrawTrayRow(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
-                 const DRAWITEMSTRUCT* draw) {
+void DrawTrayRow(PrinterContext* context, const ControlRecord* control, const DRAWITEMSTRUCT* draw) {
   HWND list = control->window;
   WCHAR name[kTextChars] = {};
   LVITEMW row{};
@@ -554,8 +567,8 @@ void DrawTrayRow(PrinterContext* context, const PageRecord* page, const ControlR
   WCHAR paper[kTextChars] = {};
   WCHAR media[kTextChars] = {};
   TrayCellTexts(context, bit, paper, media);
-  bool turned = GetMappedValue(context, TraySetting(kSetting_rdmTrayOrient0, bit)) != 0;
-  bool feedTurned = GetMappedValue(context, kSetting_rdmMachineTypeFeed) == 1;
+  WCHAR feed[kTextChars] = {};
+  TrayFeedText(context, bit, feed);
   RECT cell = draw->rcItem;
   for (int column = 0; column < kTrayColumns; ++column) {
     cell.right =
@@ -563,12 +576,8 @@ void DrawTrayRow(PrinterContext* context, const PageRecord* page, const ControlR
     if (column == 0) DrawClippedText(dc, cell, cell.left, height, name);
     if (column == 1) DrawClippedText(dc, cell, cell.left, height, paper);
     if (column == 3) DrawClippedText(dc, cell, cell.left, height, media);
-    if (column == 2) {
-      FillRect(dc, &cell, GetSysColorBrush(colours.fill));
-      int picture = turned == feedTurned ? kOrientationTurned : kOrientationPlain;
-      // The automatic tray feeds from whichever tray it picks: no feed of its own to show.
-      if (paper[0]) DrawPicture(context, page, control, dc, &cell, picture);
-    }
+    // The automatic tray feeds from whichever tray it picks: no feed of its own to show.
+    if (column == 2 && paper[0] && feed[0]) DrawClippedText(dc, cell, cell.left, height, feed);
     cell.left = cell.right;
   }
   SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
@@ -581,7 +590,7 @@ int TrayListMessage(PrinterContext* context, const PageRecord* page, ControlReco
     case WM_DRAWITEM: {
       const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (!draw || draw->CtlID != control->controlId) return 0;
-      if (DrawsEntry(draw)) DrawTrayRow(context, page, control, draw);
+      if (DrawsEntry(draw)) DrawTrayRow(context, control, draw);
       DrawFocus(draw);
       return 1;
     }

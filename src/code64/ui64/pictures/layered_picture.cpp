@@ -194,7 +194,11 @@ void DrawLayeredPicture(PrinterContext* context, const PageRecord* page, Control
 }
 
 void DrawInformationPicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
-                            HWND mark) {
+                            HWND mark, bool locked) {
   constexpr int kInformationPicture = 7006;
-  ComposePicture(context, page, control, mark, nullptr, kInformationPicture, kPictureOver, 0);
+  constexpr int kLockPicture = 7007;
+  // A lock reads as a lock, not as a note to read; a module without the lock picture shows the
+  // information picture rather than an empty square.
+  int picture = locked && FindPictureResource(context, kLockPicture) ? kLockPicture : kInformationPicture;
+  ComposePicture(context, page, control, mark, nullptr, picture, kPictureOver, 0);
 }

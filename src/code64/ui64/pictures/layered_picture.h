@@ -16,6 +16,7 @@ void DrawLayeredPicture(PrinterContext* context, const PageRecord* page, Control
 // Whether the control's layered picture draws nothing: no node or an empty value list.
 bool LayeredPictureShowsNothing(const ControlRecord* control);
 
-// The information picture of an information mark, drawn into the mark's window.
+// The picture of an information mark, drawn into the mark's window: the lock picture for a
+// locked control, else the information picture.
 void DrawInformationPicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
-                            HWND mark);
+                            HWND mark, bool locked);

@@ -109,17 +109,12 @@ void PutItemText(PrinterContext* context, OptionItem* item, WCHAR* buffer, DWORD
   Put(buffer, capacity, text);
 }
 
+// A stamp kind reads as the model names it in the person's language, not in the words of the
+// language the driver was first written in.
 void FormatStampKind(PrinterContext* context, INT_PTR kind, WCHAR* buffer, DWORD capacity) {
-  switch (kind) {
-    case kStampText:
-      return Put(buffer, capacity, u"文字ｽﾀﾝﾌﾟ");
-    case kStampImage:
-      return Put(buffer, capacity, u"ｲﾒｰｼﾞｽﾀﾝﾌﾟ");
-    case kStampOverlay:
-      return Put(buffer, capacity, u"合成");
-    default:
-      return PutString(context, kStringOtherStamp, buffer, capacity);
-  }
+  if (kind == kStampText || kind == kStampImage || kind == kStampOverlay)
+    return FormatList(context, kSetting_rdmWmKind, kind, buffer, capacity);
+  PutString(context, kStringOtherStamp, buffer, capacity);
 }
 
 void FormatStampName(PrinterContext* context, WCHAR* buffer, DWORD capacity) {

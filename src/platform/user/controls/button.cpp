@@ -15,6 +15,10 @@ using winsub::controls::Style;
 
 const int kCheckBoxSize = 13;
 const int kCheckMarkInset = 3;
+const int kTickColumns = 7;   // as wide as the box's inside
+const int kTickStartRow = 2;  // the short stroke's first column starts this far down
+const int kTickDepth = 3;
+const int kTickTurn = 2;  // the column at the tick's foot
 const int kBoxTextGap = 4;
 const int kGroupTextIndent = 8;
 const int kGroupLineY = 6;
@@ -169,6 +173,21 @@ void DrawRadioMark(HDC dc, const ButtonState& state, const RECT& box) {
     FillDisc(dc, box, radius / 2 - 0.5, state.check == BST_CHECKED ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
 }
 
+// A ticked box shows a tick; a filled square would read as "partly set", which is what a
+// three-state box's middle state shows, greyed.
+void DrawCheckMark(HDC dc, UINT check, const RECT& box) {
+  RECT mark = box;
+  InflateRect(&mark, -kCheckMarkInset, -kCheckMarkInset);
+  if (check == BST_INDETERMINATE) winsub::controls::FillColour(dc, mark, COLOR_GRAYTEXT);
+  if (check != BST_CHECKED) return;
+  // Each column of the tick is three pixels deep: down for two columns, then up to the right.
+  for (int column = 0; column < kTickColumns; ++column) {
+    int top = kTickStartRow + kTickTurn - std::abs(column - kTickTurn);
+    LONG x = mark.left + column, y = mark.top + top;
+    winsub::controls::FillColour(dc, {x, y, x + 1, y + kTickDepth}, COLOR_WINDOWTEXT);
+  }
+}
+
 void DrawCheck(HWND hwnd, HDC dc, const ButtonState& state, const RECT& client) {
   winsub::controls::FillBackground(hwnd, dc, client, WM_CTLCOLORBTN, COLOR_BTNFACE);
   int top = client.top + ((client.bottom - client.top) - kCheckBoxSize) / 2;
@@ -180,11 +199,7 @@ void DrawCheck(HWND hwnd, HDC dc, const ButtonState& state, const RECT& client) 
     winsub::controls::FillColour(dc, box, state.pushed ? COLOR_BTNFACE : COLOR_WINDOW);
     winsub::controls::DrawEdge3d(dc, box, true);
   }
-  if (state.check != BST_UNCHECKED && type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON) {
-    RECT mark = box;
-    InflateRect(&mark, -kCheckMarkInset, -kCheckMarkInset);
-    winsub::controls::FillColour(dc, mark, state.check == BST_CHECKED ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
-  }
+  if (type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON) DrawCheckMark(dc, state.check, box);
   RECT text{box.right + kBoxTextGap, client.top, client.right, client.bottom};
   winsub::controls::DrawControlText(dc, state.font, winsub::controls::WindowText(hwnd), text,
                                     IsWindowEnabled(hwnd));

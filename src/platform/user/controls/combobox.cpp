@@ -7,6 +7,7 @@
 #include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
 #include "user/controls/list_items.h"
+#include "user/controls/scroll_parts.h"
 #include "user/controls/user_actions.h"
 
 namespace {
@@ -191,6 +192,9 @@ LRESULT OnPaint(HWND hwnd, const ComboState& state) {
   RECT button{field.right - 2 - kButtonWidth, field.top + 2, field.right - 2, field.bottom - 2};
   winsub::controls::FillColour(dc, button, COLOR_BTNFACE);
   winsub::controls::DrawEdge3d(dc, button, state.dropped);
+  RECT arrow = button;
+  if (state.dropped) OffsetRect(&arrow, 1, 1);
+  winsub::controls::PaintArrowGlyph(dc, arrow, true, false, IsWindowEnabled(hwnd));
   RECT entry{field.left + 3, field.top + 3, button.left - 1, field.bottom - 3};
   bool focused = winsub::controls::HasFocus(hwnd) && !state.dropped;
   DrawEntry(hwnd, dc, state, state.current, entry, ODS_COMBOBOXEDIT | (focused ? ODS_FOCUS : 0));

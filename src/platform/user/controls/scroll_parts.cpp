@@ -9,10 +9,11 @@ const int kMinimumThumb = 8;
 const int kGlyphRows = 4;  // the arrow's triangle: rows of 7, 5, 3 and 1 pixels
 // Half face, half highlight: how the checkered channel looks.
 const COLORREF kChannelColour = 234u | (232u << 8) | (228u << 16);
+}  // namespace
 
 // A filled triangle pointing up or down (left or right), centred in the arrow box: row 0 is
 // the tip, nearest the end the arrow points to.
-void PaintGlyph(HDC dc, const RECT& box, bool vertical, bool first, bool enabled) {
+void PaintArrowGlyph(HDC dc, const RECT& box, bool vertical, bool first, bool enabled) {
   int cx = (box.left + box.right) / 2;
   int cy = (box.top + box.bottom) / 2;
   int colour = enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT;
@@ -24,7 +25,6 @@ void PaintGlyph(HDC dc, const RECT& box, bool vertical, bool first, bool enabled
     FillColour(dc, line, colour);
   }
 }
-}  // namespace
 
 int BarTopPosition(const BarValues& values) {
   int top = values.max - (values.page > 0 ? static_cast<int>(values.page) - 1 : 0);
@@ -84,7 +84,7 @@ void PaintBar(HDC dc, const RECT& bar, const BarLayout& layout, const BarLook& l
     FillColour(dc, parts[i], COLOR_BTNFACE);
     DrawEdge3d(dc, parts[i], false);
   }
-  PaintGlyph(dc, first, look.vertical, true, look.firstArrowEnabled);
-  PaintGlyph(dc, second, look.vertical, false, look.secondArrowEnabled);
+  PaintArrowGlyph(dc, first, look.vertical, true, look.firstArrowEnabled);
+  PaintArrowGlyph(dc, second, look.vertical, false, look.secondArrowEnabled);
 }
 }  // namespace winsub::controls

@@ -39,5 +39,8 @@ struct BarLook {
   bool secondArrowEnabled;
   bool thumb;
 };
+// An arrow button's triangle, centred in its box, greyed when the arrow cannot move: first
+// points up (vertical) or left, else down or right. A drop-down combo's button shows it too.
+void PaintArrowGlyph(HDC dc, const RECT& box, bool vertical, bool first, bool enabled);
 void PaintBar(HDC dc, const RECT& bar, const BarLayout& layout, const BarLook& look, HBRUSH channel);
 }  // namespace winsub::controls

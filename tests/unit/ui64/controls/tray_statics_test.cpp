@@ -82,22 +82,19 @@ TEST_F(TrayStaticsTest, OnlyStaticsOfTheTable) {
   EXPECT_EQ(PaintTrayStatic(context_, page_, nullptr, WM_PAINT), 0);
   EXPECT_EQ(PaintTrayStatic(context_, page_, nullptr, WM_ERASEBKGND), 0);
 }
-// The orientation mark turns when exactly one of the machine's feed and the tray's paper is
-// turned; the extension trays show none.
-TEST_F(TrayStaticsTest, TheOrientationMarkFollowsEitherTurnButNotBoth) {
-  struct Case {
-    INT_PTR feed, orient;
-    int tray, picture;
-  } const cases[] = {
-      {0, 0, 0, 6193}, {1, 0, 0, 6194}, {0, 1, 0, 6194}, {1, 1, 0, 6193},
-      {0, 1, 3, 6194}, {1, 1, 29, 0},   {0, 0, 30, 0},   {1, 0, 31, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.feed) + " " + std::to_string(c.orient) + " tray " + std::to_string(c.tray));
-    SetItemValue(context_, kSetting_rdmMachineTypeFeed, c.feed);
-    SetItemValue(context_, static_cast<WORD>(kSetting_rdmTrayOrient0 + c.tray), c.orient);
-    EXPECT_EQ(TrayOrientationPicture(context_, c.tray), c.picture);
-    SetItemValue(context_, static_cast<WORD>(kSetting_rdmTrayOrient0 + c.tray), 0);
-  }
+// No picture between paper and media, whatever the machine's feed and the tray's orientation:
+// the feed mark read as a glyph no one could name, and the Options page says the feed in words.
+TEST_F(TrayStaticsTest, NoFeedMarkOnTheLine) {
+  for (INT_PTR feed : {0, 1})
+    for (INT_PTR orient : {0, 1}) {
+      SCOPED_TRACE(std::to_string(feed) + " " + std::to_string(orient));
+      SetItemValue(context_, kSetting_rdmMachineTypeFeed, feed);
+      SetItemValue(context_, kSetting_rdmTrayOrient0, orient);
+      winsub::gdi::SetDrawingLog(true);
+      EXPECT_EQ(PaintTrayInfo(context_, page_, control_, WM_PAINT, 0, kTrayInfoWithMedia), 1);
+      winsub::gdi::SetDrawingLog(false);
+      for (const winsub::gdi::DrawRecord& r : winsub::gdi::DrawingLog())
+        EXPECT_TRUE(r.call == "ExtTextOutW" || r.call == "DrawTextW" || r.call == "FillRect") << r.call;
+    }
 }
 }  // namespace

@@ -69,6 +69,8 @@ std::map<UINT, std::u16string> OptionPageStrings() {
           {6002, u"Paper"},
           {6003, u"Orientation"},
           {6004, u"Media"},
+          {13724, u"Short edge first"},
+          {13725, u"Long edge first"},
           {kOptPageFanEntry, u"Fan"},
           {kOptPageRemoteEntry, u"Remote"},
           {2, u"Upper tray"},
@@ -469,11 +471,14 @@ TEST_F(OptionPageTest, ATrayRowDrawsItsCellsAtTheColumns) {
     left[column] = left[column - 1] + static_cast<LONG>(SendMessageW(trays_->window, LVM_GETCOLUMNWIDTH,
                                                                      static_cast<WPARAM>(column - 1), 0));
   std::vector<winsub::gdi::DrawRecord> texts = Texts(Draw(trays_, 1, kOptPageSecondTray, ODS_SELECTED));
-  ASSERT_EQ(texts.size(), 3u);
+  // The feed in the words of the feed buttons, where a picture once stood.
+  ASSERT_EQ(texts.size(), 4u);
   EXPECT_EQ(texts[0].text, u"Lower tray");
   EXPECT_EQ(texts[0].point.x, 0);
   EXPECT_EQ(texts[1].point.x, left[1]);
-  EXPECT_EQ(texts[2].point.x, left[3]);
+  EXPECT_EQ(texts[2].text, u"Long edge first");
+  EXPECT_EQ(texts[2].point.x, left[2]);
+  EXPECT_EQ(texts[3].point.x, left[3]);
   // The name's column holds the name whole.
   SIZE name{};
   HDC dc = GetDC(trays_->window);

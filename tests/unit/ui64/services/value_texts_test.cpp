@@ -32,6 +32,8 @@ class SettingValueTextTest : public UiContextTest {
     UseStrings({{370, u"On"},
                 {371, u"Off"},
                 {96, u"No stamp"},
+                {40049, u"Text stamp"},
+                {40050, u"Image stamp"},
                 {60405, u"Fast"},
                 {kCopiesUnit, u" mm"},
                 {2131, u"Replaced before it is shown"}});
@@ -129,8 +131,8 @@ TEST_F(SettingValueTextTest, TheStampKindAndTheStampNameOfThatKind) {
     const char16_t* nameText;
   };
   const Case cases[] = {
-      {1, u"文字ｽﾀﾝﾌﾟ", u"DRAFT"},
-      {2, u"ｲﾒｰｼﾞｽﾀﾝﾌﾟ", u""},
+      {1, u"Text stamp", u"DRAFT"},
+      {2, u"Image stamp", u""},
       {0, u"No stamp", u"No stamp"},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,173 @@
+// kolthost ui check: how the controls came out of the paint, read from the window's pixels.
+#include "ui_check_drawn.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "ui_check_looks.h"
+#include "winsub/commctrl.h"
+#include "winsub/window_picture.h"
+#include "winsub/wtext.h"
+
+namespace ui = winsub::host::ui;
+
+namespace {
+// A drop-down combo's field is its text's height and this much frame; its button stands at
+// its right end, as tall as the field less the frame.
+constexpr int kComboFrame = 6;
+// Inside the button's or the box's edge.
+constexpr int kEdgeInset = 4;
+constexpr int kCheckBoxSize = 13;
+constexpr int kBoxEdge = 2;
+// Colours further apart than this (red, green and blue differences summed) are ink on a face.
+constexpr int kInkDistance = 96;
+
+struct Pixels {
+  uint32_t width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+bool ReadPixels(HWND hwnd, Pixels* out) {
+  return ui::ReadWindowPixels(hwnd, false, &out->width, &out->height, &out->rgb) &&
+         out->rgb.size() >= size_t{3} * out->width * out->height;
+}
+
+bool IsInk(const uint8_t* pixel, const uint8_t* face) {
+  return std::abs(pixel[0] - face[0]) + std::abs(pixel[1] - face[1]) + std::abs(pixel[2] - face[2]) >
+         kInkDistance;
+}
+
+struct Ink {
+  int count = 0;
+  int left = 0, top = 0, right = -1, bottom = -1;  // the box round the ink, inclusive
+};
+
+// The ink inside the rectangle against the colour of its top left pixel, its face.
+Ink InkIn(const Pixels& p, int left, int top, int right, int bottom) {
+  Ink ink;
+  if (left < 0 || top < 0 || right > static_cast<int>(p.width) || bottom > static_cast<int>(p.height) ||
+      left >= right || top >= bottom)
+    return ink;
+  const uint8_t* face = p.At(left, top);
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      if (!IsInk(p.At(x, y), face)) continue;
+      if (ink.count++ == 0) {
+        ink.left = ink.right = x;
+        ink.top = ink.bottom = y;
+      }
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+      ink.top = std::min(ink.top, y);
+      ink.bottom = std::max(ink.bottom, y);
+    }
+  return ink;
+}
+
+bool IsDropDown(HWND hwnd) { return IsClass(hwnd, u"COMBOBOX") && (StyleOf(hwnd) & 3) != CBS_SIMPLE; }
+
+bool IsCheckBox(HWND hwnd) {
+  if (!IsClass(hwnd, u"BUTTON") || (StyleOf(hwnd) & BS_PUSHLIKE)) return false;
+  LONG type = ButtonType(hwnd);
+  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
+}
+
+// A drop-down combo's button: some ink on its face, the arrow.
+bool ShowsArrow(HWND combo) {
+  Pixels p;
+  if (!ReadPixels(combo, &p)) return true;
+  LRESULT item = SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  int field = std::min(static_cast<int>(p.height), static_cast<int>(item) + kComboFrame);
+  int side = field - 2 * kEdgeInset;
+  int right = static_cast<int>(p.width) - kEdgeInset;
+  return InkIn(p, right - side, kEdgeInset, right, field - kEdgeInset).count > 0;
+}
+
+// A ticked box: ink inside its edge that does not fill the box round it, as a square would.
+bool ShowsTick(HWND box) {
+  Pixels p;
+  if (!ReadPixels(box, &p)) return true;
+  int top = (static_cast<int>(p.height) - kCheckBoxSize) / 2;
+  Ink ink = InkIn(p, kBoxEdge, top + kBoxEdge, kCheckBoxSize - kBoxEdge, top + kCheckBoxSize - kBoxEdge);
+  int area = (ink.right - ink.left + 1) * (ink.bottom - ink.top + 1);
+  return ink.count > 0 && ink.count < area;
+}
+
+// The range of a spin, scroll bar or slider; false for any other control.
+bool RangeOf(HWND hwnd, int* low, int* high) {
+  if (IsClass(hwnd, u"msctls_trackbar32")) {
+    *low = static_cast<int>(SendMessageW(hwnd, TBM_GETRANGEMIN, 0, 0));
+    *high = static_cast<int>(SendMessageW(hwnd, TBM_GETRANGEMAX, 0, 0));
+    return true;
+  }
+  if (!IsClass(hwnd, u"SCROLLBAR")) return false;
+  INT from = 0, to = 0;
+  SendMessageW(hwnd, SBM_GETRANGE, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  *low = from;
+  *high = to;
+  return true;
+}
+
+// A number field showing 0 that reads as no value: the spin or slider beside it cannot reach 0,
+// or nothing beside it (a unit right of it, a spin or slider on either side) says what the 0
+// counts.
+bool ShowsEmptyZero(HWND edit, HWND parent) {
+  constexpr LONG kReach = 12;  // how far from the field its unit or slider may stand
+  if (TextOf(edit) != u"0") return false;
+  RECT e = RectOn(edit, parent);
+  bool explained = false;
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (c == edit || !IsWindowVisible(c)) continue;
+    RECT r = RectOn(c, parent);
+    if (r.top >= e.bottom || r.bottom <= e.top) continue;
+    bool right = r.left >= e.right && r.left - e.right <= kReach;
+    bool left = r.right <= e.left && e.left - r.right <= kReach;
+    int low = 0, high = 0;
+    if ((right || left) && RangeOf(c, &low, &high)) {
+      if (low < high && low > 0) return true;
+      explained = true;
+    } else if (right && IsClass(c, u"STATIC") && !TextOf(c).empty()) {
+      explained = true;
+    }
+  }
+  return !explained;
+}
+
+// Whether the control lies inside the window a person sees: a control the window's own bounds
+// cut off shows nothing to read.
+bool InsideWindow(HWND control, const RECT& window) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  return r.left >= window.left && r.top >= window.top && r.right <= window.right && r.bottom <= window.bottom;
+}
+
+bool IsNumberField(HWND hwnd) { return IsClass(hwnd, u"EDIT") && !(StyleOf(hwnd) & ES_MULTILINE); }
+
+void Look(HWND parent, const RECT& window, std::vector<DrawnFault>* out) {
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(c)) continue;
+    if (IsClass(c, u"#32770")) {
+      Look(c, window, out);
+      continue;
+    }
+    if (!InsideWindow(c, window)) continue;
+    std::string text = winsub::Utf16ToUtf8(TextOf(c));
+    if (IsDropDown(c) && !ShowsArrow(c)) out->push_back({kDrawnNoArrow, GetDlgCtrlID(c), text});
+    if (IsCheckBox(c) && SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED && !ShowsTick(c))
+      out->push_back({kDrawnNoTick, GetDlgCtrlID(c), text});
+    if (IsNumberField(c) && ShowsEmptyZero(c, parent))
+      out->push_back({kDrawnZeroNumber, GetDlgCtrlID(c), text});
+  }
+}
+}  // namespace
+
+std::vector<DrawnFault> FindDrawnFaults(HWND window) {
+  std::vector<DrawnFault> out;
+  if (!ui::RenderWindow(window)) return out;
+  RECT bounds{};
+  GetWindowRect(window, &bounds);
+  Look(window, bounds, &out);
+  return out;
+}

@@ -1,0 +1,26 @@
+// What kolthost ui check reads off a window as a person sees it drawn: a drop-down combo box
+// whose button shows no arrow, a ticked check box that shows no tick (a filled square reads as
+// "partly set"), both from the window's pixels after it was painted; and a number field showing
+// 0 where 0 is no value (its spin or slider cannot reach 0, or no unit beside it says 0 of what).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "winsub/user.h"
+
+enum DrawnClass {
+  kDrawnNoArrow,
+  kDrawnNoTick,
+  kDrawnZeroNumber,
+  kDrawnClassCount,
+};
+
+struct DrawnFault {
+  DrawnClass drawn;
+  int control;
+  std::string text;
+};
+
+// The faults of the window's visible controls (a file dialog's template part included); the
+// window is painted first.
+std::vector<DrawnFault> FindDrawnFaults(HWND window);
