@@ -18,9 +18,12 @@
 #include "in_process/model_facts.h"
 #include "in_process/model_names.h"
 #include "ui_check_cut.h"
+#include "ui_check_files.h"
+#include "ui_check_isolation.h"
 #include "ui_check_looks.h"
 #include "ui_state.h"
 #include "winsub/commctrl.h"
+#include "winsub/commdlg.h"
 #include "winsub/gdi.h"
 #include "winsub/host/controls_host.h"
 #include "winsub/host/gdi_host.h"
@@ -71,17 +74,23 @@ enum Category {
   kUnlabelledSlider,
   kBlankPicture,
   kCheckManyValues,
+  // A file dialog's file of its type that its list does not show.
+  kHiddenFile,
   kCategoryCount
 };
 const std::array<const char*, kCategoryCount> kCategoryNames = {
-    "numberLabel",      "derivedLabel", "emptyCheckText",  "paintedDots",  "overlap",     "clipped",
-    "emptyCombo",       "deadButton",   "orphanLabel",     "noChoice",     "placeholder", "outOfRange",
-    "buttonsOnly",      "emptyGroup",   "unlabelledField", "helpNotWords", "wideGap",     "emptyList",
-    "unlabelledSlider", "blankPicture", "checkManyValues"};
+    "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap", "clipped", "emptyCombo",
+    "deadButton", "orphanLabel", "noChoice", "placeholder", "outOfRange", "buttonsOnly", "emptyGroup",
+    "unlabelledField", "helpNotWords", "wideGap", "emptyList", "unlabelledSlider", "blankPicture",
+    "checkManyValues",
+    // A file dialog's column.
+    "hiddenFile"};
 const std::array<const char*, kCategoryCount> kCategoryHeads = {
-    "number",  "derived", "nocheck",  "dots",   "overlap", "clipped", "nocombo",
-    "dead",    "orphan",  "nochoice", "holder", "range",   "buttons", "nogroup",
-    "nolabel", "help",    "gap",      "nolist", "slider",  "picture", "manyval"};
+    "number", "derived", "nocheck", "dots", "overlap", "clipped", "nocombo", "dead", "orphan", "nochoice",
+    "holder", "range", "buttons", "nogroup", "nolabel", "help", "gap", "nolist", "slider", "picture",
+    "manyval",
+    // A file dialog's column.
+    "nofile"};
 
 struct Finding {
   Category category;
@@ -512,8 +521,12 @@ void Inspect(Checker* c, WindowReport* r, HWND window, HWND frame) {
   CheckManyValueSwitches(*c, r, page, controls);
   CheckOverlaps(r, window);
   CheckPaint(r, window, frame);
+  for (const std::u16string& name : FilesTheListHides(window)) Add(r, kHiddenFile, kFileList, Utf8(name));
+  // A file dialog's list of files is a picker: nothing is chosen in it until the person picks.
+  bool fileDialog = IsFileDialog(window);
   for (const LookFault& f : FindLookFaults(window, r->kind == "dialog", GroupTitles(page)))
-    if (f.look != kLookPlaceholder || !HasId(*r, kPlaceholder, f.control))
+    if ((f.look != kLookPlaceholder || !HasId(*r, kPlaceholder, f.control)) &&
+        !(fileDialog && f.look == kLookNoChoice && f.control == kFileList))
       Add(r, static_cast<Category>(kOrphanLabel + static_cast<int>(f.look)), f.control, f.text);
   for (const LookFault& f :
        FindHelpFaults(window, [c, page](HWND control) { return ShownHelp(c, page, control); }))
@@ -1006,11 +1019,17 @@ bool CheckSheet(const std::string& printerName, bool device, const std::string& 
   c.pictures = pictures;
   c.valueCounts = ValueCountsOfModel(ModelFileOf(printerName));
   c.reports.reserve(4096);  // reports are filled through pointers while more are added
+  // The OKs the walks keep save presets, settings files and printer data: each sheet's check
+  // starts from the printer as the person left it, and leaves it so.
+  KeptPrinterState kept = KeepPrinterState(printerName);
+  if (!kept.read)
+    std::fprintf(stderr, "kolthost: ui check: the printer's files could not be read to be put back\n");
   bool ran = WalkSheet(&c, printerName, device);
   c.keepOks = true;
   c.retry = true;
   if (ran) WalkSheet(&c, printerName, device);
   if (ran) WalkParticular(&c, printerName, device);
+  PutPrinterStateBack(printerName, kept);
   for (WindowReport& r : c.reports) reports->push_back(std::move(r));
   return ran;
 }
