@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -512,6 +513,24 @@ TEST_F(DeployedUserCodeJob, TheJobCarriesTheDeployedCode) {
   const std::string commands = CommandBlocks(dump.json);
   EXPECT_NE(commands.find("@PJL SET USERCODE=\"12345678\""), std::string::npos) << commands;
   EXPECT_EQ(GoldenDifference(commands, "tests/golden/jobs/full/user_code.txt"), "");
+}
+
+// The Version dialog shows the code the jobs carry; the versions the printer never reported are
+// left out with their labels rather than shown as "Not set".
+TEST_F(DeployedUserCodeJob, TheVersionDialogShowsTheDeployedCode) {
+  HostResult r = Ui("open document\nclick RPD_IDC_PRESET_BUTTON_VERSION\nstate\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue& window = r.json["steps"][2]["window"];
+  ASSERT_EQ(window["page"].number, 1025) << r.out.substr(0, 600);
+  std::map<long long, const JsonValue*> controls;
+  for (const JsonValue& control : window["controls"].items) controls[control["id"].number] = &control;
+  ASSERT_TRUE(controls.count(3091)) << r.out.substr(0, 600);  // RPD_IDC_VERSION_EDIT_USERCODE
+  EXPECT_EQ((*controls[3091])["text"].text, "12345678");
+  // The system and KOLT versions (3094, 3095) and their labels (3092, 3093).
+  for (long long id : {3092, 3093, 3094, 3095}) {
+    ASSERT_TRUE(controls.count(id)) << id;
+    EXPECT_FALSE((*controls[id])["visible"].boolean) << id;
+  }
 }
 
 // Options of one setting each store a value of their own: chosen, each reads back as itself

@@ -67,8 +67,12 @@ class UiCheckFullHost : public FullModelHost {
 };
 
 TEST_F(UiCheckFullHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonReadsALabel) {
+  const std::string presets = "presets --root " + root + " --printer Full --json";
+  const std::string before = Run(presets).out;
   HostResult r = Run("ui check --root " + root + " --printer Full --json");
   ASSERT_EQ(r.exit, 0) << r.err;
+  // The OKs the check kept saved presets; the printer is left with the user's own lists.
+  EXPECT_EQ(Run(presets).out, before);
   ExpectMended(r);
   // Both sheets were opened whole: the document sheet's pages and the device sheet's.
   std::set<long long> document = PagesOf(r, "document"), device = PagesOf(r, "device");
@@ -193,8 +197,11 @@ class UiCheckSampleHost : public SamplePrinterHost {
 };
 
 TEST_F(UiCheckSampleHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonReadsALabel) {
+  const std::string presets = "presets --root " + root + " --printer P --json";
+  const std::string before = Run(presets).out;
   HostResult r = Run("ui check --root " + root + " --printer P --json");
   ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(Run(presets).out, before);
   ExpectMended(r);
   ExpectNoDeadButtonOnAPage(r);
 }

@@ -100,6 +100,43 @@ TEST_F(UiFileDialogHost, TheHookRefusesAsksAndAccepts) {
   EXPECT_FALSE(Exists(Documents("x.rst")));
 }
 
+// The file dialogs list the folder's files of their type beside its folders: a settings file in
+// Documents is offered by Maintenance's Load and by Settings Files, and choosing it names it.
+TEST_F(UiFileDialogHost, TheFileListsOfferTheFolderFilesOfTheirType) {
+  WriteFile(Documents("office.rst"), "not read\r\n");
+  WriteFile(Documents("notes.txt"), "not a settings file\r\n");
+  constexpr long long kFiles = 1120, kName = 1152;
+  struct Case {
+    std::string opens, closes;
+  } const cases[] = {
+      {"click RPD_IDC_PRESET_BUTTON_MAINTENANCE\nclick RPD_IDC_MAINTENANCE_BUTTON_PRESET_LOAD\n",
+       "cancel\ncancel\n"},
+      {kSeveralFiles, "cancel\n"},
+      {kSettingsFiles, "cancel\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opens);
+    HostResult r = Ui(c.opens + "state\nset 1120 \"office.rst\"\nstate\n" + c.closes);
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+    const JsonValue* listed = nullptr;
+    const JsonValue* named = nullptr;
+    for (const JsonValue& step : r.json["steps"].items) {
+      if (step["step"].text != "state") continue;
+      for (const JsonValue& control : step["window"]["controls"].items) {
+        if (control["id"].number == kFiles && !listed) listed = &control;
+        if (control["id"].number == kName) named = &control;
+      }
+    }
+    ASSERT_NE(listed, nullptr) << r.out.substr(0, 600);
+    std::vector<std::string> items;
+    for (const JsonValue& item : (*listed)["items"].items) items.push_back(item["text"].text);
+    EXPECT_EQ(items, (std::vector<std::string>{"office.rst"}));
+    EXPECT_TRUE((*listed)["visible"].boolean);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ((*named)["text"].text, "office.rst");
+  }
+}
+
 TEST_F(UiFileDialogHost, SaveWritesTheSettingsFileAndLoadReadsItBack) {
   HostResult saved = Ui(std::string(kSettingsFiles) + "file kept\nfilebutton 5001\n");
   ASSERT_EQ(saved.exit, 0) << saved.err;

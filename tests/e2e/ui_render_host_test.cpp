@@ -146,6 +146,36 @@ TEST_F(UiRenderHost, PreviewShowsTheSheetAsChosen) {
   }
 }
 
+// The Text Stamp dialog's preview draws the stamp being made at its size, before stamp printing
+// is turned on, as the Edit page's preview does: "DRAFT" typed shows on the sheet, which stays
+// plain while the stamp has no text.
+TEST_F(UiRenderHost, TheStampDialogPreviewDrawsTheStampBeingMade) {
+  static constexpr Box kDialogPreview{14, 33, 108, 91};
+  struct Case {
+    const char* name;
+    const char* steps;
+  };
+  const Case cases[] = {
+      {"plain", ""},
+      {"draft", "set RPD_IDC_STAMP_CHAR_EDIT_CHAR \"DRAFT\"\nset RPD_IDC_STAMP_CHAR_EDIT_SIZE 200\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string dialog = dir + "/stamp_dialog_" + c.name + ".png";
+    HostResult r = Ui(std::string("open document\npage 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP\n") +
+                      c.steps + "render " + dialog + "\ncancel\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out.find("\"done\": false"), std::string::npos) << c.name << ": " << r.out;
+    ASSERT_TRUE(Crop(dialog, kDialogPreview, dir + "/stamp_preview_" + c.name + ".png")) << c.name;
+  }
+  std::vector<uint8_t> plain, draft;
+  ASSERT_TRUE(Crop(dir + "/stamp_dialog_plain.png", kDialogPreview, dir + "/plain.png", &plain));
+  ASSERT_TRUE(Crop(dir + "/stamp_dialog_draft.png", kDialogPreview, dir + "/draft.png", &draft));
+  EXPECT_NE(plain, draft);
+  EXPECT_EQ(ComparePictureFiles(dir + "/stamp_preview_draft.png",
+                                SourcePath("tests/golden/ui/stamp_dialog_preview_draft.png")),
+            "");
+}
+
 // A picture list's chosen entry keeps its picture in sight: a light tint inside a frame, not a
 // dark band. Inside the frame, dark ink covers only the picture's own lines.
 TEST_F(UiRenderHost, ChosenPictureIsFramedNotHidden) {

@@ -1028,7 +1028,8 @@ def layout_style(text):
 # every-printer box.
 FILE_PAGE_FLAGS = 0x0100 | 0x0200 | 0x0400 | 0x0800 | 0x1000 | 0x2000 | 0x8000
 FILE_DIALOG_ITEMS = {
-    "1152": ("Edit", 0x50810080), "1121": ("ListBox", 0x50A10041), "1136": ("ComboBox", 0x50210003),
+    "1152": ("Edit", 0x50810080), "1120": ("ListBox", 0x50A10043), "1121": ("ListBox", 0x50A10041),
+    "1136": ("ComboBox", 0x50210003),
     "5001": ("Button", 0x50010000), "5002": ("Button", 0x50010000), "5003": ("Button", 0x50010000),
     "2887": ("Button", 0x50010000), "2897": ("Button", 0x50010003),
 }

@@ -51,6 +51,15 @@ class FileDialogsTest : public UserTest {
     button.className = u"BUTTON";
     button.text = u"Own";
     dialog.controls.push_back(button);
+    winsub::user::DialogControl files;
+    files.style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_SORT | LBS_HASSTRINGS;
+    files.x = 8;
+    files.y = 150;
+    files.cx = 100;
+    files.cy = 60;
+    files.id = kFileList;
+    files.className = u"LISTBOX";
+    dialog.controls.push_back(files);
     winsub::host::ResourceModuleBuilder builder;
     winsub::host::AddDialog(builder, {kTemplate, u""}, dialog);
     module_ = LoadModule(builder, u"FILEDLG.DLL");
@@ -169,6 +178,45 @@ TEST_F(FileDialogsTest, ChoosingAFolderItemNamesItsFolder) {
   QueueName(u"b");
   EXPECT_TRUE(GetOpenFileNameW(&ofn));
   EXPECT_EQ(std::u16string(file_), u"C:\\data\\b.txt");
+}
+
+// The template's file list shows the folder's files of the chosen type, or of a pattern typed
+// as the name, and never its folders; choosing a file names it, and OK answers it.
+TEST_F(FileDialogsTest, TheFileListShowsTheFolderFilesOfTheTypeAndChoosingOneNamesIt) {
+  for (const char16_t* name :
+       {u"C:\\data\\sub\\b.txt", u"C:\\data\\sub\\a.txt", u"C:\\data\\sub\\c.ini", u"C:\\data\\a.txt"}) {
+    HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+  }
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\data\\sub\\folder.txt", nullptr));
+  OPENFILENAMEW ofn = Request();
+  ofn.nFilterIndex = 1;
+  auto files = [](HWND dialog) { return ui::Read(ui::FindControl(dialog, kFileList)).items; };
+  ui::QueueStep([&](HWND dialog) {
+    EXPECT_EQ(files(dialog), (std::vector<std::u16string>{u"a.txt", u"b.txt"}));
+    EXPECT_TRUE(ui::ChooseItem(ui::FindControl(dialog, kFileTypeList), 1));
+    EXPECT_EQ(files(dialog), (std::vector<std::u16string>{u"a.txt", u"b.txt", u"c.ini"}));
+    SetDlgItemTextW(dialog, kFileNameEdit, u"*.ini");
+    EXPECT_TRUE(ui::Click(ui::FindControl(dialog, IDOK)));
+    EXPECT_EQ(files(dialog), (std::vector<std::u16string>{u"c.ini"}));
+    EXPECT_TRUE(ui::ChooseItem(ui::FindControl(dialog, kFileTypeList), 0));
+    EXPECT_TRUE(ui::ChooseItem(ui::FindControl(dialog, kFileList), 1));
+    EXPECT_EQ(ui::Read(ui::FindControl(dialog, kFileNameEdit)).text, u"b.txt");
+    EXPECT_TRUE(ui::Click(ui::FindControl(dialog, IDOK)));
+  });
+  EXPECT_TRUE(GetOpenFileNameW(&ofn));
+  EXPECT_EQ(std::u16string(file_), u"C:\\data\\sub\\b.txt");
+  // The folder above lists its own files once it is chosen.
+  ofn = Request();
+  ui::QueueStep([&](HWND dialog) {
+    HWND folders = ui::FindControl(dialog, kFileFolderList);
+    SendMessageW(folders, LB_SETCURSEL, 1, 0);
+    EXPECT_TRUE(ui::DoubleClick(folders));
+    EXPECT_EQ(files(dialog), (std::vector<std::u16string>{u"a.txt"}));
+    EXPECT_TRUE(ui::Click(ui::FindControl(dialog, IDCANCEL)));
+  });
+  EXPECT_FALSE(GetOpenFileNameW(&ofn));
 }
 
 TEST_F(FileDialogsTest, AMissingFolderIsRefusedWhenThePathMustExist) {

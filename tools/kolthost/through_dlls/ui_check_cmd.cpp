@@ -19,10 +19,13 @@
 #include "in_process/model_names.h"
 #include "ui_check_cut.h"
 #include "ui_check_drawn.h"
+#include "ui_check_files.h"
+#include "ui_check_isolation.h"
 #include "ui_check_looks.h"
 #include "ui_check_nodes.h"
 #include "ui_state.h"
 #include "winsub/commctrl.h"
+#include "winsub/commdlg.h"
 #include "winsub/gdi.h"
 #include "winsub/host/controls_host.h"
 #include "winsub/host/gdi_host.h"
@@ -81,6 +84,8 @@ enum Category {
   kNoArrow,
   kNoTick,
   kZeroNumber,
+  // A file dialog's file of its type that its list does not show.
+  kHiddenFile,
   kCategoryCount
 };
 const std::array<const char*, kCategoryCount> kCategoryNames = {
@@ -91,7 +96,9 @@ const std::array<const char*, kCategoryCount> kCategoryNames = {
     // Controls that change nothing.
     "noNode", "greyedDialog", "noReason",
     // how the controls are drawn
-    "noArrow", "noTick", "zeroNumber"};
+    "noArrow", "noTick", "zeroNumber",
+    // A file dialog's column.
+    "hiddenFile"};
 const std::array<const char*, kCategoryCount> kCategoryHeads = {
     "number", "derived", "nocheck", "dots", "overlap", "clipped", "nocombo", "dead", "orphan", "nochoice",
     "holder", "range", "buttons", "nogroup", "nolabel", "help", "gap", "nolist", "slider", "picture",
@@ -99,7 +106,9 @@ const std::array<const char*, kCategoryCount> kCategoryHeads = {
     // Controls that change nothing.
     "nonode", "greyed", "noreason",
     // how the controls are drawn
-    "arrow", "tick", "zero"};
+    "arrow", "tick", "zero",
+    // A file dialog's column.
+    "nofile"};
 
 struct Finding {
   Category category;
@@ -545,8 +554,12 @@ void Inspect(Checker* c, WindowReport* r, HWND window, HWND frame) {
   for (const NodelessSwitch& f : FindGreyedWithoutReason(window)) Add(r, kNoReason, f.control, f.text);
   CheckOverlaps(r, window);
   CheckPaint(r, window, frame);
+  for (const std::u16string& name : FilesTheListHides(window)) Add(r, kHiddenFile, kFileList, Utf8(name));
+  // A file dialog's list of files is a picker: nothing is chosen in it until the person picks.
+  bool fileDialog = IsFileDialog(window);
   for (const LookFault& f : FindLookFaults(window, r->kind == "dialog", GroupTitles(page)))
-    if (f.look != kLookPlaceholder || !HasId(*r, kPlaceholder, f.control))
+    if ((f.look != kLookPlaceholder || !HasId(*r, kPlaceholder, f.control)) &&
+        !(fileDialog && f.look == kLookNoChoice && f.control == kFileList))
       Add(r, static_cast<Category>(kOrphanLabel + static_cast<int>(f.look)), f.control, f.text);
   for (const LookFault& f :
        FindHelpFaults(window, [c, page](HWND control) { return ShownHelp(c, page, control); }))
@@ -1051,11 +1064,17 @@ bool CheckSheet(const std::string& printerName, bool device, const std::string& 
   c.pictures = pictures;
   c.valueCounts = ValueCountsOfModel(ModelFileOf(printerName));
   c.reports.reserve(4096);  // reports are filled through pointers while more are added
+  // The OKs the walks keep save presets, settings files and printer data: each sheet's check
+  // starts from the printer as the person left it, and leaves it so.
+  KeptPrinterState kept = KeepPrinterState(printerName);
+  if (!kept.read)
+    std::fprintf(stderr, "kolthost: ui check: the printer's files could not be read to be put back\n");
   bool ran = WalkSheet(&c, printerName, device);
   c.keepOks = true;
   c.retry = true;
   if (ran) WalkSheet(&c, printerName, device);
   if (ran) WalkParticular(&c, printerName, device);
+  PutPrinterStateBack(printerName, kept);
   for (WindowReport& r : c.reports) reports->push_back(std::move(r));
   return ran;
 }

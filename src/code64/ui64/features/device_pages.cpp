@@ -294,27 +294,71 @@ void RestoreDriverVersion(PrinterContext* context) {
   features->driverVersionKept = 0;
 }
 
-// The version dialog's fields and the settings they show; no RPD key binds them.
+// The version dialog's fields, their labels and the settings they show; no RPD key binds them.
+// A version the printer reports is known only once it has reported it (kept as 0 until then).
 struct VersionField {
   WORD control;
+  WORD label;
   WORD setting;
+  bool reported;
 };
 constexpr VersionField kVersionFields[] = {
-    {kControl_RPD_IDC_VERSION_EDIT_DRIVER_VERSION, kSetting_wdmDriverVersion},
-    {kControl_RPD_IDC_VERSION_EDIT_USERCODE, kSetting_rdmUserCode},
-    {kControl_RPD_IDC_VERSION_EDIT_SYSTEM, kSetting_rdmSystemVersion},
-    {kControl_RPD_IDC_VERSION_EDIT_KOLT, kSetting_rdmEmulationVersion},
+    {kControl_RPD_IDC_VERSION_EDIT_DRIVER_VERSION, kControl_RPD_IDC_VERSION_STATIC_DRIVER_VERSION,
+     kSetting_wdmDriverVersion, false},
+    {kControl_RPD_IDC_VERSION_EDIT_USERCODE, kControl_RPD_IDC_VERSION_STATIC_USERCODE, kSetting_rdmUserCode,
+     false},
+    {kControl_RPD_IDC_VERSION_EDIT_SYSTEM, kControl_RPD_IDC_VERSION_STATIC_SYSTEM, kSetting_rdmSystemVersion,
+     true},
+    {kControl_RPD_IDC_VERSION_EDIT_KOLT, kControl_RPD_IDC_VERSION_STATIC_KOLT, kSetting_rdmEmulationVersion,
+     true},
 };
 constexpr UINT kStringNotSet = 13700;
 constexpr UINT kStringDriverCopyright = 13001;
 
-// A version the printer has not reported is kept as 0: it reads "Not set", as an empty text does.
+bool IsEmptyValue(const WCHAR* text) { return !text[0] || (text[0] == u'0' && !text[1]); }
+
+// The user code every job carries: the code in use (a deployment's, the provider's or the one
+// typed at the prompt) before the settings' own field, which only the installing context holds.
+void JobUserCodeText(PrinterContext* context, WCHAR* text) {
+  text[0] = 0;
+  if (GetItemValue(context, kSetting_rdmLogCodeUse) & 0xFF)
+    GetItemTextById(context, kSetting_rdmLogCode, text, kValueTextChars);
+  if (!text[0]) FormatSettingValueTextById(context, kSetting_rdmUserCode, text, kValueTextChars);
+}
+
+void FieldText(PrinterContext* context, const VersionField& field, WCHAR* text) {
+  if (field.setting == kSetting_rdmUserCode)
+    JobUserCodeText(context, text);
+  else
+    FormatSettingValueTextById(context, field.setting, text, kValueTextChars);
+}
+
+// A user code not in use reads "Not set"; a version the printer has not reported is left out.
 void FillVersionField(PrinterContext* context, HWND dialog, const VersionField& field) {
   WCHAR text[kValueTextChars];
-  FormatSettingValueTextById(context, field.setting, text, kValueTextChars);
-  if (!text[0] || (text[0] == u'0' && !text[1]))
+  FieldText(context, field, text);
+  if (IsEmptyValue(text)) {
+    if (field.reported) return;
     LoadResourceString(context, kStringNotSet, text, kValueTextChars, 0);
+  }
   SetDlgItemTextW(dialog, field.control, text);
+}
+
+// A version the printer has not reported is one the driver cannot know: its field and label are
+// left out (the refresh keeps a control without a model node hidden once it is).
+void HideUnknownVersions(PrinterContext* context, const PageRecord* page) {
+  for (const VersionField& field : kVersionFields) {
+    if (!field.reported) continue;
+    WCHAR text[kValueTextChars];
+    FieldText(context, field, text);
+    if (!IsEmptyValue(text)) continue;
+    for (WORD id : {field.control, field.label}) {
+      if (ControlRecord* control = ContextControl(context, FindControlById(context, page, id)))
+        control->state =
+            static_cast<WORD>((control->state & ~kControlHiddenMask) | kControlHidden | kControlDisabled);
+      if (HWND window = page->window ? GetDlgItem(page->window, id) : nullptr) ShowWindow(window, SW_HIDE);
+    }
+  }
 }
 
 // The copyright lines the model has no text for: a bare label would stand in their place.
@@ -343,6 +387,7 @@ int VersionDialog(PrinterContext* context, const PageRecord* page, ControlRecord
   if (message == WM_INITDIALOG) {
     ShowDummyVersion(context);
     FillVersionDialog(context, page->window);
+    HideUnknownVersions(context, page);
   }
   // However the dialog closes, the real version comes back.
   if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))

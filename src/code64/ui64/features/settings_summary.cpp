@@ -43,7 +43,7 @@ constexpr int kValueChars = 256;
 struct ValueTest {
   WORD setting;
   int count;
-  int32_t values[2];
+  int32_t values[4];
 };
 // A label shown only while both tests hold.
 struct ShowRule {
@@ -52,9 +52,13 @@ struct ShowRule {
   ValueTest second;
 };
 
-constexpr ValueTest Is(WORD setting, int32_t value) { return {setting, 1, {value, 0}}; }
+constexpr ValueTest Is(WORD setting, int32_t value) { return {setting, 1, {value}}; }
 constexpr ValueTest IsEither(WORD setting, int32_t a, int32_t b) { return {setting, 2, {a, b}}; }
-constexpr ValueTest kAlways = {0, 0, {0, 0}};
+constexpr ValueTest IsOneOf(WORD setting, int32_t a, int32_t b, int32_t c) { return {setting, 3, {a, b, c}}; }
+constexpr ValueTest IsAnyOf(WORD setting, int32_t a, int32_t b, int32_t c, int32_t d) {
+  return {setting, 4, {a, b, c, d}};
+}
+constexpr ValueTest kAlways = {0, 0, {}};
 constexpr ValueTest kMarginOn = Is(kSetting_rdmFuncSelectMargin, 1);
 constexpr ValueTest kWatermarkOn = Is(kSetting_rdmFuncSelectWaterMark, 1);
 constexpr ValueTest kFoldingOn = Is(kSetting_rdmFunc2SelectFolding, 1);
@@ -111,10 +115,12 @@ const ShowRule kShowRules[] = {
     {13654, kFoldingOn, Is(kSetting_rdmFoldingType, 5)},
     {13655, kFoldingOn, Is(kSetting_rdmFoldingType, 6)},
     {13656, kFoldingOn, Is(kSetting_rdmFoldingType, 7)},
-    {1047, kMarginOn, IsEither(kSetting_rdmShiftDir, 1, 3)},
+    // A margin along one edge has one width: the side edit's for left and right (0, 6), the
+    // top-bottom edit's for the top (5) and the bottom (7); the corners 1-4 show both.
+    {1047, kMarginOn, IsAnyOf(kSetting_rdmShiftDir, 1, 3, 0, 6)},
     {1048, kMarginOn, IsEither(kSetting_rdmShiftDir, 2, 4)},
-    {1049, kMarginOn, IsEither(kSetting_rdmShiftDir, 1, 2)},
-    {1050, kMarginOn, IsEither(kSetting_rdmShiftDir, 3, 4)},
+    {1049, kMarginOn, IsOneOf(kSetting_rdmShiftDir, 1, 2, 5)},
+    {1050, kMarginOn, IsOneOf(kSetting_rdmShiftDir, 3, 4, 7)},
     {1057, Is(kSetting_rdmOSKind, 1), kAlways},
     {13455, IsEither(kSetting_rdmOSKind, 2, 3), kAlways},
 };

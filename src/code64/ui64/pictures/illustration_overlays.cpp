@@ -574,12 +574,22 @@ POINT RotateOverlayPoint(POINT point, int index) {
                (sines[a] * point.x + cosines[a] * point.y) / 100};
 }
 
+// While a stamp dialog is open the previews show the stamp it edits, before stamp printing is
+// turned on.
+static bool StampDialogOpen(PrinterContext* context) {
+  for (WORD id : {kPage_RPD_IDD_DIALOG_STAMP_CHAR, kPage_RPD_IDD_DIALOG_STAMP_IMAGE}) {
+    const PageRecord* page = FindPageRecord(context, id);
+    if (page && page->modalOpen) return true;
+  }
+  return false;
+}
+
 void DrawWatermarkPreview(PrinterContext* context, const ControlRecord* control, int64_t paperWidth,
                           int64_t paperHeight, HDC, const RECT* rect) {
   PictureState* pictures = GetPictureState(context);
   if (!pictures || !control || !control->extraBlock || control->extraBlock->tag != kWatermarkPreviewBlockTag)
     return;
-  if (GetMappedValue(context, kSetting_rdmFuncSelectWaterMark) == 0) return;
+  if (GetMappedValue(context, kSetting_rdmFuncSelectWaterMark) == 0 && !StampDialogOpen(context)) return;
   const auto* block = reinterpret_cast<const WatermarkPreviewBlock*>(control->extraBlock);
   WatermarkSettings s{context, block->refs};
   LONG shortSide = ShortSide(context);

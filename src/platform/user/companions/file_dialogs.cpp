@@ -21,6 +21,7 @@ struct FileDialogState {
   HWND hwnd = nullptr;
   OPENFILENAMEW* ofn = nullptr;
   std::u16string folder;  // the current folder, "C:\" for a root
+  std::u16string typed;   // a pattern typed as the name, which filters the files until the type changes
   int button = 0;         // the last button the user pressed
   bool hooked = false;    // the hook has heard WM_INITDIALOG, its first message
 };
@@ -98,6 +99,12 @@ std::u16string ListFolder(HWND dialog) {
   return folder;
 }
 
+std::u16string Trimmed(std::u16string text) {
+  while (!text.empty() && text.back() == u' ') text.pop_back();
+  size_t first = text.find_first_not_of(u' ');
+  return first == std::u16string::npos ? std::u16string() : text.substr(first);
+}
+
 // The filter's pairs: display text and pattern, ended by an empty text.
 std::vector<std::pair<std::u16string, std::u16string>> FilterPairs(LPCWSTR filter) {
   std::vector<std::pair<std::u16string, std::u16string>> pairs;
@@ -165,6 +172,76 @@ void FillTypeList(const FileDialogState& state) {
                0);
 }
 
+// The files of the folder that one of the patterns ("*.rst;*.ini") matches, without folders.
+std::vector<std::u16string> MatchingFiles(const std::u16string& folder, const std::u16string& patterns) {
+  std::vector<std::u16string> names;
+  std::u16string prefix = folder;
+  if (!prefix.empty() && prefix.back() != u'\\') prefix += u'\\';
+  size_t start = 0;
+  while (start <= patterns.size()) {
+    size_t end = patterns.find(u';', start);
+    if (end == std::u16string::npos) end = patterns.size();
+    std::u16string pattern = Trimmed(patterns.substr(start, end - start));
+    start = end + 1;
+    if (pattern.empty()) continue;
+    WIN32_FIND_DATAW found = {};
+    HANDLE find = FindFirstFileW((prefix + pattern).c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) continue;
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(found.cFileName);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+  }
+  return names;
+}
+
+// A list without files gives its place to a line saying so, rather than standing empty.
+void ShowFileListOrNote(HWND dialog, HWND list) {
+  bool empty = SendMessageW(list, LB_GETCOUNT, 0, 0) <= 0;
+  HWND note = GetDlgItem(dialog, kFileListNote);
+  if (!note && empty) {
+    RECT place = {};
+    GetWindowRect(list, &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    // One line at the top of the list's place, where the first file would stand.
+    constexpr LONG kNoteHeight = 16;
+    note = CreateWindowExW(0, u"STATIC", u"No files of this type.", WS_CHILD | SS_LEFT, place.left, place.top,
+                           place.right - place.left, std::min(kNoteHeight, place.bottom - place.top), dialog,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFileListNote)), nullptr, nullptr);
+    if (note)
+      SendMessageW(note, WM_SETFONT, static_cast<WPARAM>(SendMessageW(dialog, WM_GETFONT, 0, 0)), FALSE);
+  }
+  ShowWindow(list, empty ? SW_HIDE : SW_SHOW);
+  if (note) ShowWindow(note, empty ? SW_SHOW : SW_HIDE);
+}
+
+// The file list shows the folder's files of the chosen type (or of the pattern typed as the
+// name), each once: a person picks the file instead of typing its name.
+void FillFileList(const FileDialogState& state) {
+  HWND list = GetDlgItem(state.hwnd, kFileList);
+  if (list == nullptr) return;
+  SendMessageW(list, LB_RESETCONTENT, 0, 0);
+  std::u16string patterns = state.typed.empty() ? CurrentPattern(state) : state.typed;
+  for (const std::u16string& name : MatchingFiles(WithoutTrailingBackslash(ListFolder(state.hwnd)), patterns))
+    if (SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>(name.c_str())) == LB_ERR)
+      SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+  ShowFileListOrNote(state.hwnd, list);
+}
+
+// The chosen file's name into the name edit.
+void TakeChosenFile(const FileDialogState& state) {
+  HWND list = GetDlgItem(state.hwnd, kFileList);
+  LRESULT chosen = SendMessageW(list, LB_GETCURSEL, 0, 0);
+  if (chosen < 0) return;
+  LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(chosen), 0);
+  if (length < 0) return;
+  std::u16string name(static_cast<size_t>(length) + 1, u'\0');
+  SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(name.data()));
+  name.resize(static_cast<size_t>(length));
+  SetDlgItemTextW(state.hwnd, kFileNameEdit, name.c_str());
+}
+
 void StartFolder(FileDialogState* state) {
   std::u16string wanted = state->ofn->lpstrInitialDir ? state->ofn->lpstrInitialDir : u"";
   // Without a usable initial folder the dialog starts at the drive's root.
@@ -179,16 +256,11 @@ void Initialise(FileDialogState* state) {
   StartFolder(state);
   FillFolderList(state->hwnd, state->folder);
   FillTypeList(*state);
+  FillFileList(*state);
   SetDlgItemTextW(state->hwnd, kFileNameEdit, state->ofn->lpstrFile ? state->ofn->lpstrFile : u"");
 }
 
 bool HasWildcard(const std::u16string& text) { return text.find_first_of(u"*?") != std::u16string::npos; }
-
-std::u16string Trimmed(std::u16string text) {
-  while (!text.empty() && text.back() == u' ') text.pop_back();
-  size_t first = text.find_first_not_of(u' ');
-  return first == std::u16string::npos ? std::u16string() : text.substr(first);
-}
 
 std::u16string FullPath(HWND dialog, const std::u16string& name) {
   if (name.size() >= 2 && name[1] == u':') return name;
@@ -251,8 +323,13 @@ void OnOk(FileDialogState* state) {
   WCHAR buffer[1024] = {};
   GetDlgItemTextW(state->hwnd, kFileNameEdit, buffer, 1024);
   std::u16string text = Trimmed(buffer);
-  // An empty name or a pattern keeps the dialog open; the pattern would filter the files.
-  if (text.empty() || HasWildcard(text)) return;
+  // An empty name keeps the dialog open; a pattern filters the files.
+  if (text.empty()) return;
+  if (HasWildcard(text)) {
+    state->typed = text;
+    FillFileList(*state);
+    return;
+  }
   const OPENFILENAMEW* ofn = state->ofn;
   if ((ofn->Flags & OFN_ALLOWMULTISELECT) && text.find(u' ') != std::u16string::npos)
     return FinishSeveral(*state, text);
@@ -260,6 +337,7 @@ void OnOk(FileDialogState* state) {
   if (IsFolder(path)) {
     state->folder = WithoutTrailingBackslash(path);
     FillFolderList(state->hwnd, state->folder);
+    FillFileList(*state);
     SetDlgItemTextW(state->hwnd, kFileNameEdit, CurrentPattern(*state).c_str());
     return;
   }
@@ -286,6 +364,17 @@ INT_PTR OnCommand(FileDialogState* state, WPARAM wParam) {
       if (code == LBN_DBLCLK) {
         state->folder = WithoutTrailingBackslash(ListFolder(state->hwnd));
         FillFolderList(state->hwnd, state->folder);
+        FillFileList(*state);
+      }
+      return TRUE;
+    case kFileList:
+      if (code == LBN_SELCHANGE || code == LBN_DBLCLK) TakeChosenFile(*state);
+      if (code == LBN_DBLCLK) SendMessageW(state->hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      return TRUE;
+    case kFileTypeList:
+      if (code == CBN_SELCHANGE) {
+        state->typed.clear();
+        FillFileList(*state);
       }
       return TRUE;
     default:

@@ -1,0 +1,125 @@
+#include "ui_check_isolation.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <system_error>
+
+#include "winsub/machine.h"
+#include "winsub/spooler.h"
+#include "winsub/wtext.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// A printer-data value name longer than this (in characters) is no value the driver writes.
+constexpr DWORD kValueNameChars = 1024;
+
+bool ReadWhole(const fs::path& path, std::string* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool KeepDrive(KeptPrinterState* kept) {
+  if (!winsub::machine::ToHostPath(u"C:\\", kept->drive)) return false;
+  std::error_code error;
+  fs::path drive(kept->drive);
+  for (fs::recursive_directory_iterator it(drive, error), end; !error && it != end; it.increment(error)) {
+    std::string relative = fs::relative(it->path(), drive, error).string();
+    if (error) return false;
+    if (it->is_directory(error)) {
+      kept->folders.push_back(relative);
+    } else if (it->is_regular_file(error) && !ReadWhole(it->path(), &kept->files[relative])) {
+      return false;
+    }
+  }
+  return !error;
+}
+
+// The printer opened as an administrator, who may write its data; the machine's user is put back
+// at once.
+HANDLE OpenAsAdministrator(const std::string& printerName) {
+  std::u16string name = winsub::Utf8ToUtf16(printerName);
+  HANDLE printer = nullptr;
+  PRINTER_DEFAULTSW all = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+  std::string wasAdmin = winsub::machine::GetSetting("user.admin", "0");
+  winsub::machine::SetSetting("user.admin", "1");
+  bool opened = OpenPrinterW(name.data(), &printer, &all) != 0;
+  winsub::machine::SetSetting("user.admin", wasAdmin);
+  return opened ? printer : nullptr;
+}
+
+std::map<std::u16string, KeptPrinterValue> PrinterValues(HANDLE printer) {
+  std::map<std::u16string, KeptPrinterValue> values;
+  for (DWORD index = 0;; ++index) {
+    WCHAR name[kValueNameChars] = {};
+    DWORD nameNeeded = 0, type = 0, dataNeeded = 0;
+    if (EnumPrinterDataW(printer, index, name, sizeof name, &nameNeeded, &type, nullptr, 0, &dataNeeded) ==
+        ERROR_NO_MORE_ITEMS)
+      break;
+    KeptPrinterValue value;
+    value.bytes.resize(dataNeeded);
+    if (EnumPrinterDataW(printer, index, name, sizeof name, &nameNeeded, &value.type, value.bytes.data(),
+                         dataNeeded, &dataNeeded) != ERROR_SUCCESS)
+      break;
+    values[name] = std::move(value);
+  }
+  return values;
+}
+
+void PutDriveBack(const KeptPrinterState& kept) {
+  std::error_code error;
+  fs::path drive(kept.drive);
+  std::set<std::string> keptFolders(kept.folders.begin(), kept.folders.end());
+  std::vector<fs::path> added;
+  for (fs::recursive_directory_iterator it(drive, error), end; !error && it != end; it.increment(error)) {
+    std::string relative = fs::relative(it->path(), drive, error).string();
+    bool folder = it->is_directory(error);
+    if (folder ? !keptFolders.count(relative) : !kept.files.count(relative)) added.push_back(it->path());
+  }
+  for (const fs::path& path : added) fs::remove_all(path, error);
+  for (const std::string& folder : kept.folders) fs::create_directories(drive / folder, error);
+  for (const auto& [relative, contents] : kept.files) {
+    std::string now;
+    if (ReadWhole(drive / relative, &now) && now == contents) continue;
+    fs::permissions(drive / relative, fs::perms::owner_write, fs::perm_options::add, error);
+    std::ofstream(drive / relative, std::ios::binary | std::ios::trunc) << contents;
+  }
+}
+
+void PutValuesBack(HANDLE printer, const std::map<std::u16string, KeptPrinterValue>& kept) {
+  for (const auto& [name, value] : PrinterValues(printer))
+    if (!kept.count(name)) DeletePrinterDataW(printer, const_cast<WCHAR*>(name.c_str()));
+  std::map<std::u16string, KeptPrinterValue> now = PrinterValues(printer);
+  for (const auto& [name, value] : kept) {
+    auto found = now.find(name);
+    if (found != now.end() && found->second.type == value.type && found->second.bytes == value.bytes)
+      continue;
+    std::vector<BYTE> bytes = value.bytes;
+    SetPrinterDataW(printer, const_cast<WCHAR*>(name.c_str()), value.type, bytes.data(),
+                    static_cast<DWORD>(bytes.size()));
+  }
+}
+}  // namespace
+
+KeptPrinterState KeepPrinterState(const std::string& printerName) {
+  KeptPrinterState kept;
+  HANDLE printer = OpenAsAdministrator(printerName);
+  if (!printer) return kept;
+  kept.values = PrinterValues(printer);
+  ClosePrinter(printer);
+  kept.read = KeepDrive(&kept);
+  return kept;
+}
+
+void PutPrinterStateBack(const std::string& printerName, const KeptPrinterState& kept) {
+  if (!kept.read) return;
+  PutDriveBack(kept);
+  HANDLE printer = OpenAsAdministrator(printerName);
+  if (!printer) return;
+  PutValuesBack(printer, kept.values);
+  ClosePrinter(printer);
+}
