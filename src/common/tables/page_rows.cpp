@@ -189,7 +189,7 @@ static constinit const ControlRecord kControls1002[] = {
     {602, 2058, 1, 0, 12008, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PRINTSIZE
     {603, 2053, 48, 0, 12008, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_PRINTSIZE
     {604, 2059, 2, 0, 12008, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_PRINTSIZE
-    {605, 2060, 22, 0, 12007, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[54], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_SCALE
+    {605, 2060, 22, 0, 12009, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[54], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_SCALE
     {606, 2061, 48, 0, 12009, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[86], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_SCALE_TYPE
     {607, 2067, 2, 0, 22001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_PRINTER
     {608, 3203, 2, 0, 12010, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_EXTENSIONS
@@ -361,10 +361,10 @@ static constinit const ControlRecord kControls1006[] = {
     {754, 2209, 1, 0, 11405, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_STATIC_DENSITY
     {755, 2210, 48, 0, 11405, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[602], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_DENSITY
     {756, 2133, 22, 0, 11412, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[175], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_USER
-    {757, 2136, 21, 0, 11412, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_USER
+    {757, 2136, 21, 0, 11413, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_USER
     {758, 2211, 21, 0, 106, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_DEFAULT
     {759, 2212, 2, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_SPEED
-    {760, 2134, 48, 0, 21401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[178], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE
+    {760, 2134, 48, 0, 11412, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[178], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE
     {761, 2213, 21, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_STATUS
     {762, 2214, 22, 0, 21401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[199], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE
 };

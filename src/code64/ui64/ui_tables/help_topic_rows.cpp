@@ -114,7 +114,7 @@ constexpr HelpTopicRow kHelpTopics[] = {
     {11410, u"kolt_rtf/IDH_TAB_PRINTQUALITY_QUALITY.htm#inksavemode"},
     {11411, u"kolt_rtf/IDH_TAB_PRINTQUALITY_QUALITY.htm#density"},
     {11412, u"kolt_rtf/IDH_TAB_PRINTQUALITY_QUALITY.htm#user"},
-    {11413, u"kolt_rtf/IDH_TAB_PRINTQUALITY_QUALITY.htm#default"},
+    {11413, u"kolt_rtf/IDH_TAB_PRINTQUALITY_QUALITY.htm#usersettings"},
     {11414, u"koltColor_rtf/IDH_TAB_PRINTQUALITY_MATCH.htm#setting14"},
     {11415, u"koltColor_rtf/IDH_TAB_PRINTQUALITY_MATCH.htm#setting15"},
     {11417, u"koltColor_rtf/IDH_TAB_PRINTQUALITY_MATCH.htm#setting17"},
