@@ -147,6 +147,7 @@ class Model:
             return []
         names = []
         for text in texts:
+            text = text.replace("...", "").strip()
             if text and text not in names and not SLOT_NAME.match(text):
                 names.append(text)
         return names
