@@ -20,8 +20,9 @@ def generated():
             return f.read()
 
 
-def built_with_words(edit):
-    """The builder's answer over a copy of the model whose help words edit(rows) changed."""
+def built_with_words(edit, edit_topics=None):
+    """The builder's answer over a copy of the model whose help words edit(rows) changed (and its
+    topic rows edit_topics(rows))."""
     with tempfile.TemporaryDirectory() as folder:
         shutil.copytree(os.path.join(ROOT, "data", "model"), os.path.join(folder, "data", "model"))
         os.symlink(os.path.join(os.path.abspath(ROOT), "data", "ui"), os.path.join(folder, "data", "ui"))
@@ -31,6 +32,11 @@ def built_with_words(edit):
             rows = f.read().splitlines()
         with open(words, "w", encoding="utf-8") as f:
             f.write("\n".join(edit(rows)) + "\n")
+        topics = os.path.join(folder, "data", "model", "help_topics.tsv")
+        with open(topics, encoding="utf-8") as f:
+            rows = f.read().splitlines()
+        with open(topics, "w", encoding="utf-8") as f:
+            f.write("\n".join((edit_topics or (lambda r: r))(rows)) + "\n")
         return subprocess.run([sys.executable, os.path.join(ROOT, "tools", "helpfile", "make_help_file.py"),
                                os.path.join(folder, "data", "model", "help_topics.tsv"),
                                os.path.join(folder, "help.html")], capture_output=True, text=True)
@@ -110,6 +116,13 @@ class HelpFileTest(unittest.TestCase):
         for words in ("PresetList", "Custom size 1,", "Personality 1", "Custom quality 1"):
             self.assertNotIn(words, self.text)
 
+    def test_a_custom_size_slot_has_one_name_in_the_paper_list_and_its_own_list(self):
+        sys.path.insert(0, os.path.join(ROOT, "tools", "helpfile"))
+        import make_help_file
+        strings = make_help_file.read_strings([os.path.join(ROOT, "samples", "KOLTFULL.rc")])
+        for slot in range(10):
+            self.assertEqual(strings[67 + slot], strings[109 + slot])
+
     def test_a_topic_nothing_carries_is_left_out(self):
         # the Close button's topic and the preset page's unused "default" anchor: no control has them
         self.assertNotIn('<section id="koltContext_rtf/IDH_KEY_COM_CLOSE.htm">', self.text)
@@ -134,6 +147,11 @@ class HelpFileTest(unittest.TestCase):
         result = built_with_words(lambda rows: [r for r in rows if not r.startswith("12014\t")])
         self.assertNotEqual(result.returncode, 0)
         self.assertIn("no words for topic 12014", result.stderr)
+        # the folding button's topic under the fold switch's anchor: F1 would show the switch's
+        result = built_with_words(lambda rows: rows, lambda rows: [
+            r.replace("IDH_TAB_FINISH.htm#foldingbutton", "IDH_TAB_FINISH.htm#folding") for r in rows])
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("IDH_TAB_FINISH.htm#folding holds two topics", result.stderr)
         self.assertEqual(built_with_words(lambda rows: rows).returncode, 0)
 
 

@@ -191,6 +191,15 @@ def main(argv):
         entries = topics.setdefault(path, [])
         if (cells["help_id"], anchor) not in entries:
             entries.append((cells["help_id"], anchor))
+    # One anchor, one topic: two topics under one anchor would show F1 the first one's words.
+    headings = {}
+    for path, entries in topics.items():
+        for help_id, anchor in entries:
+            heading = model.words.get(help_id, ("",))[0]
+            if anchor and headings.setdefault((path, anchor), heading) != heading:
+                sys.stderr.write("make_help_file.py: %s#%s holds two topics: %s and %s\n"
+                                 % (path, anchor, headings[(path, anchor)], heading))
+                return 1
     out = ["<!DOCTYPE html>", "<html><head><meta charset=\"utf-8\"><title>Printer driver help</title></head><body>"]
     for path in sorted(topics):
         title = file_heading(model, topics[path])

@@ -241,7 +241,7 @@ static constinit const ControlRecord kControls1003[] = {
     {651, 2119, 63, 0, 12307, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[97], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN_FACE
     {652, 2120, 1, 0, 12308, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_BACK
     {653, 2121, 63, 0, 12308, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[98], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN_BACK
-    {654, 2123, 21, 0, 12305, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_MARGIN
+    {654, 2123, 21, 0, 12327, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_MARGIN
     {655, 2124, 1, 0, 22301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_PAPERSIZE
     {656, 2125, 47, 0, 12309, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[7], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATUS_PAPERSIZE
     {657, 2129, 2, 0, 22301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BMP_ARROW_SCALE
@@ -258,7 +258,7 @@ static constinit const ControlRecord kControls1003[] = {
     {668, 2151, 1, 0, 12318, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_EDIT_STATIC_DUPLEX
     {669, 2087, 47, 0, 12319, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE
     {670, 2467, 48, 0, 12320, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE_LAND
-    {671, 2088, 22, 0, 12321, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[59], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP
+    {671, 2088, 22, 0, 12328, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[59], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP
     {672, 2089, 48, 0, 12322, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[116], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP_TYPE
     {673, 2090, 21, 0, 12321, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_STAMP
     {674, 2406, 21, 0, 12351, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_STAMP_DEL
@@ -1108,7 +1108,7 @@ static constinit const ControlRecord kControls1044[] = {
     {1405, 2800, 47, 0, 14025, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_CHAPTER
     {1406, 2763, 2, 0, 14021, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_TRAY
     {1407, 2802, 21, 0, 14026, 0, 0, 0, 0, 301, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BUTTON_DELL
-    {1408, 2803, 21, 0, 24013, 0, 0, 0, 0, 302, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BUTTON_DELLALL
+    {1408, 2803, 21, 0, 24017, 0, 0, 0, 0, 302, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BUTTON_DELLALL
     {1409, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_CHAPTER_OK
     {1410, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_CHAPTER_CANCEL
     {1411, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_CHAPTER_HELP
@@ -1578,8 +1578,8 @@ static constinit const ControlRecord kControls1025[] = {
 };
 static constinit const ControlRecord kControls1026[] = {
     {1807, 3096, 1, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHANGE_STATIC_CONFIRMATION
-    {1808, 6, 21, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CHANGE_YES
-    {1809, 7, 21, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CHANGE_NO
+    {1808, 6, 21, 0, 10330, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CHANGE_YES
+    {1809, 7, 21, 0, 10331, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CHANGE_NO
 };
 static constinit const ControlRecord kControls1027[] = {
     {1810, 3097, 1, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_INPUT
@@ -1593,8 +1593,8 @@ static constinit const ControlRecord kControls1028[] = {
     {1816, 3101, 1, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CONFIRMATION_STATIC_USERCODE
     {1817, 3102, 1, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CONFIRMATION_USERCODE
     {1818, 3103, 1, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CONFIRMATION_STATIC_CONFIRMATION
-    {1819, 6, 21, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CONFIRMATION_YES
-    {1820, 7, 21, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CONFIRMATION_NO
+    {1819, 6, 21, 0, 10332, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CONFIRMATION_YES
+    {1820, 7, 21, 0, 10333, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CONFIRMATION_NO
 };
 static constinit const ControlRecord kControls4005[] = {
     {1821, 3104, 1, 0, 10319, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PASSWORD_INPUT_STATIC_INPUT
