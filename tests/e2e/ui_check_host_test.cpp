@@ -25,11 +25,12 @@ const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCh
 const char* const kAllCategories[] = {
     "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap", "clipped", "emptyCombo",
     "deadButton", "orphanLabel", "noChoice", "placeholder", "outOfRange", "buttonsOnly", "helpNotWords",
-    "wideGap", "emptyList", "unlabelledSlider", "blankPicture", "checkManyValues",
+    "helpNotLabel", "helpTemplate", "wideGap", "emptyList", "unlabelledSlider", "blankPicture",
+    "checkManyValues",
     // Controls that change nothing.
     "noNode", "greyedDialog", "noReason",
     // how the controls are drawn
-    "noArrow", "noTick", "zeroNumber"};
+    "noArrow", "noTick", "zeroNumber", "hiddenFile"};
 
 // Every window's counts name all the categories, and the mended ones are 0 on every window.
 void ExpectMended(const HostResult& r) {
@@ -66,26 +67,34 @@ class UiCheckFullHost : public FullModelHost {
   UiCheckFullHost() : FullModelHost("uicheck") {}
 };
 
+// The users the check runs as: a standard user, then an administrator, who may change more.
+const char* const kUsers[] = {"0", "1"};
+
 TEST_F(UiCheckFullHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonReadsALabel) {
   const std::string presets = "presets --root " + root + " --printer Full --json";
-  const std::string before = Run(presets).out;
-  HostResult r = Run("ui check --root " + root + " --printer Full --json");
-  ASSERT_EQ(r.exit, 0) << r.err;
-  // The OKs the check kept saved presets; the printer is left with the user's own lists.
-  EXPECT_EQ(Run(presets).out, before);
-  ExpectMended(r);
-  // Both sheets were opened whole: the document sheet's pages and the device sheet's.
-  std::set<long long> document = PagesOf(r, "document"), device = PagesOf(r, "device");
-  for (long long page : {1001, 1002, 1003, 1004, 1005, 1006, 1010}) EXPECT_TRUE(document.count(page)) << page;
-  for (long long page : {1011, 1008}) EXPECT_TRUE(device.count(page)) << page;
-  // Dialogs opened by the pages' buttons were looked at too: the file dialogs among them.
-  std::set<long long> dialogs;
-  for (const JsonValue& window : r.json["windows"].items)
-    if (window["kind"].text == "dialog") dialogs.insert(window["id"].number);
-  // The print type's dialog (and its job password typed again, 4005) opens only for a print
-  // type with fields: the check chooses such a type for the greyed Settings button it enables.
-  for (long long dialog : {1032, 4001, 4002, 1019, 4005}) EXPECT_TRUE(dialogs.count(dialog)) << dialog;
-  ExpectNoDeadButtonOnAPage(r);
+  for (const char* admin : kUsers) {
+    SCOPED_TRACE(std::string("user.admin=") + admin);
+    ASSERT_EQ(Run("machine set " + root + " user.admin=" + admin).exit, 0);
+    const std::string before = Run(presets).out;
+    HostResult r = Run("ui check --root " + root + " --printer Full --json");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    // The OKs the check kept saved presets; the printer is left with the user's own lists.
+    EXPECT_EQ(Run(presets).out, before);
+    ExpectMended(r);
+    ExpectNoDeadButtonOnAPage(r);
+    // Both sheets were opened whole: the document sheet's pages and the device sheet's.
+    std::set<long long> document = PagesOf(r, "document"), device = PagesOf(r, "device");
+    for (long long page : {1001, 1002, 1003, 1004, 1005, 1006, 1010})
+      EXPECT_TRUE(document.count(page)) << page;
+    for (long long page : {1011, 1008}) EXPECT_TRUE(device.count(page)) << page;
+    // Dialogs opened by the pages' buttons were looked at too: the file dialogs among them.
+    std::set<long long> dialogs;
+    for (const JsonValue& window : r.json["windows"].items)
+      if (window["kind"].text == "dialog") dialogs.insert(window["id"].number);
+    // The print type's dialog (and its job password typed again, 4005) opens only for a print
+    // type with fields: the check chooses such a type for the greyed Settings button it enables.
+    for (long long dialog : {1032, 4001, 4002, 1019, 4005}) EXPECT_TRUE(dialogs.count(dialog)) << dialog;
+  }
 }
 
 // The walk that keeps each OK reaches what an OK makes reachable: a new text stamp kept by its OK
@@ -198,12 +207,16 @@ class UiCheckSampleHost : public SamplePrinterHost {
 
 TEST_F(UiCheckSampleHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonReadsALabel) {
   const std::string presets = "presets --root " + root + " --printer P --json";
-  const std::string before = Run(presets).out;
-  HostResult r = Run("ui check --root " + root + " --printer P --json");
-  ASSERT_EQ(r.exit, 0) << r.err;
-  EXPECT_EQ(Run(presets).out, before);
-  ExpectMended(r);
-  ExpectNoDeadButtonOnAPage(r);
+  for (const char* admin : kUsers) {
+    SCOPED_TRACE(std::string("user.admin=") + admin);
+    ASSERT_EQ(Run("machine set " + root + " user.admin=" + admin).exit, 0);
+    const std::string before = Run(presets).out;
+    HostResult r = Run("ui check --root " + root + " --printer P --json");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(Run(presets).out, before);
+    ExpectMended(r);
+    ExpectNoDeadButtonOnAPage(r);
+  }
 }
 
 // A check box standing for a setting of more than two values is counted: the sample's staple

@@ -2,6 +2,7 @@
 import html
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -17,6 +18,28 @@ def generated():
                                os.path.join(ROOT, "data", "model", "help_topics.tsv"), out])
         with open(out, encoding="utf-8") as f:
             return f.read()
+
+
+def built_with_words(edit, edit_topics=None):
+    """The builder's answer over a copy of the model whose help words edit(rows) changed (and its
+    topic rows edit_topics(rows))."""
+    with tempfile.TemporaryDirectory() as folder:
+        shutil.copytree(os.path.join(ROOT, "data", "model"), os.path.join(folder, "data", "model"))
+        os.symlink(os.path.join(os.path.abspath(ROOT), "data", "ui"), os.path.join(folder, "data", "ui"))
+        os.symlink(os.path.join(os.path.abspath(ROOT), "samples"), os.path.join(folder, "samples"))
+        words = os.path.join(folder, "data", "model", "help_words.tsv")
+        with open(words, encoding="utf-8") as f:
+            rows = f.read().splitlines()
+        with open(words, "w", encoding="utf-8") as f:
+            f.write("\n".join(edit(rows)) + "\n")
+        topics = os.path.join(folder, "data", "model", "help_topics.tsv")
+        with open(topics, encoding="utf-8") as f:
+            rows = f.read().splitlines()
+        with open(topics, "w", encoding="utf-8") as f:
+            f.write("\n".join((edit_topics or (lambda r: r))(rows)) + "\n")
+        return subprocess.run([sys.executable, os.path.join(ROOT, "tools", "helpfile", "make_help_file.py"),
+                               os.path.join(folder, "data", "model", "help_topics.tsv"),
+                               os.path.join(folder, "help.html")], capture_output=True, text=True)
 
 
 def section(text, path):
@@ -46,11 +69,11 @@ class HelpFileTest(unittest.TestCase):
             # a radio group's choices are its own buttons, not the pictures beside them
             ("kolt_rtf/IDH_TAB_PRESET.htm", "orientation", ["Portrait", "Landscape"], ["Feed", "Tray"]),
             # the preset list says what choosing a preset does
-            ("kolt_rtf/IDH_TAB_PRESET.htm", "customsetteingname", ["Choose one to use its settings"], []),
+            ("kolt_rtf/IDH_TAB_PRESET.htm", "customsetteingname", ["choose one to print with its paper"], []),
             # lists and radio groups that carry their page's help id are named in the page's topic
             ("kolt_rtf/IDH_TAB_PRINTQUALITY_MISC.htm", None, ["600 dpi"], []),
             ("kolt_rtf/IDH_DLG_PRESET_TOOLS_MMINCH.htm", None, ["Millimetres", "Inches"], []),
-            ("kolt_rtf/IDH_TAB_PRINTQUALITY.htm", None, ["<b>Balance</b>", "High speed"], []),
+            ("kolt_rtf/IDH_TAB_PRINTQUALITY.htm", None, ["Print Quality", "Standard", "Photo"], []),
         ]
         for path, anchor, held, absent in cases:
             with self.subTest(path=path, anchor=anchor):
@@ -72,7 +95,64 @@ class HelpFileTest(unittest.TestCase):
 
     def test_the_dialog_buttons_say_what_they_do(self):
         ok = section(self.text, "koltContext_rtf/IDH_KEY_COM_OK.htm")
-        self.assertIn("Keeps the changes and closes the window.", ok)
+        self.assertIn("<h1>OK</h1>", ok)
+        self.assertIn("Keeps the changes made in this window and closes it", ok)
+
+    def test_each_topic_stands_under_the_label_of_the_control_that_shows_it(self):
+        # (path, the heading): the zoom, its scale switch and the custom quality's button apart
+        cases = [("kolt_rtf/IDH_TAB_SETUP.htm#scale", "Zoom (%)"),
+                 ("kolt_rtf/IDH_TAB_SETUP.htm#scaletype", "Scale to"),
+                 ("kolt_rtf/IDH_TAB_PRINTQUALITY_QUALITY.htm#user", "Use custom quality"),
+                 ("kolt_rtf/IDH_TAB_PRINTQUALITY_QUALITY.htm#usersettings", "User settings"),
+                 ("kolt_rtf/IDH_TAB_UTILITY.htm#imageoverlay", "Image overlay")]
+        for path, heading in cases:
+            with self.subTest(path=path):
+                file, anchor = path.split("#")
+                paragraph = re.search(r'<p id="%s">(.*?)</p>' % re.escape(anchor), section(self.text, file))
+                self.assertTrue(paragraph, path)
+                self.assertTrue(html.unescape(paragraph.group(1)).startswith("<b>%s</b>: " % heading), paragraph.group(1))
+
+    def test_no_topic_names_a_key_or_a_slot_placeholder(self):
+        for words in ("PresetList", "Custom size 1,", "Personality 1", "Custom quality 1"):
+            self.assertNotIn(words, self.text)
+
+    def test_a_custom_size_slot_has_one_name_in_the_paper_list_and_its_own_list(self):
+        sys.path.insert(0, os.path.join(ROOT, "tools", "helpfile"))
+        import make_help_file
+        strings = make_help_file.read_strings([os.path.join(ROOT, "samples", "KOLTFULL.rc")])
+        for slot in range(10):
+            self.assertEqual(strings[67 + slot], strings[109 + slot])
+
+    def test_a_topic_nothing_carries_is_left_out(self):
+        # the Close button's topic and the preset page's unused "default" anchor: no control has them
+        self.assertNotIn('<section id="koltContext_rtf/IDH_KEY_COM_CLOSE.htm">', self.text)
+        self.assertNotIn('<p id="default">', section(self.text, "kolt_rtf/IDH_TAB_PRESET.htm"))
+
+    def test_the_builder_refuses_a_topic_of_template_words_or_without_words(self):
+        def replaced(help_id, words):
+            return lambda rows: [r if not r.startswith(help_id + "\t") else
+                                 "\t".join(r.split("\t")[:2] + [words] + r.split("\t")[3:]) for r in rows]
+        cases = [
+            ("103", "Shows help."),
+            ("15105", "Tick it to turn image overlay on; clear it to turn it off."),
+            ("12010", "Press Extensions to open its window or do what it names."),
+            ("11004", "Choose paper source from the tree."),
+            ("12007", "This setting sets a part of the Basic window."),
+        ]
+        for help_id, words in cases:
+            with self.subTest(help_id=help_id):
+                result = built_with_words(replaced(help_id, words))
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn("topic %s says only a template's words" % help_id, result.stderr)
+        result = built_with_words(lambda rows: [r for r in rows if not r.startswith("12014\t")])
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("no words for topic 12014", result.stderr)
+        # the folding button's topic under the fold switch's anchor: F1 would show the switch's
+        result = built_with_words(lambda rows: rows, lambda rows: [
+            r.replace("IDH_TAB_FINISH.htm#foldingbutton", "IDH_TAB_FINISH.htm#folding") for r in rows])
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("IDH_TAB_FINISH.htm#folding holds two topics", result.stderr)
+        self.assertEqual(built_with_words(lambda rows: rows).returncode, 0)
 
 
 if __name__ == "__main__":

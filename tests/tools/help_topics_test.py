@@ -61,7 +61,7 @@ class HelpTopicsTest(unittest.TestCase):
             rows[i] = dict(rows[i], path="kolt_rtf/IDH_TAB_SETUP.htm#view")
 
         def one_row_less(rows):
-            del rows[-1]
+            del rows[max(i for i, r in enumerate(rows) if r["provenance"] != "added")]
 
         def empty_anchor(rows):
             i = index_of(rows, 12018)

@@ -4,7 +4,8 @@ HTML Help topic, in the order FindHelpTopic walks them, ended by a row whose hel
 The rows' shape is fixed by the design, and generating refuses data that strays from it: help
 ids ascending (13405 alone appears twice, in two identical rows), 464 rows, the rows per
 help-file folder, and exactly the topic files named below, each used. Rows marked "added" give
-a topic to a page's help id that those rows lack; they keep the order and the list of files."""
+a topic to a page's help id that those rows lack, or one of its own to a control that showed its
+window's whole topic; they keep the order and the list of files."""
 
 ROW_COUNT = 464
 FOLDER_ROWS = {"kolt_rtf": 348, "koltDobb_rtf": 35, "koltColor_rtf": 20, "koltvosh_rtf": 19,
@@ -34,7 +35,8 @@ TOPIC_FILES = {
 }
 TOPIC_FILE_COUNT = 59  # every file named above; no further file is named anywhere
 PROVENANCE = ("given", "derived", "designed", "added")
-# Rows beyond the fixed shape: a topic for a help id that a page carries and the fixed rows lack.
+# Rows beyond the fixed shape: a topic for a help id that a page carries and the fixed rows lack,
+# or a control's own topic, headed by its label, where it showed its window's whole topic.
 # They count toward no total, and each must name a topic file of the list.
 ADDED = "added"
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -381,6 +382,85 @@ TEST_F(UiCheckLooksTest, AHelpTopicThatIsAnIdMissingNoSentenceOrWithoutTheContro
     for (const LookFault& f : Looked(places, entries, [&](HWND w) { return FindHelpFaults(w, topicOf); }))
       if (f.look == kLookHelpNotWords) found.push_back(f.control);
     EXPECT_EQ(found, c.faulty);
+  }
+}
+
+// F1 on each control shows a topic that begins with the control's own label and says more than
+// a template: each case plants another control's topic on one control, or template words alone.
+TEST_F(UiCheckLooksTest, AHelpTopicHeadedByAnotherControlOrOfTemplateWordsAlone) {
+  const std::map<std::string, std::string> kParagraphs = {
+      {"paper", "<b>Paper size</b>: The size of the sheets the pages print on. The choices are: A4, Letter."},
+      {"orientation", "<b>Orientation</b>: Prints the page upright (Portrait) or on its side (Landscape)."},
+      {"scale", "<b>Scale to</b>: Prints each page larger or smaller than the document sets it."},
+      {"about", "<b>About</b>: Shows the driver's version, for a question to the printer's support."},
+  };
+  const std::map<int, std::string> kPaths = {
+      {11, "paper"}, {20, "orientation"}, {21, "orientation"}, {30, "scale"}, {22, "about"}};
+  struct Case {
+    int control;            // the control whose F1 shows another path, 0 for none
+    const char* path;       // that path ("" for the file shown whole)
+    const char* anchor;     // the paragraph rewritten, or null
+    std::string paragraph;  // its words
+    std::vector<int> notLabel, templated;
+  };
+  const Case cases[] = {
+      {0, "", nullptr, "", {}, {}},
+      // Zoom's topic keyed to the paper list; a check box showing the list's topic
+      {11, "scale", nullptr, "", {11}, {}},
+      {30, "paper", nullptr, "", {30}, {}},
+      // a radio button's topic may stand under its group's title or its own text
+      {20, "about", nullptr, "", {20}, {}},
+      {0,
+       "",
+       "orientation",
+       "<b>Portrait</b>: Prints the page upright, its short edge at the top.",
+       {21},
+       {}},
+      // a button that opens a window: headed by another name
+      {0, "", "about", "<b>Version</b>: Shows the driver's version.", {22}, {}},
+      // the topic file shown whole stands under the window's title, not the control's label
+      {11, "", nullptr, "", {11}, {}},
+      // the templates' words alone
+      {0,
+       "",
+       "paper",
+       "<b>Paper size</b>: Choose paper size from the list. The choices are: A4, Letter.",
+       {},
+       {11}},
+      {0, "", "scale", "<b>Scale to</b>: Tick it to turn scale to on; clear it to turn it off.", {}, {30}},
+      {0, "", "about", "<b>About</b>: Press About to open its window or do what it names.", {}, {22}},
+      {0,
+       "",
+       "orientation",
+       "<b>Orientation</b>: This setting sets a part of the Fixture window.",
+       {},
+       {20, 21}},
+  };
+  const std::vector<Place> places = {
+      {u"STATIC", 10, 0, u"Paper size:", 5, 5, 50, 10},
+      {u"COMBOBOX", 11, kDropList, u"", 60, 4, 80, 60},
+      {u"STATIC", 12, 0, u"Orientation", 5, 20, 80, 10},
+      {u"BUTTON", 20, BS_AUTORADIOBUTTON | WS_GROUP, u"&Portrait", 5, 32, 60, 10},
+      {u"BUTTON", 21, BS_AUTORADIOBUTTON, u"Landscape", 70, 32, 60, 10},
+      {u"BUTTON", 30, BS_AUTOCHECKBOX, u"Scale to", 5, 50, 60, 10},
+      {u"BUTTON", 22, BS_PUSHBUTTON, u"About...", 150, 90, 40, 14},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> paragraphs = kParagraphs;
+    if (c.anchor) paragraphs[c.anchor] = c.paragraph;
+    std::string file = "<section id=\"help/BASIC.htm\">\n<h1>Basic</h1>\n";
+    for (const auto& [anchor, words] : paragraphs) file += "<p id=\"" + anchor + "\">" + words + "</p>\n";
+    file += "</section>\n";
+    SCOPED_TRACE(file);
+    auto topicOf = [&](HWND control) {
+      int id = GetDlgCtrlID(control);
+      std::string anchor = id == c.control ? c.path : kPaths.at(id);
+      return TopicInHelpFile(file, "help/BASIC.htm" + (anchor.empty() ? "" : "#" + anchor));
+    };
+    std::vector<LookFault> faults =
+        Looked(places, nullptr, [&](HWND w) { return FindHelpFaults(w, topicOf); });
+    EXPECT_EQ(ControlsOf(faults, kLookHelpNotLabel), c.notLabel);
+    EXPECT_EQ(ControlsOf(faults, kLookHelpTemplate), c.templated);
   }
 }
 

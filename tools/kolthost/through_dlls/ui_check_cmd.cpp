@@ -71,6 +71,8 @@ enum Category {
   kEmptyGroup,
   kUnlabelledField,
   kHelpNotWords,
+  kHelpNotLabel,
+  kHelpTemplate,
   kWideGap,
   kEmptyList,
   kUnlabelledSlider,
@@ -91,8 +93,8 @@ enum Category {
 const std::array<const char*, kCategoryCount> kCategoryNames = {
     "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap", "clipped", "emptyCombo",
     "deadButton", "orphanLabel", "noChoice", "placeholder", "outOfRange", "buttonsOnly", "emptyGroup",
-    "unlabelledField", "helpNotWords", "wideGap", "emptyList", "unlabelledSlider", "blankPicture",
-    "checkManyValues",
+    "unlabelledField", "helpNotWords", "helpNotLabel", "helpTemplate", "wideGap", "emptyList",
+    "unlabelledSlider", "blankPicture", "checkManyValues",
     // Controls that change nothing.
     "noNode", "greyedDialog", "noReason",
     // how the controls are drawn
@@ -101,8 +103,8 @@ const std::array<const char*, kCategoryCount> kCategoryNames = {
     "hiddenFile"};
 const std::array<const char*, kCategoryCount> kCategoryHeads = {
     "number", "derived", "nocheck", "dots", "overlap", "clipped", "nocombo", "dead", "orphan", "nochoice",
-    "holder", "range", "buttons", "nogroup", "nolabel", "help", "gap", "nolist", "slider", "picture",
-    "manyval",
+    "holder", "range", "buttons", "nogroup", "nolabel", "help", "heading", "template", "gap", "nolist",
+    "slider", "picture", "manyval",
     // Controls that change nothing.
     "nonode", "greyed", "noreason",
     // how the controls are drawn
@@ -563,9 +565,13 @@ void Inspect(Checker* c, WindowReport* r, HWND window, HWND frame) {
       Add(r, static_cast<Category>(kOrphanLabel + static_cast<int>(f.look)), f.control, f.text);
   for (const LookFault& f :
        FindHelpFaults(window, [c, page](HWND control) { return ShownHelp(c, page, control); }))
+<<<<<<< HEAD
     Add(r, kHelpNotWords, f.control, f.text);
   for (const DrawnFault& f : FindDrawnFaults(window))
     Add(r, static_cast<Category>(kNoArrow + static_cast<int>(f.drawn)), f.control, f.text);
+=======
+    Add(r, static_cast<Category>(kOrphanLabel + static_cast<int>(f.look)), f.control, f.text);
+>>>>>>> e3help
 }
 
 // The sheet's own buttons (OK, Cancel, Apply, a nested sheet's Save as New Preset), looked at
@@ -608,10 +614,16 @@ bool PressActs(Checker* c, HWND button, HWND modal, bool* greyed = nullptr) {
 constexpr int kSettingChanges = 6;
 
 bool ChangeOneSetting(Checker* c, HWND window, int way) {
-  std::vector<HWND> controls, lists, boxes, radios, edits;
+  std::vector<HWND> controls, rows, lists, boxes, radios, edits;
   CollectControls(window, &controls);
   for (HWND control : controls) {
     if (!IsWindowVisible(control) || !IsWindowEnabled(control)) continue;
+    // A single-choice list's row: a font table picks the font whose substitute the list beside
+    // it then changes, so another row comes first.
+    if (IsClass(control, u"LISTBOX") &&
+        !(StyleOf(control) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL | LBS_NOSEL)) &&
+        SendMessageW(control, LB_GETCOUNT, 0, 0) >= 2)
+      rows.push_back(control);
     if (IsClass(control, u"COMBOBOX") && (StyleOf(control) & 3) == CBS_DROPDOWNLIST &&
         SendMessageW(control, CB_GETCOUNT, 0, 0) >= 2)
       lists.push_back(control);
@@ -627,6 +639,11 @@ bool ChangeOneSetting(Checker* c, HWND window, int way) {
   boxes.insert(boxes.end(), radios.begin(), radios.end());
   size_t index = static_cast<size_t>(way);
   EnsureProbe(c);
+  if (index < rows.size()) {
+    LRESULT now = SendMessageW(rows[index], LB_GETCURSEL, 0, 0);
+    return ui::ChooseItem(rows[index], now == 0 ? 1 : 0);
+  }
+  index -= rows.size();
   if (index < lists.size()) {
     LRESULT now = SendMessageW(lists[index], CB_GETCURSEL, 0, 0);
     return ui::ChooseItem(lists[index], now == 0 ? 1 : 0);
@@ -657,7 +674,8 @@ void PressOneButton(Checker* c, size_t reportIndex, HWND window, HWND modal, HWN
 // no box or menu shows, no help is asked and nothing on the modal window changes is dead. A button
 // that brings settings back (Restore Defaults, Reset) changes nothing on a window that is as it
 // opened, so a press that did nothing is tried again after a person changed one setting (each of
-// the first few ways of ChangeOneSetting in turn).
+// the first few ways of ChangeOneSetting in turn: another row of a list, another entry of a
+// drop-down list, a check box or radio button, a letter in an empty edit).
 // A button another press enabled or showed (a stamp's Edit once a new stamp is in the list) is
 // pressed in a second round.
 void PressButtons(Checker* c, size_t reportIndex, HWND window, HWND modal, bool dialog) {

@@ -585,6 +585,90 @@ bool TakesHelp(HWND control) {
   return IsClass(control, u"EDIT") || IsClass(control, u"COMBOBOX") || IsClass(control, u"LISTBOX");
 }
 
+// ---- Help: the topic's heading and its words ------------------------------------------------
+
+bool IsCheckBox(HWND hwnd) {
+  LONG type = IsClass(hwnd, u"BUTTON") ? ButtonType(hwnd) : -1;
+  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
+}
+
+// A radio group's title: the group box that frames the button, else the nearest text over the
+// button's column (a static "Orientation" over Portrait and Landscape) or on its line to its left.
+void AddRadioTitles(HWND radio, HWND parent, const std::vector<HWND>& siblings,
+                    std::vector<std::u16string>* out) {
+  RECT at = RectOn(radio, parent);
+  HWND above = nullptr;
+  LONG aboveBottom = 0;
+  for (HWND c : siblings) {
+    if (c == radio || !IsWindowVisible(c) || (!IsTextStatic(c) && !IsGroupBox(c))) continue;
+    if (Trimmed(TextOf(c)).empty()) continue;
+    RECT r = RectOn(c, parent);
+    bool frames =
+        IsGroupBox(c) && r.left <= at.left && r.right >= at.right && r.top <= at.top && r.bottom >= at.bottom;
+    bool left = r.right <= at.left && r.top < at.bottom && r.bottom > at.top;
+    if (frames || left) out->push_back(Plain(TextOf(c)));
+    if (!IsGroupBox(c) && r.bottom <= at.top + 2 && r.left < at.right && r.right > at.left &&
+        (!above || r.bottom > aboveBottom))
+      above = c, aboveBottom = r.bottom;
+  }
+  // Buttons of one group stand under one title, the buttons before it in its column between.
+  if (above) out->push_back(Plain(TextOf(above)));
+}
+
+// The names a person reads for the control, any of which its topic's heading may be: a button's
+// or check box's own text, a radio group's title (or the button's text; the window's title for
+// buttons under no title), a field's label (a static naming it, or the switch just left of it);
+// none where nothing names the control.
+std::vector<std::u16string> LabelsOf(HWND control, HWND window, HWND parent,
+                                     const std::vector<HWND>& siblings) {
+  std::vector<std::u16string> out;
+  std::u16string own = Plain(TextOf(control));
+  if (IsPushButton(control) || IsCheckBox(control) || IsRadio(control)) {
+    if (!own.empty()) out.push_back(own);
+    if (IsRadio(control)) {
+      AddRadioTitles(control, parent, siblings, &out);
+      // Buttons under no title are the one setting of their window, which its title names.
+      if (out.size() <= 1) out.push_back(Plain(TextOf(window)));
+    }
+    if (!out.empty() || !IsCheckBox(control)) return out;
+  }
+  RECT at = RectOn(control, parent);
+  for (HWND c : siblings) {
+    if (c == control || !IsWindowVisible(c) || Trimmed(TextOf(c)).empty()) continue;
+    if (IsTextStatic(c) && NamedField(c, parent, siblings, {}) == control) out.push_back(Plain(TextOf(c)));
+    RECT r = RectOn(c, parent);
+    if (IsCheckBox(c) && r.right <= at.left && at.left - r.right <= at.bottom - at.top && r.top < at.bottom &&
+        r.bottom > at.top)
+      out.push_back(Plain(TextOf(c)));
+  }
+  return out;
+}
+
+// Why the topic's heading is not what names the control, or empty when it is (or nothing names it).
+std::string HeadingFault(const HelpTopic& topic, const std::vector<std::u16string>& labels) {
+  if (labels.empty()) return "";
+  std::u16string heading = Lowered(Plain(topic.heading));
+  for (const std::u16string& label : labels)
+    if (Lowered(label) == heading) return "";
+  return "heading \"" + Utf8(topic.heading) + "\" on \"" + Utf8(labels[0]) + "\"";
+}
+
+// The words every topic of a kind uses, whatever its control: what the help builder's templates
+// say of a control ("Tick it to turn X on; clear it to turn it off") and of a window.
+const char16_t* const kTemplateWords[] = {
+    u"a",    u"an",       u"the",     u"this",   u"it",     u"its",     u"to",     u"of",
+    u"or",   u"and",      u"on",      u"off",    u"from",   u"with",    u"as",     u"in",
+    u"one",  u"setting",  u"sets",    u"set",    u"part",   u"window",  u"press",  u"open",
+    u"do",   u"what",     u"names",   u"tick",   u"turn",   u"clear",   u"choose", u"list",
+    u"type", u"number",   u"step",    u"arrows", u"beside", u"move",    u"slider", u"shows",
+    u"show", u"holds",    u"buttons", u"button", u"help",   u"picture", u"group",  u"text",
+    u"how",  u"settings", u"are",     u"now",    u"is",     u"tree",    u"then"};
+
+bool IsTemplateWord(const std::u16string& word) {
+  return std::any_of(std::begin(kTemplateWords), std::end(kTemplateWords),
+                     [&](const char16_t* t) { return word == t; });
+}
+
 // A band across the window deeper than this many rows (a row: a push button's 14 dialog units)
 // with nothing shown in it, between shown controls: what the model hides left a hole.
 constexpr LONG kWideGapRows = 3;
@@ -774,8 +858,24 @@ std::vector<LookFault> FindHelpFaults(HWND window, const std::function<HelpTopic
       std::string fault = HelpFault(topic, ChoicesOf(control));
       if (fault.empty()) fault = ListChoicesFault(topic, EntriesOf(control));
       if (!fault.empty()) out.push_back({kLookHelpNotWords, GetDlgCtrlID(control), fault});
+      if (!topic.found) continue;
+      // A topic of a window shown whole stands under the window's title, whatever control asked.
+      std::string heading = HeadingFault(topic, LabelsOf(control, window, parent, Siblings(parent)));
+      if (topic.whole && !heading.empty()) heading = "the window's whole topic: " + heading;
+      if (!heading.empty()) out.push_back({kLookHelpNotLabel, GetDlgCtrlID(control), heading});
+      if (!topic.whole && IsTemplateWords(topic.heading + u" " + TextOf(window), topic.words))
+        out.push_back({kLookHelpTemplate, GetDlgCtrlID(control), Utf8(topic.heading + u": " + topic.words)});
     }
   return out;
+}
+
+bool IsTemplateWords(const std::u16string& names, const std::u16string& words) {
+  static const std::u16string kChoices = u"The choices are: ";
+  std::u16string own = words.substr(0, words.find(kChoices));
+  std::vector<std::u16string> named = Words(Lowered(names));
+  for (const std::u16string& word : Words(Lowered(own)))
+    if (!IsTemplateWord(word) && std::find(named.begin(), named.end(), word) == named.end()) return false;
+  return true;
 }
 
 bool IsPlaceholderText(const std::u16string& text, bool item) {

@@ -20,6 +20,8 @@ enum LookClass {
   kLookEmptyGroup,
   kLookUnlabelledField,
   kLookHelpNotWords,
+  kLookHelpNotLabel,
+  kLookHelpTemplate,
   kLookWideGap,
   kLookEmptyList,
   kLookUnlabelledSlider,
@@ -56,8 +58,13 @@ HelpTopic TopicInHelpFile(const std::string& fileText, const std::string& path);
 // in words: one the help file lacks, an id ("Help id ...", an "IDH_" heading), no sentence, a
 // radio button's topic that does not name its choice, a list's own topic whose choices name none
 // of the list's entries; or nothing at all, for a control the page table gives help id 0. topicOf
-// is what F1 on a control shows.
+// is what F1 on a control shows. Also, apart, a topic whose heading is not the control's label
+// (kLookHelpNotLabel) and one whose words are only a template's (kLookHelpTemplate).
 std::vector<LookFault> FindHelpFaults(HWND window, const std::function<HelpTopic(HWND)>& topicOf);
+// Whether a topic's words say nothing beyond a template: once the names (the heading's words and
+// the window's title) and the named choices are left out, every word is one that any topic of its
+// kind would use ("Tick it to turn X on", "Press X to open its window", "Shows help").
+bool IsTemplateWords(const std::u16string& names, const std::u16string& words);
 
 // Whether a text a person reads is a stand-in: "Unknown", "... is not string-ID", a text in
 // square brackets, "Help id ...", an identifier ("PresetList0", "IDS_X"), a label with its
