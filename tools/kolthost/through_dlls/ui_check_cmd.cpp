@@ -565,13 +565,9 @@ void Inspect(Checker* c, WindowReport* r, HWND window, HWND frame) {
       Add(r, static_cast<Category>(kOrphanLabel + static_cast<int>(f.look)), f.control, f.text);
   for (const LookFault& f :
        FindHelpFaults(window, [c, page](HWND control) { return ShownHelp(c, page, control); }))
-<<<<<<< HEAD
-    Add(r, kHelpNotWords, f.control, f.text);
+    Add(r, static_cast<Category>(kOrphanLabel + static_cast<int>(f.look)), f.control, f.text);
   for (const DrawnFault& f : FindDrawnFaults(window))
     Add(r, static_cast<Category>(kNoArrow + static_cast<int>(f.drawn)), f.control, f.text);
-=======
-    Add(r, static_cast<Category>(kOrphanLabel + static_cast<int>(f.look)), f.control, f.text);
->>>>>>> e3help
 }
 
 // The sheet's own buttons (OK, Cancel, Apply, a nested sheet's Save as New Preset), looked at
