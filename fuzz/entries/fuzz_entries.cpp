@@ -29,6 +29,8 @@ const FuzzEntry kFuzzEntries[] = {
     {"dialog_template", PrepareAnsi1252, RunDialogTemplate},
     {"dib_file", PrepareDibFile, RunDibFile},
     {"job_text", PrepareJobText, RunJobText, FinishJobText},
+    // The same texts on a double-byte machine: a lead byte must not carry a quote or a line end.
+    {"job_text_932", PrepareJobText932, RunJobText, FinishJobText},
     {nullptr, nullptr, nullptr},
 };
 

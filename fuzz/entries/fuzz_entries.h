@@ -64,6 +64,8 @@ void PrepareGlyphCodec();
 void RunGlyphCodec(const uint8_t* data, size_t size);
 void RunDialogTemplate(const uint8_t* data, size_t size);
 void PrepareJobText();
+// The job text on a double-byte machine (code page 932).
+void PrepareJobText932();
 void RunJobText(const uint8_t* data, size_t size);
 void FinishJobText();
 void PrepareDibFile();

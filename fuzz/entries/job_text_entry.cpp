@@ -113,6 +113,11 @@ void PrepareJobText() {
   FUZZ_CHECK(!g_fields.empty());
 }
 
+void PrepareJobText932() {
+  PrepareAnsi932();
+  PrepareJobText();
+}
+
 void FinishJobText() {
   g_base.clear();
   g_fields.clear();

@@ -157,38 +157,77 @@ TEST_F(HostJobText, AStampTextStaysInsideItsQuotesFromEverySource) {
   ExpectLinesIntact(text);
 }
 
-// A user ID is a credential: an application's DEVMODE whose user ID would end its quotes does not
-// print at all (a changed ID would hold the job for nobody); control characters are dropped by
-// the merge, a NUL ends the ID and a longer one is cut to its 8 characters.
-TEST_F(HostJobText, AnApplicationsUserIdNeverEndsItsQuotes) {
-  struct Case {
+// A credential is refused where it enters and never printed changed. Set through the settings
+// (devmode --set runs the settings session's change) it is refused with a line naming the field,
+// and the job prints the value before it; carried in an application's DEVMODE it is neither cut
+// nor cleaned, and the job stops with error 13 and a line naming the field.
+TEST_F(HostJobText, ACredentialIsRefusedWholeOnEveryPath) {
+  struct Field {
+    const char* label;    // as the refusal line names it
+    const char* setting;  // the name --set takes
+    size_t at;            // its field in the DEVMODE
+    size_t bytes;
+    const char* type;  // the print type that sends it
+    const char* line;  // its job line with the valid value set first
+  };
+  const Field fields[] = {
+      {"the user ID (rdmUserID)", "rdmUserID", kUserIdAt, kUserIdBytes, "IDS_PRINTTYPE_SECURITY",
+       "@PJL SET USERID=\"bob\"\r\n"},
+      {"the job password (rdmJOBPassword)", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD", 710, 9,
+       "IDS_PRINTTYPE_SECURITY", "@PJL SET JOBPASSWORD=\"1234\"\r\n"},
+      {"the held print's name (rdmPausePrintFileName)", "RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD", 1061, 17,
+       "IDS_PRINTTYPE_HOLD", "@PJL SET HOLDJOBNAME=\"report\"\r\n"},
+  };
+  struct Value {
     const char* name;
-    std::string id;
-    const char* line;  // null: the job is refused
+    std::string devmode;  // the field's bytes in an application's DEVMODE
+    std::string set;      // as --set is given it
   };
-  const Case cases[] = {
-      {"a double quote", "b\" COPIES=99 \"", nullptr},
-      {"CR and LF", "b\r\nb", "@PJL SET USERID=\"bb\"\r\n"},
-      {"a NUL", std::string("b\0\"b", 4), "@PJL SET USERID=\"b\"\r\n"},
-      {"5,000 characters", std::string(5000, 'b'), "@PJL SET USERID=\"bbbbbbbb\"\r\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string devmode = Devmode(
-        "--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_SECURITY --set rdmUserID=bob "
-        "--set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234");
-    Patch(devmode, kUserIdAt, kUserIdBytes, c.id);
-    HostResult dump = DumpBlankJob(devmode);
-    if (!c.line) {
+  for (const Field& f : fields) {
+    const std::string full(f.bytes, '7');  // one character more than the field takes, unterminated
+    const Value values[] = {
+        {"a double quote", "b\"ob", "b\"ob"},         {"a backslash", "a\\b", "a\\b"},
+        {"an accented letter", "j\xE9", "j\xC3\xA9"}, {"CR LF inside", "b\r\nb", "b\r\nb"},
+        {"too long and unterminated", full, full},
+    };
+    for (const Value& v : values) {
+      SCOPED_TRACE(std::string(f.label) + ", " + v.name);
+      const std::string base = std::string("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=") + f.type +
+                               " --set rdmUserID=bob --set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234"
+                               " --set RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD=report";
+      // Set: refused with the field named; the job prints the value before it.
+      const std::string path = dir + "/set.devmode";
+      HostResult set = Run("devmode default --root " + root + " --printer Full " + base + " --set '" +
+                           f.setting + "=" + v.set + "' --out " + path);
+      EXPECT_NE(set.err.find(std::string("settings: ") + f.label + " refused"), std::string::npos) << set.err;
+      HostResult dump = DumpBlankJob(path);
+      ASSERT_EQ(dump.exit, 0) << dump.err;
+      std::string text = JobText(dump.json);
+      EXPECT_NE(text.find(f.line), std::string::npos) << text;
+      ExpectLinesIntact(text);
+
+      // An application's DEVMODE: the job stops, naming the field.
+      const std::string devmode = Devmode(base);
+      Patch(devmode, f.at, f.bytes, v.devmode);
+      dump = DumpBlankJob(devmode);
       EXPECT_NE(dump.exit, 0) << dump.out;
-      EXPECT_NE(dump.err.find("StartPage failed"), std::string::npos) << dump.err;
-      continue;
+      EXPECT_NE(dump.err.find(std::string("job: ") + f.label + " refused"), std::string::npos) << dump.err;
+      EXPECT_NE(dump.err.find("StartPage failed (error 13)"), std::string::npos) << dump.err;
     }
-    ASSERT_EQ(dump.exit, 0) << dump.err;
-    const std::string text = JobText(dump.json);
-    EXPECT_NE(text.find(c.line), std::string::npos) << text;
-    ExpectLinesIntact(text);
   }
+}
+
+// A NUL ends a DEVMODE text: what comes before it is the credential.
+TEST_F(HostJobText, ANulEndsTheUserIdOfAnApplicationsDevmode) {
+  const std::string devmode = Devmode(
+      "--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_SECURITY --set rdmUserID=bob "
+      "--set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234");
+  Patch(devmode, kUserIdAt, kUserIdBytes, std::string("b\0\"b", 4));
+  HostResult dump = DumpBlankJob(devmode);
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  const std::string text = JobText(dump.json);
+  EXPECT_NE(text.find("@PJL SET USERID=\"b\"\r\n"), std::string::npos) << text;
+  ExpectLinesIntact(text);
 }
 
 // The user code a job-credential plug-in gives the job is the code the job's user-code line

@@ -13,6 +13,19 @@ bool IsPairAt(UINT codePage, const CHAR* text, size_t i) {
   return text[i + 1] != 0 && IsDBCSLeadByteEx(codePage, static_cast<BYTE>(text[i]));
 }
 
+// The trail bytes of a double-byte code page, as ranges.
+struct TrailRanges {
+  UINT codePage;
+  BYTE from[3];
+  BYTE to[3];
+};
+constexpr TrailRanges kTrailRanges[] = {
+    {932, {0x40, 0x80, 0}, {0x7E, 0xFC, 0}},
+    {936, {0x40, 0x80, 0}, {0x7E, 0xFE, 0}},
+    {949, {0x41, 0x61, 0x81}, {0x5A, 0x7A, 0xFE}},
+    {950, {0x40, 0xA1, 0}, {0x7E, 0xFE, 0}},
+};
+
 bool IsNotFound(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 // The folder part of a wide path (before its last backslash); false when it has none.
@@ -143,6 +156,16 @@ int isValidOverlayPath(const CHAR* text) {
   for (int i = 0; i < 3; ++i)
     if ((extension[i] | 0x20) != "rpo"[i]) return 0;
   return 1;
+}
+
+int IsDbcsTrailByte(UINT codePage, BYTE value) {
+  for (const TrailRanges& row : kTrailRanges) {
+    if (row.codePage != codePage) continue;
+    for (int i = 0; i < 3 && row.from[i]; ++i)
+      if (value >= row.from[i] && value <= row.to[i]) return 1;
+    return 0;
+  }
+  return value >= 0x40 && value != 0x7F;
 }
 
 int containsCharDbcs(const CHAR* text, CHAR character) {

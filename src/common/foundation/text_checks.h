@@ -12,6 +12,11 @@
 // text uses this.
 size_t CopyAnsiAtMost(CHAR* destination, const CHAR* source, size_t maxBytes);
 
+// 1 when value may follow a lead byte of the double-byte code page as its trail byte. No
+// trail byte of any double-byte code page is a quote, a control character or DEL; a code page
+// the table does not know takes any byte from 0x40 but DEL.
+int IsDbcsTrailByte(UINT codePage, BYTE value);
+
 // 1 when every character is an ASCII digit or letter; the empty text gives 1, null 0.
 int IsAlphanumericText(const CHAR* text);
 // 0 for null, or when a single-byte character is one of / : ; , * ? " < > | or (unless

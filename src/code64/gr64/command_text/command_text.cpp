@@ -7,6 +7,7 @@
 #include "command_text/command_writer.h"
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
+#include "foundation/text_checks.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "winsub/codepage.h"
@@ -59,14 +60,19 @@ long CopyValueText(char* out, const char* text, size_t length, ValueText rule) {
   for (size_t i = 0; i < length && text[i];) {
     auto b = static_cast<BYTE>(text[i]);
     if (IsDBCSLeadByteEx(codePage, b)) {
-      // No trail byte of a double-byte code page is a quote or a control character.
-      if (i + 1 >= length || text[i + 1] == 0) break;
-      if (out) {
-        out[n] = text[i];
-        out[n + 1] = text[i + 1];
+      if (i + 1 < length && IsDbcsTrailByte(codePage, static_cast<BYTE>(text[i + 1]))) {
+        if (out) {
+          out[n] = text[i];
+          out[n + 1] = text[i + 1];
+        }
+        n += 2;
+        i += 2;
+        continue;
       }
-      n += 2;
-      i += 2;
+      // A lead byte without its trail byte would take the next byte of the line as its own (the
+      // closing quote, a CR): it never goes out, and the byte after it is judged alone.
+      if (rule == ValueText::kRefuse) return -1;
+      ++i;
       continue;
     }
     ++i;

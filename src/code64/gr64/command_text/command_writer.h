@@ -46,8 +46,12 @@ int AppendWithAffixes(const CommandPair* pair, const char* text, size_t length, 
 // does not know; any other text has its double quotes made single and its control characters
 // dropped, as the printer shows it anyway.
 enum class ValueText { kReplace, kRefuse };
-// The text up to length bytes or a NUL, made safe between quotes: double-byte characters are
-// copied whole and one cut off by the length is dropped. out (null to count) receives at most
+// The last error of a page refused for a credential that breaks its field's rule.
+constexpr DWORD kRefusedCredentialError = ERROR_INVALID_DATA;
+// The text up to length bytes or a NUL, made safe between quotes: a double-byte character is
+// copied whole when its second byte is a trail byte of the active code page; a lead byte
+// without one (before a quote or a control character, or at the text's end) is dropped, or
+// refuses the text, and the next byte is judged alone. out (null to count) receives at most
 // length bytes. The bytes written, or -1 when the rule refuses the text.
 long CopyValueText(char* out, const char* text, size_t length, ValueText rule);
 // Every setting or name text of the command lines goes out through here. 0, or -1 (nothing

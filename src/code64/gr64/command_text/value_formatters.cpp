@@ -7,7 +7,9 @@
 #include "description/desc_image.h"
 #include "foundation/alloc.h"
 #include "foundation/text_convert.h"
+#include "foundation/trace.h"
 #include "settings/item_store.h"
+#include "settings/values/credential_text.h"
 #include "tables/setting_ids.h"
 
 namespace {
@@ -25,7 +27,29 @@ constexpr WORD kCredentialSettings[] = {
 ValueText RuleOf(const OptionItem* item) {
   for (WORD id : kCredentialSettings)
     if (item && item->id == id) return ValueText::kRefuse;
+  if (item && FindCredentialRule(static_cast<WORD>(item->id))) return ValueText::kRefuse;
   return ValueText::kReplace;
+}
+
+// A credential that breaks its field's rule stops the job: the person reads which field and
+// why, and the application gets an error of its own rather than a write fault.
+bool RefusesCredential(PrinterContext* context, const OptionItem* item, const char* field, size_t bytes) {
+  auto id = static_cast<WORD>(item->id);
+  CredentialFault fault = CheckCredentialField(context, id, field, bytes);
+  if (fault == kCredentialValid) return false;
+  TraceCredentialRefusal("job", context, id, fault);
+  SetLastError(kRefusedCredentialError);
+  return true;
+}
+
+// Any other refused credential: a double quote, a control character or a lead byte without
+// its trail byte.
+void RefusedForItsCharacters(PrinterContext* context, const OptionItem* item) {
+  CHAR name[64] = {};
+  if (const WCHAR* wide = GetItemName(context, static_cast<WORD>(item->id)))
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, name, sizeof name - 1, nullptr, nullptr);
+  TraceLine("job", "%s refused: it holds a character that would end its quotes or its line", name);
+  SetLastError(kRefusedCredentialError);
 }
 
 size_t WideLength(const BYTE* field, size_t maxChars) {
@@ -115,17 +139,23 @@ int FormatNumericValue(PrinterContext*, INT_PTR value, const DescItem& desc, Opt
   return 0;
 }
 
-int FormatStringValue(PrinterContext*, INT_PTR value, const DescItem& desc, OptionItem* item,
+int FormatStringValue(PrinterContext* context, INT_PTR value, const DescItem& desc, OptionItem* item,
                       CommandWriter* writer) {
   if (value == 0) return -1;
   const auto* field = reinterpret_cast<const BYTE*>(value);
   DWORD type = DescriptorType(item->descriptor);
   DWORD size = DescriptorSize(item->descriptor);
-  if (type == kWideTextTypeA || type == kWideTextTypeB)
-    return WriteWideField(field, size / 2, desc, RuleOf(item), writer);
-  // A full field carries no terminator: read no further than the field.
-  size_t length = strnlen(reinterpret_cast<const char*>(field), size);
-  if (length == 0) return 0;
-  return AppendValueWithAffixes(desc.commandPair, reinterpret_cast<const char*>(field), length, RuleOf(item),
-                                writer);
+  int result = 0;
+  if (type == kWideTextTypeA || type == kWideTextTypeB) {
+    result = WriteWideField(field, size / 2, desc, RuleOf(item), writer);
+  } else {
+    if (RefusesCredential(context, item, reinterpret_cast<const char*>(field), size)) return -1;
+    // A full field carries no terminator: read no further than the field.
+    size_t length = strnlen(reinterpret_cast<const char*>(field), size);
+    if (length == 0) return 0;
+    result = AppendValueWithAffixes(desc.commandPair, reinterpret_cast<const char*>(field), length,
+                                    RuleOf(item), writer);
+  }
+  if (result < 0) RefusedForItsCharacters(context, item);
+  return result;
 }

@@ -1,6 +1,7 @@
 #include "ui64/controls/edit_controls.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bus/module_bus.h"
@@ -12,12 +13,14 @@
 #include "settings/length_units.h"
 #include "settings/rules/rule_queries.h"
 #include "settings/services/decorated_strings.h"
+#include "settings/values/credential_text.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/control_values.h"
 #include "ui64/change/messages.h"
 #include "ui64/controls/control_state.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/session/page_lookups.h"
+#include "winsub/memory.h"
 
 namespace {
 constexpr int kTextRoom = 1025;           // the edits' text buffers, terminator included
@@ -368,6 +371,22 @@ bool AsciiTextTakes(const ControlRecord* control, WCHAR c) {
     if (item->id == id) return IsAsciiAlphanumeric(c);
   return c >= u' ' && c <= u'~';
 }
+// A credential pasted whole: refused when the edit's text with the clipboard's would break the
+// field's rule, rather than cut to what fits.
+bool CredentialRefusesPaste(PrinterContext* context, WORD settingId, const WCHAR* kept, int keptChars) {
+  if (!OpenClipboard(nullptr)) return false;
+  bool refused = false;
+  if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* pasted = static_cast<const WCHAR*>(GlobalLock(block))) {
+      std::u16string whole(kept, static_cast<size_t>(keptChars));
+      whole += pasted;
+      refused = CheckCredentialText(context, settingId, whole.c_str()) != kCredentialValid;
+      GlobalUnlock(block);
+    }
+  }
+  CloseClipboard();
+  return refused;
+}
 }  // namespace
 
 // ---- Parsing and the signed-edit mark ------------------------------------------------------------
@@ -689,31 +708,48 @@ INT_PTR OnTextEditCommand(PrinterContext* context, const PageRecord*, ControlRec
   RoundTripAnsi(text, bytes - 1, kept, kTextRoom);
   std::vector<WCHAR> stored(static_cast<size_t>(bytes) + kTextRoom, 0);
   GetItemText(context, item, stored.data());
+  // A credential put in whole (pasted, or set by a script) that breaks its rule is refused as
+  // a typed character is: the edit shows what is stored again, never a cut or cleaned text. A
+  // stored one that breaks it too (from an application) is not put back, so it can be mended.
+  auto id = static_cast<WORD>(item->id);
+  if (CheckCredentialText(context, id, text) != kCredentialValid &&
+      CheckCredentialText(context, id, stored.data()) == kCredentialValid) {
+    MessageBeep(MB_ICONWARNING);
+    SetWindowTextW(control->window, stored.data());
+    return 1;
+  }
   if (!SameText(kept, stored.data())) SetItemText(context, item, kept);
   return 1;
 }
 
 // ---- Filters -------------------------------------------------------------------------------------------
 
-int TextEditRefusesChar(PrinterContext*, const ControlRecord* control, HWND window, WCHAR character) {
+int TextEditRefusesChar(PrinterContext* context, const ControlRecord* control, HWND window, WCHAR character) {
   StringSpec spec;
   if (!FilteredTextEdit(control, window, &spec)) return 0;
   if (character == kBackspace) return 0;
   if ((spec.charClass & kCharAscii) && !AsciiTextTakes(control, character)) return 1;
+  if ((spec.charClass & kCharNumeric) && (character < u'0' || character > u'9')) return 1;
+  auto id = static_cast<WORD>(ItemOf(control)->id);
+  if (!CredentialTakesChar(context, id, character)) return 1;
   WCHAR text[kTextRoom];
   bool emptySelection = true;
   int kept = TextOutsideSelection(window, text, &emptySelection);
   int have = AnsiLength(text, kept);
   int need = AnsiLength(&character, 1) > 1 ? 2 : 1;
-  return have + need > ItemBytes(control) - 1 ? 1 : 0;
+  int room = ItemBytes(control) - 1;
+  if (FindCredentialRule(id)) room = CredentialMaxChars(context, id);
+  return have + need > room ? 1 : 0;
 }
 
-int TextEditRefusesPaste(PrinterContext*, const ControlRecord* control, HWND window) {
+int TextEditRefusesPaste(PrinterContext* context, const ControlRecord* control, HWND window) {
   StringSpec spec;
   if (!FilteredTextEdit(control, window, &spec)) return 0;
   WCHAR text[kTextRoom];
   bool emptySelection = true;
   int kept = TextOutsideSelection(window, text, &emptySelection);
+  auto id = static_cast<WORD>(ItemOf(control)->id);
+  if (FindCredentialRule(id)) return CredentialRefusesPaste(context, id, text, kept) ? 1 : 0;
   if (!emptySelection) return 0;
   return AnsiLength(text, kept) >= ItemBytes(control) - 1 ? 1 : 0;
 }

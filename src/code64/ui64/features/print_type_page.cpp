@@ -17,6 +17,7 @@
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "settings/services/setting_services.h"
+#include "settings/values/credential_text.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
@@ -184,6 +185,12 @@ WORD PasswordFieldOf(INT_PTR method) {
     default:
       return kPrintSavePasswordEdit;
   }
+}
+
+// The setting of the password the confirmation asks for again: the job password for a locked
+// print, the stored password for the other methods.
+WORD ConfirmedSetting(PrinterContext* context) {
+  return PrintMethod(context) == kMethodLocked ? kSetting_rdmJOBPassword : kSetting_rdmStoredPassword;
 }
 
 constexpr WORD kPasswordEdits[] = {kJobPasswordEdit, kStoredPasswordEdit, kSavePasswordEdit,
@@ -687,9 +694,15 @@ int SmallDialogs(PrinterContext* context, const PageRecord* page, ControlRecord*
   if (control && message == WM_INITDIALOG) BindUnboundEdit(context, page, control);
   switch (page->pageId) {
     case kPage_RPD_IDD_DIALOG_PASSWORD_INPUT:
-      if (control && control->controlId == kConfirmJobPasswordEdit && message == WM_COMMAND &&
-          HIWORD(wParam) == kEditChange)
-        KeepJobConfirmation(context, control);
+      if (!control || control->controlId != kConfirmJobPasswordEdit) return 0;
+      if (message == WM_INITDIALOG && control->window)
+        SendMessageW(control->window, EM_LIMITTEXT,
+                     static_cast<WPARAM>(CredentialMaxChars(context, ConfirmedSetting(context))), 0);
+      if (message == WM_CHAR) {
+        auto character = static_cast<WCHAR>(wParam);
+        return character != kBackspace && !CredentialTakesChar(context, ConfirmedSetting(context), character);
+      }
+      if (message == WM_COMMAND && HIWORD(wParam) == kEditChange) KeepJobConfirmation(context, control);
       return 0;
     case kPage_RPD_IDD_DIALOG_ATPASSWORD_INPUT:
       if (control && control->controlId == kAtPasswordEdit && message == WM_CHAR)

@@ -5,6 +5,7 @@
 #include "foundation/wide_text.h"
 #include "settings/item_store.h"
 #include "settings/locks/setting_locks.h"
+#include "settings/values/credential_text.h"
 #include "tables/setting_ids.h"
 #include "ui64/session/page_lookups.h"
 #include "ui64/texts/font_substitution.h"
@@ -29,6 +30,21 @@ const FontRowSetting kFontRowSettings[] = {
     {kControl_RPD_IDC_HF_CHOICE_FONT, kSetting_wdmHFFont},
     {kControl_RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONT, kSetting_wdmCopyProtectFont},
 };
+
+// The text setting that takes a combo's face.
+WORD FaceSettingOf(const ControlRecord* control) {
+  if (!control) return 0;
+  switch (control->controlId) {
+    case kControl_RPD_IDC_STAMP_CHAR_CHOICE_FONT:
+      return kSetting_wdmWmFontName;
+    case kControl_RPD_IDC_HF_CHOICE_FONT:
+      return kSetting_rdmHFFontName;
+    case kControl_RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONT:
+      return kSetting_rdmCopyProtectFontName;
+    default:
+      return 0;
+  }
+}
 
 void SetRow(PrinterContext* context, const ControlRecord* control, int row) {
   for (const FontRowSetting& entry : kFontRowSettings)
@@ -124,6 +140,11 @@ int CALLBACK AddTrueTypeFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD fon
     SendMessageW(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(enumeration->text));
     return 1;
   }
+  // A face the printer cannot be sent by its name (the stamp's font goes by name, in ASCII) is
+  // not offered: stored, it would reach the printer as another name.
+  if (CheckCredentialText(enumeration->context, FaceSettingOf(enumeration->control), face) !=
+      kCredentialValid)
+    return 1;
   LRESULT row = SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(face));
   if (row >= 0) SendMessageW(window, CB_SETITEMDATA, static_cast<WPARAM>(row), row);
   return 1;

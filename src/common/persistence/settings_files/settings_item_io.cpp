@@ -8,6 +8,7 @@
 #include "foundation/trace.h"
 #include "persistence/store/store_items.h"
 #include "settings/item_store.h"
+#include "settings/values/credential_text.h"
 #include "tables/shared_tables.h"
 
 namespace {
@@ -32,15 +33,24 @@ bool FitsField(const WCHAR* text, DWORD fieldChars, bool wide) {
   return static_cast<DWORD>(bytes) < fieldChars;
 }
 
-// A credential cut to its field would be another person's, or nobody's: it is refused whole and
-// the item keeps what it held. Other texts are cut to their field.
-bool RefusesLongCredential(const OptionItem* item, const WCHAR* text, DWORD fieldChars, bool wide) {
-  if (!IsCredentialSetting(static_cast<WORD>(item->id)) || FitsField(text, fieldChars, wide)) return false;
+// A credential cut to its field would be another person's, or nobody's: one too long for its
+// field, or with a character its field does not take, is refused whole and the item keeps what
+// it held. Other texts are cut to their field.
+bool RefusesCredential(PrinterContext* context, const OptionItem* item, const WCHAR* text, DWORD fieldChars,
+                       bool wide) {
+  auto id = static_cast<WORD>(item->id);
+  if (!IsCredentialSetting(id) && !FindCredentialRule(id)) return false;
+  CredentialFault fault =
+      FitsField(text, fieldChars, wide) ? CheckCredentialText(context, id, text) : kCredentialTooLong;
+  if (fault == kCredentialValid) return false;
   CHAR name[64] = {};
   if (item->valueName)
     WideCharToMultiByte(CP_ACP, 0, item->valueName, -1, name, sizeof name - 1, nullptr, nullptr);
-  TraceLine("settings file", "%s refused: longer than the %u characters it holds", name,
-            static_cast<unsigned>(fieldChars - 1));
+  if (fault == kCredentialTooLong)
+    TraceLine("settings file", "%s refused: longer than the %u characters it holds", name,
+              static_cast<unsigned>(fieldChars - 1));
+  else
+    TraceLine("settings file", "%s refused: it %s", name, CredentialFaultText(fault));
   return true;
 }
 
@@ -62,7 +72,7 @@ ItemKeyRead ReadTextKey(PrinterContext* context, OptionItem* item, const CHAR* s
   ItemKeyRead result = kItemKeyKept;
   if (SameText(text, marker)) {
     result = kItemKeyMissing;
-  } else if (RefusesLongCredential(item, text, fieldChars, wide)) {
+  } else if (RefusesCredential(context, item, text, fieldChars, wide)) {
     result = kItemKeyBad;
   } else if (text[0] || IsEmptyTextAllowed(static_cast<WORD>(item->id))) {
     text[fieldChars] = 0;  // the field's characters; the store cuts to the field

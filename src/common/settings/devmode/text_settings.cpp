@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "foundation/alloc.h"
+#include "foundation/text_checks.h"
 #include "settings/item_store.h"
+#include "settings/values/credential_text.h"
 #include "tables/setting_ids.h"
 #include "winsub/codepage.h"
 
@@ -55,9 +57,15 @@ int CopyPrintableText(char* destination, const char* source, DWORD capacity) {
   while (source[read] && read < capacity - 1) {
     auto value = static_cast<BYTE>(source[read]);
     if (IsDBCSLeadByte(value)) {
-      if (source[read + 1] == 0 || read == capacity - 2) break;
-      destination[written++] = source[read++];
-      destination[written++] = source[read++];
+      if (read == capacity - 2) break;
+      if (IsDbcsTrailByte(GetACP(), static_cast<BYTE>(source[read + 1]))) {
+        destination[written++] = source[read++];
+        destination[written++] = source[read++];
+        continue;
+      }
+      // A lead byte without its trail byte would take the next byte as its own: it goes, and
+      // the next byte is judged alone.
+      ++read;
       continue;
     }
     if (!IsDroppedByte(value)) destination[written++] = source[read];
@@ -69,7 +77,9 @@ int CopyPrintableText(char* destination, const char* source, DWORD capacity) {
 
 int CleanTextSetting(WORD settingId, PrinterContext* context) {
   LONG capacity = TextSettingCapacity(settingId);
-  if (capacity <= 0) return 1;
+  // A credential cleaned or cut would be another person's: it stays as it came, and the job
+  // refuses it when it is not valid.
+  if (capacity <= 0 || FindCredentialRule(settingId)) return 1;
   OptionItem* item = FindItemById(context, settingId);
   if (!item || !IsAnsiTextItem(item) || FieldBytes(item) == 0) return 0;
   const char* text = reinterpret_cast<const char*>(ReadItemValue(context, item));

@@ -14,6 +14,7 @@
 #include "settings/locks/setting_locks.h"
 #include "settings/rules/rule_eval.h"
 #include "settings/rules/rule_queries.h"
+#include "settings/values/credential_text.h"
 #include "settings/values/value_checks.h"
 #include "tables/setting_ids.h"
 
@@ -134,6 +135,15 @@ void StoreCheckedValue(PrinterContext* context, WORD settingId, INT_PTR optionCo
   if (IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && IsSettingLocked(context, settingId)) {
     change->check = kCheckDisabled;
     return;
+  }
+  // A credential is taken whole or not at all: cut or cleaned, it would be another person's.
+  if (text) {
+    CredentialFault fault = CheckCredentialText(context, settingId, text);
+    if (fault != kCredentialValid) {
+      TraceCredentialRefusal("settings", context, settingId, fault);
+      change->check = kCheckInvalid;
+      return;
+    }
   }
   OptionItem* item = FindItemById(context, settingId);
   change->stored = text ? 0 : MapValueIn(context, item, optionCode);

@@ -21,6 +21,7 @@
 #include "tables/setting_ids.h"
 #include "test_machine.h"
 #include "winsub/host.h"
+#include "winsub/machine.h"
 #include "winsub/spooler.h"
 
 namespace {
@@ -351,8 +352,6 @@ TEST_F(CommandTextTest, EdgeCases) {
        [](CommandTextTest* t) { t->SetLogFileName(std::u16string(129, u'a').c_str()); }, 18,
        "LOG=" + std::string(129, 'a') + ";"},
       {"empty text writes nothing", [](CommandTextTest* t) { t->SetText(kSetting_rdmUserID, u""); }, 6, ""},
-      {"a full text field is read within its size", [](CommandTextTest* t) { t->FillUserField(); }, 6,
-       "USER=\"" + std::string(9, 'Z') + "\""},
       {"negative copies keep their sign", [](CommandTextTest* t) { t->Set(kSetting_dmCopies, -3); }, 5,
        "COPIES=-4;"},
   };
@@ -383,6 +382,8 @@ TEST_F(CommandTextTest, ValueTextsStayInsideTheirQuotesAndLine) {
        6, -1, ""},
       {"a user ID with a line end", [](CommandTextTest* t) { t->SetText(kSetting_rdmUserID, u"A\r\nB"); }, 6,
        -1, ""},
+      {"a user ID filling its field, read within it, has no known end",
+       [](CommandTextTest* t) { t->FillUserField(); }, 6, -1, ""},
       {"a user ID cut by a NUL", [](CommandTextTest* t) { t->SetText(kSetting_rdmUserID, u"AB\0\"C"); }, 6, 0,
        "USER=\"AB\""},
       {"a file name with a quote and a line end",
@@ -433,6 +434,53 @@ TEST_F(CommandTextTest, ValueTextCopy) {
     EXPECT_EQ(CopyValueText(nullptr, c.text.data(), c.length, ValueText::kReplace), n);
     EXPECT_EQ(CopyValueText(nullptr, c.text.data(), c.length, ValueText::kRefuse) < 0, c.refused);
   }
+}
+
+// On a double-byte machine a pair is taken only when its second byte is a trail byte of the
+// code page: a lead byte before a quote, a line end or ESC, or at the text's end, never goes out
+// (it would take the closing quote or the CR as its own), and the byte after it is judged alone.
+TEST_F(CommandTextTest, ValueTextCopyOnADoubleByteCodePage) {
+  ASSERT_TRUE(winsub::machine::SetSetting("codepage", "932"));
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string replaced;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a pair",
+       "A\x82\xA0"
+       "B",
+       "A\x82\xA0"
+       "B",
+       false},
+      {"a pair whose trail byte is a backslash", "\x83\x5C", "\x83\x5C", false},
+      {"a lead byte before a quote", "A\x81\"\x81\n@PJL X=1", "A'@PJL X=1", true},
+      {"a lead byte before CR", "A\x81\rB", "AB", true},
+      {"a lead byte before LF", "A\x81\nB", "AB", true},
+      {"a lead byte before ESC",
+       "A\x81\x1B"
+       "B",
+       "AB", true},
+      {"a lead byte before DEL",
+       "A\x9F\x7F"
+       "B",
+       "AB", true},
+      {"a lead byte at the text's end", "AB\x81", "AB", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out(c.text.size() + 1, '\xCC');
+    long n = CopyValueText(out.data(), c.text.data(), c.text.size(), ValueText::kReplace);
+    ASSERT_GE(n, 0);
+    EXPECT_EQ(out.substr(0, static_cast<size_t>(n)), c.replaced);
+    EXPECT_EQ(CopyValueText(nullptr, c.text.data(), c.text.size(), ValueText::kReplace), n);
+    EXPECT_EQ(CopyValueText(nullptr, c.text.data(), c.text.size(), ValueText::kRefuse) < 0, c.refused);
+  }
+  // A pair cut by the length: its lead byte is the text's last byte.
+  EXPECT_EQ(CopyValueText(nullptr, "AB\x82\xA0", 3, ValueText::kReplace), 2);
+  EXPECT_LT(CopyValueText(nullptr, "AB\x82\xA0", 3, ValueText::kRefuse), 0);
+  ASSERT_TRUE(winsub::machine::SetSetting("codepage", "1252"));
 }
 
 TEST_F(CommandTextTest, GroupsAndFailures) {

@@ -42,7 +42,15 @@ TEST_F(FontChoicesTest, FillListsTrueTypeFacesAndFallsBackToTheDefaultThenTheFir
   const char kWithoutArial[] =
       "@Courier New=DejaVuSansMono.ttf\nCourier New=DejaVuSansMono.ttf\n"
       "Small Fonts=SMALLE.FON\nTimes New Roman=DejaVuSerif.ttf\n";
+  // A face the printer could not be sent by name is not offered for the stamp, nor kept held.
+  const std::string withMincho = std::string(kFontPagesFonts) + "\xE6\x98\x8E\xE6\x9C\x9D=DejaVuSerif.ttf\n";
   const Case cases[] = {
+      {withMincho.c_str(),
+       u"\u660E\u671D",
+       {u"Arial", u"Courier New", u"Times New Roman"},
+       0,
+       u"Arial",
+       false},
       {kFontPagesFonts,
        u"Courier New",
        {u"Arial", u"Courier New", u"Times New Roman"},

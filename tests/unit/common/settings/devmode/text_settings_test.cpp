@@ -11,6 +11,7 @@
 #include "faults.h"
 #include "foundation/context_records.h"
 #include "settings/item_store.h"
+#include "settings/values/credential_text.h"
 #include "tables/setting_ids.h"
 #include "winsub/machine.h"
 
@@ -96,12 +97,12 @@ TEST_F(TextSettingsTest, DoubleByteCharactersStayWholeOrGo) {
     std::string expected;
   };
   const Case cases[] = {
-      {"a pair with a control-like trail byte is kept",
+      {"a lead byte before a line end goes, and the line end with it",
        "\x81\x0A"
        "b",
-       8,
-       "\x81\x0A"
-       "b"},
+       8, "b"},
+      {"a lead byte before a quote goes; the quote is judged alone", "a\x81\"b", 8, "a\"b"},
+      {"a pair whose trail byte is a backslash is kept", "\x83\x5C", 8, "\x83\x5C"},
       {"a pair ending in the last byte read", "ab\x82\xA0", 5, "ab\x82\xA0"},
       {"a lead byte at capacity - 2 ends the text", "abc\x82\xA0", 5, "abc"},
       {"a lead byte without its trail ends the text", "ab\x82", 8, "ab"},
@@ -148,8 +149,22 @@ TEST_F(TextSettingsTest, CleanTextSettingsCoversEveryListedSetting) {
                "A\x1B"
                "B");
   CleanTextSettings(context_);
-  for (const TextSettingSize* row = TextSettingSizeTable(); row->settingId; ++row)
-    EXPECT_EQ(Field(static_cast<WORD>(row->settingId)).c_str(), std::string("AB")) << row->settingId;
+  // A credential is never cleaned into another: it stays as it came, for the job to refuse.
+  const std::string asStored = std::string("A\x1B") + "B";
+  for (const TextSettingSize* row = TextSettingSizeTable(); row->settingId; ++row) {
+    auto id = static_cast<WORD>(row->settingId);
+    EXPECT_EQ(Field(id).c_str(), FindCredentialRule(id) ? asStored : std::string("AB")) << id;
+  }
+}
+
+TEST_F(TextSettingsTest, CredentialsAreNeitherCleanedNorCut) {
+  ASSERT_TRUE(Open());
+  for (WORD id :
+       {kSetting_rdmUserID, kSetting_rdmUserCode, kSetting_rdmJOBPassword, kSetting_rdmStoredPassword}) {
+    StoreField(id, "alice1234");
+    EXPECT_EQ(CleanTextSetting(id, context_), 1);
+    EXPECT_EQ(Field(id), "alice1234") << id;
+  }
 }
 
 TEST_F(TextSettingsTest, WithoutABufferTheTextStays) {
