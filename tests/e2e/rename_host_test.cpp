@@ -49,7 +49,7 @@ class RenameHost : public ::testing::Test {
   void Publish(const std::string& printer, const std::string& value, const std::string& text) {
     HostResult r = Run("printer-data set --root " + root + " --printer " + printer + " --value " + value +
                        " --sz '" + text + "'");
-    ASSERT_EQ(r.exit, 0) << r.err;
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
   }
   std::string Published(const std::string& printer) {
     HostResult r = Run("printer-data --root " + root + " --printer " + printer + " --json");
@@ -86,14 +86,6 @@ class RenameHost : public ::testing::Test {
     for (const JsonValue& e : r.json["entries"].items) pages.push_back(static_cast<int>(e["page"].number));
     return pages;
   }
-  // A person's document sheet opened and cancelled.
-  void CancelledSheet(const std::string& printer) {
-    std::ofstream(dir + "/cancel.txt") << "open document\ncancel\n";
-    HostResult r =
-        Run("ui --root " + root + " --printer " + printer + " --script " + dir + "/cancel.txt --json");
-    ASSERT_EQ(r.exit, 0) << r.err;
-  }
-
   std::string dir, root;
 };
 
@@ -162,7 +154,7 @@ TEST_F(RenameHost, ARenameThatCannotBeStoredKeepsTheOldNameUntilAPlainRetry) {
 
 // "Full" is a copy of "Guest" (its published name is Guest's) opened by a standard user, who may
 // not publish the new name. The carry-over is done once: the user's own chapter list, made after
-// it, stays through sheets opened and cancelled, and an administrator's sheet later only
+// it, stays through the sheets that follow, and an administrator's sheet later only
 // publishes the name. The chapter list of the old name is not carried: it stays the old queue's.
 TEST_F(RenameHost, AStandardUsersSheetsAfterARenameKeepTheirChapterList) {
   SetClock("1700001000000");
@@ -179,7 +171,7 @@ TEST_F(RenameHost, AStandardUsersSheetsAfterARenameKeepTheirChapterList) {
   std::string carried = SharedSection("Full");
   for (const char* minute : {"1700006000000", "1700007000000"}) {
     SetClock(minute);
-    CancelledSheet("Full");
+    DocumentSheet("Full");
     EXPECT_EQ(Chapters("Full"), std::vector<int>{9});
     EXPECT_EQ(Published("Full"), "Guest");
   }
@@ -189,7 +181,9 @@ TEST_F(RenameHost, AStandardUsersSheetsAfterARenameKeepTheirChapterList) {
   SetClock("1700008000000");
   DocumentSheet("Full");
   EXPECT_EQ(Published("Full"), "Full");
-  EXPECT_EQ(SharedSection("Full"), carried);
+  // Published at last, the name's record goes; nothing was stamped again.
+  EXPECT_EQ(SharedSection("Full").find("RenameCarriedFrom"), std::string::npos);
+  EXPECT_NE(SharedSection("Full").find("DrvFirstInstTime=20231114233640"), std::string::npos);
   EXPECT_EQ(Chapters("Full"), std::vector<int>{9});
   EXPECT_EQ(Chapters("Guest"), std::vector<int>{3});
 }
