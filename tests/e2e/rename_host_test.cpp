@@ -9,12 +9,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "deployed_model.h"
 #include "golden_text.h"
 #include "host_run.h"
 #include "json_value.h"
 #include "machine_fixture.h"
+#include "winsub/files.h"
+#include "winsub/host.h"
 
 namespace {
 
@@ -46,7 +49,7 @@ class RenameHost : public ::testing::Test {
   void Publish(const std::string& printer, const std::string& value, const std::string& text) {
     HostResult r = Run("printer-data set --root " + root + " --printer " + printer + " --value " + value +
                        " --sz '" + text + "'");
-    ASSERT_EQ(r.exit, 0) << r.err;
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
   }
   std::string Published(const std::string& printer) {
     HostResult r = Run("printer-data --root " + root + " --printer " + printer + " --json");
@@ -65,7 +68,24 @@ class RenameHost : public ::testing::Test {
     ASSERT_EQ(Run("machine set " + root + " clock.time=" + unixMs).exit, 0);
   }
   std::string SharedIni() { return ReadGoldenText(root + "/drives/c/_kolt/QV48L856.ini"); }
-
+  // The printer's section of the shared settings INI.
+  std::string SharedSection(const std::string& printer) {
+    std::string shared = SharedIni();
+    size_t at = shared.find("[" + printer + "]");
+    if (at == std::string::npos) return "";
+    return shared.substr(at, shared.find("\n[", at + 1) - at);
+  }
+  bool SetSharedIniAttributes(DWORD attributes) {
+    return winsub::host::Attach(root) && SetFileAttributesW(u"C:\\_kolt\\QV48L856.ini", attributes);
+  }
+  // The chapter list's pages as a new process loads it, after the edit given.
+  std::vector<int> Chapters(const std::string& printer, const std::string& edit = "") {
+    HostResult r = Run("chapters --root " + root + " --printer " + printer + " " + edit + " --json");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    std::vector<int> pages;
+    for (const JsonValue& e : r.json["entries"].items) pages.push_back(static_cast<int>(e["page"].number));
+    return pages;
+  }
   std::string dir, root;
 };
 
@@ -107,6 +127,65 @@ TEST_F(RenameHost, OnlyALocalQueueWhosePublishedNameDiffersIsCarriedOver) {
   HostResult dump = Run("machine dump --root " + root + " --json");
   ASSERT_EQ(dump.exit, 0) << dump.err;
   EXPECT_EQ(GoldenDifference(dump.out, "tests/golden/first_use/rename_dump.json"), "");
+}
+
+// The shared settings INI read-only at the first sheet after a rename: nothing of the carry-over
+// is stored, so the old name stays published; the same sheet once the file is writable again
+// carries everything over and only then publishes the new name.
+TEST_F(RenameHost, ARenameThatCannotBeStoredKeepsTheOldNameUntilAPlainRetry) {
+  SetClock("1700001000000");
+  DocumentSheet("Full");
+  Publish("Full", "KOLTPrinterName", "Old name");
+  std::string before = SharedIni();
+  ASSERT_TRUE(SetSharedIniAttributes(FILE_ATTRIBUTE_READONLY));
+  SetClock("1700005000000");
+  Run("spooler docprops --root " + root + " --printer Full --mode out --out " + dir + "/out.dm --json");
+  EXPECT_EQ(Published("Full"), "Old name");
+  EXPECT_EQ(SharedIni(), before);
+
+  ASSERT_TRUE(SetSharedIniAttributes(FILE_ATTRIBUTE_NORMAL));
+  SetClock("1700009000000");
+  DocumentSheet("Full");
+  EXPECT_EQ(Published("Full"), "Full");
+  std::string section = SharedSection("Full");
+  for (const char* line : {"DrvFirstInstTime=20231115004320", "DrvInstTime=20231115004320", "MergeKey=\r\n"})
+    EXPECT_NE(section.find(line), std::string::npos) << line << "\n" << section;
+}
+
+// "Full" is a copy of "Guest" (its published name is Guest's) opened by a standard user, who may
+// not publish the new name. The carry-over is done once: the user's own chapter list, made after
+// it, stays through the sheets that follow, and an administrator's sheet later only
+// publishes the name. The chapter list of the old name is not carried: it stays the old queue's.
+TEST_F(RenameHost, AStandardUsersSheetsAfterARenameKeepTheirChapterList) {
+  SetClock("1700001000000");
+  for (const char* printer : {"Full", "Guest"}) DocumentSheet(printer);
+  ASSERT_EQ(Chapters("Guest", "--insert 3"), std::vector<int>{3});
+  Publish("Full", "KOLTPrinterName", "Guest");
+  ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
+
+  SetClock("1700005000000");
+  DocumentSheet("Full");
+  EXPECT_EQ(Published("Full"), "Guest");
+  EXPECT_EQ(Chapters("Full"), std::vector<int>{});
+  ASSERT_EQ(Chapters("Full", "--insert 9"), std::vector<int>{9});
+  std::string carried = SharedSection("Full");
+  for (const char* minute : {"1700006000000", "1700007000000"}) {
+    SetClock(minute);
+    DocumentSheet("Full");
+    EXPECT_EQ(Chapters("Full"), std::vector<int>{9});
+    EXPECT_EQ(Published("Full"), "Guest");
+  }
+  EXPECT_EQ(SharedSection("Full"), carried);
+
+  ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+  SetClock("1700008000000");
+  DocumentSheet("Full");
+  EXPECT_EQ(Published("Full"), "Full");
+  // Published at last, the name's record goes; nothing was stamped again.
+  EXPECT_EQ(SharedSection("Full").find("RenameCarriedFrom"), std::string::npos);
+  EXPECT_NE(SharedSection("Full").find("DrvFirstInstTime=20231114233640"), std::string::npos);
+  EXPECT_EQ(Chapters("Full"), std::vector<int>{9});
+  EXPECT_EQ(Chapters("Guest"), std::vector<int>{3});
 }
 
 }  // namespace

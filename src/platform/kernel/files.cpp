@@ -1,6 +1,7 @@
 #include "winsub/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,6 +112,15 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+void IgnoreFileSizeSignal() {
+  struct sigaction current {};
+  if (sigaction(SIGXFSZ, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction ignored {};
+  ignored.sa_handler = SIG_IGN;
+  sigemptyset(&ignored.sa_mask);
+  sigaction(SIGXFSZ, &ignored, nullptr);
+}
+
 DWORD WriteErrorOf(int error, DWORD otherwise) {
   switch (error) {
     case EACCES:
@@ -119,6 +129,7 @@ DWORD WriteErrorOf(int error, DWORD otherwise) {
       return ERROR_ACCESS_DENIED;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // the process's file-size limit: to the person, a disk without room
       return ERROR_DISK_FULL;
     default:
       return otherwise;

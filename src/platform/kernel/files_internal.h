@@ -29,8 +29,14 @@ DWORD AttributesOf(const std::string& host, const struct stat& st);
 // Writes all of data to fd, retrying after interruptions; false on a failed write, with errno
 // telling why.
 bool WriteAll(int fd, const char* data, size_t size);
+// A write past the process's file-size limit (ulimit -f) must fail as a full disk does, as it
+// does on Windows, not end the process without a word: the host's signal for it is ignored
+// unless the program installed its own handling. Called when a machine is attached, before
+// any write.
+void IgnoreFileSizeSignal();
 // The Windows code of a host error met while writing: 5 for a folder, file or file system the
-// process may not write, 112 for a full disk or quota, otherwise the caller's code.
+// process may not write, 112 for a full disk, a quota or the file-size limit, otherwise the
+// caller's code.
 DWORD WriteErrorOf(int error, DWORD otherwise);
 
 // Whether an open of the same file as st with this access and sharing collides with a

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kernel/files_internal.h"
 #include "kernel/machine_db.h"
 #include "winsub/wtext.h"
 
@@ -231,6 +232,7 @@ WINSUB_CXX_API bool Attach(const std::string& dir) {
     if (ec) return false;
   }
   Detach();
+  internal::IgnoreFileSizeSignal();
   if (!OpenDb(root.string())) return false;
   gRoot = root.string();
   ++gGeneration;

@@ -3,6 +3,7 @@
 // anything else the writer's own code. The file, copy and INI writers alike.
 #include <errno.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <string>
@@ -33,6 +34,7 @@ const ErrnoCase kErrnoCases[] = {
     {EROFS, "EROFS", ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED},
     {ENOSPC, "ENOSPC", ERROR_DISK_FULL, ERROR_DISK_FULL, ERROR_DISK_FULL},
     {EDQUOT, "EDQUOT", ERROR_DISK_FULL, ERROR_DISK_FULL, ERROR_DISK_FULL},
+    {EFBIG, "EFBIG", ERROR_DISK_FULL, ERROR_DISK_FULL, ERROR_DISK_FULL},
     {EIO, "EIO", ERROR_WRITE_FAULT, ERROR_ACCESS_DENIED, ERROR_WRITE_FAULT},
 };
 }  // namespace
@@ -83,6 +85,39 @@ TEST_F(WriteErrorsTest, AFullDeviceSaysNotEnoughSpace) {
   EXPECT_FALSE(WriteFile(file, "abc", 3, &written, nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
   CloseHandle(file);
+}
+
+// A file-size limit (ulimit -f) reached by a write: the write fails with 112 and the process
+// lives on (the host's signal for it would end the process without a word); the INI stays whole.
+TEST_F(WriteErrorsTest, AWritePastTheFileSizeLimitSaysNotEnoughSpace) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"K", u"before", kIni));
+  std::u16string large(8192, u'x');
+  std::string bytes(8192, 'x');
+  EXPECT_EXIT(
+      {
+        rlimit limit = {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
+        SetLastError(0);
+        if (WritePrivateProfileStringW(u"S", u"K", large.c_str(), kIni)) _exit(11);
+        if (GetLastError() != ERROR_DISK_FULL) _exit(12);
+        HANDLE file =
+            CreateFileW(kFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        SetLastError(0);
+        if (file == INVALID_HANDLE_VALUE ||
+            WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+          _exit(13);
+        if (GetLastError() != ERROR_DISK_FULL) _exit(14);
+        CloseHandle(file);
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  WCHAR value[16] = {};
+  GetPrivateProfileStringW(u"S", u"K", u"", value, 16, kIni);
+  EXPECT_EQ(std::u16string(value), u"before");
 }
 
 }  // namespace write_errors_test

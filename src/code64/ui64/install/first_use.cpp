@@ -231,27 +231,84 @@ void GatherRenameInis(PrinterContext* context) {
   if (PathInDataFolder(installerIni, MAX_PATH, kInstallerIniName, context)) BeginSectionGather(installerIni);
 }
 
-// Carries the settings of the queue's old name over to its new one; the context's flags stay
-// pointed at the data folder meanwhile.
-void CarryOverToNewName(PrinterContext* context, const WCHAR* oldName) {
+// The old name's section of the data folder's relay INI under the new name; false when it
+// could not be stored (an old name without a section has nothing to carry).
+bool CarryRelaySection(PrinterContext* context, const WCHAR* oldName, const WCHAR* newName) {
+  WCHAR relayIni[MAX_PATH];
+  if (!PathInDataFolder(relayIni, MAX_PATH, u"QV71N857.ini", context) || !relayIni[0]) return true;
+  WCHAR* buffer = static_cast<WCHAR*>(AllocMem(kRenamedSectionChars * sizeof(WCHAR)));
+  if (!buffer) return false;
+  bool stored = true;
+  if (GetPrivateProfileSectionW(oldName, buffer, kRenamedSectionChars, relayIni) && buffer[0])
+    stored = WritePrivateProfileSectionW(newName, buffer, relayIni) != FALSE;
+  FreeMem(buffer);
+  return stored;
+}
+
+// Carries the settings of the queue's old name over to its new one, with the settings INI and
+// the installer INI gathered; the context's flags stay pointed at the data folder meanwhile.
+// False when a write outside the gathers failed.
+bool CarryOverToNewName(PrinterContext* context, const WCHAR* oldName) {
   ContextWorkArea* area = context->workArea;
   DWORD mode = area->modeWord;
   area->modeWord = mode | kModeUserPathsInDataFolder;
   GatherRenameInis(context);
   CopyDriverIniUserDefaults(context, kCopyDeploymentKeys, nullptr);
   const WCHAR* newName = PrinterNameWithServer(context);
-  if (oldName && newName) {
-    WCHAR relayIni[MAX_PATH];
-    WCHAR* buffer = static_cast<WCHAR*>(AllocMem(kRenamedSectionChars * sizeof(WCHAR)));
-    if (buffer && PathInDataFolder(relayIni, MAX_PATH, u"QV71N857.ini", context) && relayIni[0] &&
-        GetPrivateProfileSectionW(oldName, buffer, kRenamedSectionChars, relayIni) && buffer[0])
-      WritePrivateProfileSectionW(newName, buffer, relayIni);
-    FreeMem(buffer);
-  }
+  bool stored = !oldName || !newName || CarryRelaySection(context, oldName, newName);
   ApplyDriverIniDefaultRst(kRenameDefaultsFlags, kAnyInstallType, context);
   RepairUserLists(context);
   if (newName) WriteInstallerDefaults(newName, context);
   area->modeWord = mode;
+  return stored;
+}
+
+// The new name's record that its carry-over is stored while the name could not be published,
+// kept in its section of the shared settings INI beside what was carried: the old name it came
+// from, empty when none was published. A sheet that may not publish the new name finds it and
+// carries nothing again: the carry-over stamps the installation anew, which would reinstall
+// every terminal-server user's own settings (a standard user's chapter list among them) at each
+// of their sheets.
+constexpr WCHAR kCarriedFromKey[] = u"RenameCarriedFrom";
+// Read back for a key that is not there: no printer's name is a lone backslash.
+constexpr WCHAR kNotCarried[] = u"\\";
+
+bool IsCarriedOver(const WCHAR* ini, const WCHAR* section, const WCHAR* oldName) {
+  WCHAR from[kPrinterNameChars];
+  IniGetString(section, kCarriedFromKey, kNotCarried, from, kPrinterNameChars, ini);
+  return WideEqualNoCase(from, oldName ? oldName : u"");
+}
+
+// The carry-over and the install stamps, each INI section written once; true only when every
+// write of them was stored.
+bool CarryOverAndStamp(PrinterContext* context, const WCHAR* oldName, const WCHAR* ini) {
+  bool carried = CarryOverToNewName(context, oldName);
+  HANDLE printer = context->printerHandle;
+  const PRINTER_INFO_2W* info = context->workArea->printerInfo;
+  BeginSectionGather(ini);
+  int stamped = WriteInstallStamps(printer, info, context->workArea->driverInfo, kStampTypeFirstUse,
+                                   kStampSharedIniFirst);
+  WaitGlobalMutex(context);
+  int written = EndSectionGather();
+  ReleaseGlobalMutex(context);
+  return carried && stamped && written;
+}
+
+// KOLTPrinterName and DriverName for the new name; an application's sheet may only use the
+// queue, so the names go through a full-access handle when one is allowed. True when the new
+// name was published.
+bool PublishNewName(PrinterContext* context, const PRINTER_INFO_2W* info) {
+  HANDLE printer = context->printerHandle;
+  if (PublishPrinterName(context, info) && PublishDriverNameValue(printer, info)) return true;
+  HANDLE full = OpenPrinterFullAccess(printer);
+  if (!full) return false;
+  const WCHAR* name = info ? info->pPrinterName : nullptr;
+  bool published =
+      name && WritePrinterDataTyped(full, name, static_cast<DWORD>((WideLength(name) + 1) * sizeof(WCHAR)),
+                                    REG_SZ, u"KOLTPrinterName");
+  PublishDriverNameValue(full, info);
+  ClosePrinter(full);
+  return published;
 }
 }  // namespace
 
@@ -277,12 +334,13 @@ int WriteInstallStamps(HANDLE printer, const PRINTER_INFO_2W* printerInfo, const
   // DrvInstTime is what the next entry compares, so it goes last: a write cut short before it
   // leaves the user's installation to be done again rather than stamped without its version.
   WaitGlobalMutex(nullptr);
-  IniPutString(section, u"DrvInstType", type, path);
-  IniPutString(section, u"DrvInstVersion", version, path);
-  if (iniKind == kStampSharedIniFirst) IniPutString(section, u"DrvFirstInstTime", stamp, path);
-  IniPutString(section, u"DrvInstTime", stamp, path);
+  bool written =
+      IniPutString(section, u"DrvInstType", type, path) &&
+      IniPutString(section, u"DrvInstVersion", version, path) &&
+      (iniKind != kStampSharedIniFirst || IniPutString(section, u"DrvFirstInstTime", stamp, path)) &&
+      IniPutString(section, u"DrvInstTime", stamp, path);
   ReleaseGlobalMutex(nullptr);
-  return 1;
+  return written ? 1 : 0;
 }
 
 int GetUserInstallKind(HANDLE printer, WORD* kind, const PRINTER_INFO_2W* printerInfo) {
@@ -461,28 +519,23 @@ int HandlePrinterRename(PrinterContext* context) {
   ReleaseGlobalMutex(context);
   bool read = status == ERROR_SUCCESS;
   if (!NameReadDecides(status) || (read && WideEqualNoCase(published, current))) return 0;
-  CarryOverToNewName(context, read ? published : nullptr);
+  const WCHAR* oldName = read ? published : nullptr;
   const PRINTER_INFO_2W* info = context->workArea->printerInfo;
   WCHAR sharedIni[MAX_PATH];
-  if (SettingsIni(printer, info, 0, sharedIni)) BeginSectionGather(sharedIni);
-  int stamped = WriteInstallStamps(printer, info, context->workArea->driverInfo, kStampTypeFirstUse,
-                                   kStampSharedIniFirst);
-  // The name is published only after the carried settings and the stamps are stored.
-  WaitGlobalMutex(context);
-  EndSectionGather();
-  ReleaseGlobalMutex(context);
-  if (!stamped) return 0;
-  if (PublishPrinterName(context, info) && PublishDriverNameValue(printer, info)) return 1;
-  // An application's sheet may only use the queue; unpublished, the new name would be carried
-  // over again at every sheet, so the names go through a full-access handle when one is allowed.
-  HANDLE full = OpenPrinterFullAccess(printer);
-  if (!full) return 1;
-  const WCHAR* name = info ? info->pPrinterName : nullptr;
-  if (name)
-    WritePrinterDataTyped(full, name, static_cast<DWORD>((WideLength(name) + 1) * sizeof(WCHAR)), REG_SZ,
-                          u"KOLTPrinterName");
-  PublishDriverNameValue(full, info);
-  ClosePrinter(full);
+  WCHAR section[kPrinterNameChars];
+  if (!SettingsIni(printer, info, 0, sharedIni) || !SectionOf(printer, info, section)) return 0;
+  // The name is published only after the carried settings and the stamps are stored: unpublished,
+  // the old name makes the next sheet carry everything over again.
+  if (IsCarriedOver(sharedIni, section, oldName)) {
+    // Published at last, the record has done its work.
+    if (PublishNewName(context, info)) IniPutString(section, kCarriedFromKey, nullptr, sharedIni);
+    return 1;
+  }
+  if (!CarryOverAndStamp(context, oldName, sharedIni)) return 0;
+  // Written only where the name could not be published: the carry-over's own sections stay
+  // one write each. A record that could not be written makes the next sheet carry over again.
+  if (!PublishNewName(context, info))
+    IniPutString(section, kCarriedFromKey, oldName ? oldName : u"", sharedIni);
   return 1;
 }
 

@@ -39,11 +39,13 @@ const WCHAR* ModelVersion(WCHAR* buffer);
 
 // 1 when a local queue was renamed or copied since its first use.
 int IsPrinterRenamed(HANDLE printer, const PRINTER_INFO_2W* printerInfo);
-// 1 when the settings were carried over to the queue's new name.
+// 1 when the settings of a renamed queue's new name are carried over and stored (now or at an
+// earlier entry); the new name is then published where the caller may. 0 when there was nothing
+// to do or a write failed: the old name stays published and the next entry tries again.
 int HandlePrinterRename(PrinterContext* context);
-// The install stamps of a first use (only under terminal services); 1 when written or not
-// needed. iniKind: 0 the shared settings INI, 1 the per-user one, 2 the shared one with the
-// first-install time.
+// The install stamps of a first use (only under terminal services); 1 when every stamp was
+// written or none was needed. iniKind: 0 the shared settings INI, 1 the per-user one, 2 the shared one with
+// the first-install time.
 int WriteInstallStamps(HANDLE printer, const PRINTER_INFO_2W* printerInfo, const DRIVER_INFO_3W* driverInfo,
                        int installType, int iniKind);
 // 1 when the printer's per-user data folder is ready.

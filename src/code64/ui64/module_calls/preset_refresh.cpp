@@ -20,11 +20,13 @@ PresetRefreshMarks ReadPresetRefreshMarks(PrinterContext* context) {
 
 void MarkPresetsRefreshed(PrinterContext* context) {
   if (!context) return;
+  // The printer-wide mark goes first: the per-user mark is what stops the next refresh, so a
+  // sheet killed between the two leaves the refresh, and both marks, to the next one.
+  DWORD one = 1;
+  WritePrinterDataBinary(context->printerHandle, &one, sizeof(one), kPresetRefreshKey);
   const WCHAR* ini = UserIniPath(context);
   const WCHAR* section = GetUserIniSection(context);
   if (ini && ini[0] && section) IniPutString(section, kPresetRefreshKey, u"1", ini);
-  DWORD one = 1;
-  WritePrinterDataBinary(context->printerHandle, &one, sizeof(one), kPresetRefreshKey);
 }
 
 void RebuildPresetsAndMark(PrinterContext* context) {

@@ -13,8 +13,8 @@ struct PresetRefreshMarks {
   UINT presetRefresh;
 };
 PresetRefreshMarks ReadPresetRefreshMarks(PrinterContext* context);
-// "PresetRefresh" = "1" in the printer's section of the per-user INI and printer data
-// "PresetRefresh" = 1 (four bytes), so the refresh does not run again.
+// Printer data "PresetRefresh" = 1 (four bytes), then "PresetRefresh" = "1" in the printer's
+// section of the per-user INI, so the refresh does not run again.
 void MarkPresetsRefreshed(PrinterContext* context);
 // The preset list rebuilt from the defaults and marked refreshed.
 void RebuildPresetsAndMark(PrinterContext* context);

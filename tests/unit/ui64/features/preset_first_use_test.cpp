@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../sheet/sheet_fixture.h"
+#include "faults.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
 #include "persistence/device_store.h"
@@ -114,6 +115,26 @@ TEST_F(PresetFirstUseTest, EachCallerKindOnce) {
     EXPECT_EQ(RefreshPresetsOnFirstUse(context_, c.kind), 1);
     EXPECT_EQ(Boxes(), c.marked ? 0 : c.boxes);
   }
+}
+
+// A commit's refresh killed before any of its writes, the marks' among them: the next commit
+// completes it, so the printer ends marked for every other user's sheet too.
+TEST_F(PresetFirstUseTest, ARefreshKilledAtAnyWriteIsCompletedByTheNextCommit) {
+  auto unmarked = [this] {
+    PutIni(u"PresetRefresh", u"");
+    DeletePrinterDataW(printer_, const_cast<WCHAR*>(u"PresetRefresh"));
+  };
+  unmarked();
+  FaultLoopResult result = FailEach(
+      {FaultKind::kKillBeforeWrite},
+      [this] { return RefreshPresetsOnFirstUse(context_, kPresetRefreshSheetEnd) == 1; },
+      [&] {
+        EXPECT_EQ(RefreshPresetsOnFirstUse(context_, kPresetRefreshSheetEnd), 1);
+        EXPECT_TRUE(Marked());
+        unmarked();
+      });
+  EXPECT_TRUE(result.succeeded);
+  EXPECT_GT(result.runs, 1u);
 }
 
 TEST_F(PresetFirstUseTest, TheDocumentSheetGoesOnOnlyAfterTheOptionsDialogEndsWithOk) {

@@ -298,8 +298,8 @@ TEST_F(FirstUseTest, ARenamedQueueTakesItsOldSectionNewStampsAndItsNameRepublish
 }
 
 // The keys a renamed queue takes over go into its section in one write: whichever profile write
-// fails, the section holds all of them or none (one write per key used to lose only some), and
-// the next entry stores them all.
+// fails, the section holds all of them or none (one write per key used to lose only some), the
+// new name is published only once they are stored, and a plain retry stores them all.
 TEST_F(FirstUseTest, ARenamedQueueTakesItsDeploymentKeysInOneWrite) {
   PrinterContext* context =
       CreateContextForMode(printer_, printer_, nullptr, kModeInterface, Info(printer_), nullptr);
@@ -312,18 +312,50 @@ TEST_F(FirstUseTest, ARenamedQueueTakesItsDeploymentKeysInOneWrite) {
     return std::u16string(text) != u"<none>";
   };
   for (int failed = 1; failed <= 8; ++failed) {
+    SCOPED_TRACE(testing::Message() << "write " << failed << " failed");
     DeleteFileW(Ini(0).c_str());
     SetPrinterValue(printer_, u"KOLTPrinterName", u"Old name");
     winsub::faults::FailProfileWrites(failed);
-    EXPECT_EQ(HandlePrinterRename(context), 1);
+    int handled = HandlePrinterRename(context);
     winsub::faults::FailProfileWrites(0);
-    for (const char16_t* key : keys)
-      EXPECT_EQ(stored(key), stored(keys[0]))
-          << "write " << failed << " failed, " << winsub::Utf16ToUtf8(key);
+    for (const char16_t* key : keys) EXPECT_EQ(stored(key), stored(keys[0])) << winsub::Utf16ToUtf8(key);
+    bool published = IsPrinterRenamed(printer_, Info(printer_)) == 0;
+    EXPECT_EQ(published, handled == 1);
+    if (published) EXPECT_TRUE(stored(keys[0]));
+    // The next sheet, as it comes: the old name is still published unless all was stored.
+    EXPECT_EQ(HandlePrinterRename(context), published ? 0 : 1);
+    for (const char16_t* key : keys) EXPECT_TRUE(stored(key)) << winsub::Utf16ToUtf8(key);
+    EXPECT_EQ(IsPrinterRenamed(printer_, Info(printer_)), 0);
   }
+  DisposePrinterContext(context, 1);
+}
+
+// A sheet that may not publish the new name (every printer-data write refused) stores the
+// carry-over once: the sheets after it stamp nothing again, which would reinstall every
+// terminal-server user, and only try the publication. Another old name is carried again.
+TEST_F(FirstUseTest, ACarryOverWhosePublicationIsRefusedIsNotDoneAgain) {
+  TerminalServices(true);
   SetPrinterValue(printer_, u"KOLTPrinterName", u"Old name");
+  PrinterContext* context =
+      CreateContextForMode(printer_, printer_, nullptr, kModeInterface, Info(printer_), nullptr);
+  ASSERT_NE(context, nullptr);
+  winsub::faults::FailPrinterDataWrites(winsub::faults::kEveryCall);
   EXPECT_EQ(HandlePrinterRename(context), 1);
-  for (const char16_t* key : keys) EXPECT_TRUE(stored(key)) << winsub::Utf16ToUtf8(key);
+  EXPECT_EQ(IsPrinterRenamed(printer_, Info(printer_)), 1);
+  EXPECT_EQ(Get(Ini(0), u"DrvFirstInstTime"), kClockStamp);
+  EXPECT_EQ(Get(Ini(0), u"RenameCarriedFrom"), u"Old name");
+  winsub::host::AdvanceClock(60000);
+  EXPECT_EQ(HandlePrinterRename(context), 1);
+  winsub::faults::FailPrinterDataWrites(0);
+  EXPECT_EQ(Get(Ini(0), u"DrvFirstInstTime"), kClockStamp);
+  EXPECT_EQ(HandlePrinterRename(context), 1);
+  EXPECT_EQ(IsPrinterRenamed(printer_, Info(printer_)), 0);
+  EXPECT_EQ(Get(Ini(0), u"DrvFirstInstTime"), kClockStamp);
+  EXPECT_EQ(Get(Ini(0), u"RenameCarriedFrom", kUiPrinter), u"");
+  // Copied from another queue later: carried over and stamped again.
+  SetPrinterValue(printer_, u"KOLTPrinterName", u"Other");
+  EXPECT_EQ(HandlePrinterRename(context), 1);
+  EXPECT_EQ(Get(Ini(0), u"DrvFirstInstTime"), u"20231114221420");
   DisposePrinterContext(context, 1);
 }
 
