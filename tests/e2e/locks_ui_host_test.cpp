@@ -92,13 +92,17 @@ TEST_F(LocksUi, ALockedPrintTypeIsShownDisabledAndPrintsTheLockedMethod) {
   const std::string code = std::to_string(static_cast<long long>(probe.json["sets"][0]["option"].number));
   const std::string choose =
       "open document\npage RPD_IDD_PRESET\nstate\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE " + code + "\nok\n";
-  // Unlocked, the sheet's choice is printed: its DEVMODE stands for an application's.
+  // Unlocked, the sheet takes the choice and stores it.
   HostResult before = Sheet(choose);
   ASSERT_EQ(before.json["result"].number, 1) << before.err << before.out.substr(0, 600);
-  const std::string secure = dir + "/secure.dm";
-  std::filesystem::copy_file(dir + "/sheet.dm", secure);
+  // Unlocked, an application's locked print prints, with the user ID and password it is kept
+  // under.
+  const std::string secure = ApplicationDevmode(
+      "--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_SECURITY --set rdmUserID=bob "
+      "--set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234");
   EXPECT_NE(Printed(secure).find("PRNMETHOD=3"), std::string::npos);
-  Lock("--raw rdmLock000InfoBitPrintType=1");
+  // The administrator locks the print type to an open print, which they choose in the same go.
+  Lock("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_NORMAL --raw rdmLock000InfoBitPrintType=1");
 
   HostResult r = Sheet(choose);
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);

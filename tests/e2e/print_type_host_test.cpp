@@ -632,9 +632,9 @@ TEST_F(PrintTypeCredentialsHost, TheTypedUserIdAndDocumentNameReachThePluginAndN
 }
 
 // Each print type chosen on the sheet reaches the job as itself: the DEVMODE handed back holds the
-// type's print method, the job names the printer's method for it, and the user ID and document
-// name typed into the dialog (without the job-credential plug-in nothing else holds them) are in
-// the job exactly for the types that ask for them.
+// type's print method, the job names the printer's method for it, and the user ID, a locked
+// print's password and the document name typed into the dialog (without the job-credential
+// plug-in nothing else holds them) are in the job exactly for the types that ask for them.
 // The dialog shows the chosen type's fields, each beside its label, and nothing of the other
 // types: what it shows is each visible label's text and each visible field's name, beside the
 // buttons and the border every type shares.
@@ -700,7 +700,13 @@ TEST_F(PrintTypeHost, EachPrintTypeReachesTheJobWithTheFieldsItAsksFor) {
   };
   const Case cases[] = {
       {"30036", 0, false, "", {"@PJL SET PRNMETHOD=0\r\n"}, {"USERID", "HOLDJOBNAME"}},
-      {kLockedPrint, 1, true, userId, {"@PJL SET PRNMETHOD=3\r\n", userIdLine}, {"HOLDJOBNAME"}},
+      {kLockedPrint,
+       1,
+       true,
+       userId + "set RPD_IDC_PRINTTYPE_EDIT_PASSWORD \"1234\"\nok\nset RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD "
+                "\"1234\"\n",
+       {"@PJL SET PRNMETHOD=3\r\n", userIdLine, "@PJL SET JOBPASSWORD=\"1234\"\r\n"},
+       {"HOLDJOBNAME"}},
       {"30038", 2, true, userId, {"@PJL SET PRNMETHOD=2\r\n", userIdLine}, {"HOLDJOBNAME", "JOBPASSWORD"}},
       {"30043",
        3,

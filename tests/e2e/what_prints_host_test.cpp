@@ -21,6 +21,7 @@ namespace {
 struct Action {
   std::string command;
   std::string text;
+  int exit = 0;
 };
 
 // What a step must show. where is "job" (a line the job holds), "!job" (a word it must not
@@ -53,6 +54,16 @@ Action AppDevmode(const std::string& sets, const std::string& file = "$DIR/app.d
   return Kolt("devmode default $FULL " + sets + " --out " + file);
 }
 Action Admin(bool on) { return Kolt(std::string("machine set $ROOT user.admin=") + (on ? "1" : "0")); }
+// A print the driver stops before anything reaches the printer: kolthost exits 1.
+Action Stopped(Action print) {
+  print.exit = 1;
+  return print;
+}
+// The settings API's job-type item set on one handle, then the DEVMODE that handle hands out.
+Action ApiJobType(const std::string& fields, const std::string& file = "$DIR/api.dm") {
+  return {"api session $FULL --script $TEXT --json",
+          "level 20\nset 10 3 0 " + fields + "\ndevmode 4 " + file + "\n"};
+}
 Check InJob(int step, const std::string& line) { return {step, "job", line}; }
 Check NotInJob(int step, const std::string& word) { return {step, "!job", word}; }
 Check At(int step, const std::string& path, const std::string& value) { return {step, path, value}; }
@@ -71,6 +82,27 @@ std::vector<Action> Then(std::vector<Action> first, const std::vector<Action>& m
   first.insert(first.end(), more.begin(), more.end());
   return first;
 }
+
+// The print-type dialog of a locked print (30039) or a held print (30040), filled and confirmed.
+std::string LockedPrintSheet(const std::string& user, const std::string& password) {
+  return "open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE 30039\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\n"
+         "type RPD_IDC_PRINTTYPE_EDIT_USERID2 \"" +
+         user + "\"\nset RPD_IDC_PRINTTYPE_EDIT_PASSWORD \"" + password +
+         "\"\nok\nset RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD \"" + password + "\"\nok\nwait 0\nok\n";
+}
+const std::string kHeldPrintSheet =
+    "open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE 30040\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\n"
+    "type RPD_IDC_PRINTTYPE_EDIT_USERID2 \"bob\"\ntype RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD \"report\"\nok\nwait "
+    "0\nok\n";
+// An administrator chooses a locked print (user ADM, password 1234) on the sheet, locks the print
+// type, and the machine's user is a standard one again.
+const std::vector<Action> kAdministratorLocksLockedPrint = {
+    Admin(true), Sheet(LockedPrintSheet("ADM", "1234")),
+    Kolt("locks $FULL --raw rdmLock000InfoBitPrintType=1 --json"), Admin(false),
+    Kolt("printer-data $FULL --json")};
+const std::string kLockedPrintLines = "@PJL SET PRNMETHOD=3\r\n";
+const std::string kNoUserId = "the print type keeps the job under a user ID, and none was given";
+const std::string kNoPassword = "a locked print is released with its password, and none was given";
 
 // The sheets' option codes the rows choose: print types 30039 locked and 30043 stored; media 18
 // transparency; papers 40 A3, 42 A5 and 30034 the user size; N-up kind 30078 poster with its
@@ -121,6 +153,81 @@ const Row kRows[] = {
      {At(3, "steps/2/done", "false"), At(3, ControlOf("RPD_IDC_PRESET_CHOICE_PRINTTYPE", "enabled"), "false"),
       At(3, "boxes/0/text", "This setting is locked by the administrator."),
       At(3, SettingName("rdmPrnMethod"), "IDS_PRINTTYPE_NORMAL"), InJob(4, "@PJL SET PRNMETHOD=0\r\n")}},
+    // Confidential print types on every path: the sheet, an application's DEVMODE, a settings
+    // session's changes (print --set) and the settings API's job-type item. Each prints the
+    // method chosen with its user ID and password, or stops with the field it lacks.
+    {"item02_a_locked_print_made_on_the_sheet_keeps_its_password",
+     2,
+     {Sheet(LockedPrintSheet("bob", "1234"), kSheetOut), PrintWith("$DIR/sheet.dm")},
+     {At(0, SettingName("rdmPrnMethod"), "IDS_PRINTTYPE_SECURITY"), InJob(1, kLockedPrintLines),
+      InJob(1, "@PJL SET USERID=\"bob\"\r\n"), InJob(1, "@PJL SET JOBPASSWORD=\"1234\"\r\n")}},
+    {"item02_a_held_print_made_on_the_sheet_keeps_its_name",
+     2,
+     {Sheet(kHeldPrintSheet, kSheetOut), PrintWith("$DIR/sheet.dm")},
+     {InJob(1, "@PJL SET PRNMETHOD=4\r\n"), InJob(1, "@PJL SET USERID=\"bob\"\r\n"),
+      InJob(1, "@PJL SET HOLDJOBNAME=\"report\"\r\n")}},
+    {"item02_a_locked_and_a_held_print_set_in_a_session",
+     2,
+     {Print(" --set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_SECURITY --set rdmUserID=bob "
+            "--set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234"),
+      Print(" --set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_HOLD --set rdmUserID=bob "
+            "--set RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD=report")},
+     {InJob(0, kLockedPrintLines), InJob(0, "@PJL SET USERID=\"bob\"\r\n"),
+      InJob(0, "@PJL SET JOBPASSWORD=\"1234\"\r\n"), InJob(1, "@PJL SET PRNMETHOD=4\r\n"),
+      InJob(1, "@PJL SET USERID=\"bob\"\r\n"), InJob(1, "@PJL SET HOLDJOBNAME=\"report\"\r\n")}},
+    {"item02_a_locked_and_a_held_print_set_through_the_settings_api",
+     2,
+     {ApiJobType("4=1 8=3 12:text=bob 21:text=1234"), PrintWith("$DIR/api.dm"),
+      ApiJobType("4=8 8=0x201 12:text=bob 48:text=report", "$DIR/held.dm"), PrintWith("$DIR/held.dm")},
+     {InJob(1, kLockedPrintLines), InJob(1, "@PJL SET USERID=\"bob\"\r\n"),
+      InJob(1, "@PJL SET JOBPASSWORD=\"1234\"\r\n"), InJob(3, "@PJL SET PRNMETHOD=4\r\n"),
+      InJob(3, "@PJL SET USERID=\"bob\"\r\n"), InJob(3, "@PJL SET HOLDJOBNAME=\"report\"\r\n")}},
+    {"item01_the_print_type_lock_fixes_the_administrators_locked_print_on_the_sheet",
+     1,
+     Then(kAdministratorLocksLockedPrint,
+          {Sheet("open document\nstate\nok\n", kSheetOut), Stopped(PrintWith("$DIR/sheet.dm")),
+           Sheet(LockedPrintSheet("bob", "1234"), kSheetOut), PrintWith("$DIR/sheet.dm")}),
+     {At(4, "name=LockPrnMethodData/value", "01000000"),
+      At(5, ControlOf("RPD_IDC_PRESET_CHOICE_PRINTTYPE", "enabled"), "false"),
+      At(5, SettingName("rdmPrnMethod"), "IDS_PRINTTYPE_SECURITY"),
+      {6, "err", kNoUserId},
+      InJob(8, kLockedPrintLines),
+      InJob(8, "@PJL SET USERID=\"bob\"\r\n"),
+      InJob(8, "@PJL SET JOBPASSWORD=\"1234\"\r\n")}},
+    {"item01_the_print_type_lock_fixes_an_applications_devmode",
+     1,
+     Then(kAdministratorLocksLockedPrint,
+          {AppDevmode(""), Stopped(PrintWith("$DIR/app.dm")),
+           AppDevmode("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_HOLD --set rdmUserID=eve "
+                      "--set RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD=report",
+                      "$DIR/held.dm"),
+           Stopped(PrintWith("$DIR/held.dm")),
+           AppDevmode("--set rdmUserID=eve --set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=4321", "$DIR/eve.dm"),
+           PrintWith("$DIR/eve.dm")}),
+     {{6, "err", kNoUserId},
+      {8, "err", kNoPassword},
+      InJob(10, kLockedPrintLines),
+      InJob(10, "@PJL SET USERID=\"eve\"\r\n"),
+      InJob(10, "@PJL SET JOBPASSWORD=\"4321\"\r\n"),
+      NotInJob(10, "HOLDJOBNAME")}},
+    {"item01_the_print_type_lock_fixes_a_sessions_changes",
+     1,
+     Then(kAdministratorLocksLockedPrint,
+          {Stopped(Print(" --set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_NORMAL")),
+           Print(" --set rdmUserID=eve --set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=4321")}),
+     {{5, "err", kNoUserId},
+      InJob(6, kLockedPrintLines),
+      InJob(6, "@PJL SET USERID=\"eve\"\r\n"),
+      InJob(6, "@PJL SET JOBPASSWORD=\"4321\"\r\n")}},
+    {"item01_the_print_type_lock_fixes_the_settings_apis_job_type",
+     1,
+     Then(kAdministratorLocksLockedPrint,
+          {ApiJobType("4=0 8=0"), Stopped(PrintWith("$DIR/api.dm")),
+           ApiJobType("4=1 8=3 12:text=eve 21:text=4321", "$DIR/eve.dm"), PrintWith("$DIR/eve.dm")}),
+     {{6, "err", kNoUserId},
+      InJob(8, kLockedPrintLines),
+      InJob(8, "@PJL SET USERID=\"eve\"\r\n"),
+      InJob(8, "@PJL SET JOBPASSWORD=\"4321\"\r\n")}},
     {"item05_copies_typed_past_the_alert_are_printed",
      5,
      {Sheet("open document\nanswer IDOK\nset RPD_IDC_PRESET_EDIT_COPIES \"401\"\nstate\nok\n", kSheetOut),
@@ -254,7 +361,7 @@ const Row kRows[] = {
      {Kolt("settings $FULL --set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_SECURITY "
            "--set RPD_IDC_PRINTTYPE_EDIT_USERID=ABCD --json"),
       Print(" --set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_SECURITY --set "
-            "RPD_IDC_PRINTTYPE_EDIT_USERID=ABCD")},
+            "RPD_IDC_PRINTTYPE_EDIT_USERID=ABCD --set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234")},
      {At(0, "sets/1/stored", "ABCD"), InJob(1, "@PJL SET USERID=\"ABCD\"\r\n")}},
     {"item16_a3_chosen_on_the_sheet_names_its_form_and_prints_a3",
      16,
@@ -288,7 +395,7 @@ class WhatPrints : public FullModelHost, public ::testing::WithParamInterface<Ro
   // Runs the step; a print's job is dumped into the result's JSON.
   HostResult Play(const Action& step, size_t index) {
     const std::string textFile = dir + "/step" + std::to_string(index) + ".txt";
-    if (!step.text.empty()) std::ofstream(textFile, std::ios::binary) << step.text;
+    if (!step.text.empty()) std::ofstream(textFile, std::ios::binary) << Expanded(step.text, textFile);
     HostResult r = RunKolthost(Expanded(step.command, textFile), dir + "/stderr");
     if (r.exit != 0 || step.command.rfind("print ", 0) != 0) return r;
     HostResult dump = RunKolthost("job dump " + dir + "/job.prn --json", dir + "/stderr");
@@ -341,7 +448,7 @@ TEST_P(WhatPrints, TheChoiceIsWhatTheJobOrTheStoreShows) {
   for (const Action& step : row.steps) {
     results.push_back(Play(step, results.size()));
     const HostResult& r = results.back();
-    ASSERT_EQ(r.exit, 0) << step.command << "\n" << r.err << r.out.substr(0, 800);
+    ASSERT_EQ(r.exit, step.exit) << step.command << "\n" << r.err << r.out.substr(0, 800);
   }
   for (const Check& check : row.checks) {
     ASSERT_LT(static_cast<size_t>(check.step), results.size());

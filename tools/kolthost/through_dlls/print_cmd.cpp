@@ -12,6 +12,7 @@
 #include "cli.h"
 #include "in_process/devmode_report.h"
 #include "in_process/settings_session.h"
+#include "kolt/job_stops.h"
 #include "print_script.h"
 #include "winsub/gdi.h"
 #include "winsub/machine.h"
@@ -247,7 +248,10 @@ int PrintCommand(const std::vector<std::string>& args) {
   Report(options, run, capture);
   if (run.failed) {
     std::string where = run.line ? script.name + ":" + std::to_string(run.line) + ": " : std::string();
-    return PrintFail(1, where + run.call + " failed (error " + std::to_string(run.lastError) + ")");
+    std::string message = where + run.call + " failed (";
+    if (const char* stop = JobStopText(run.lastError)) message.append(stop).append(", ");
+    message.append("error ").append(std::to_string(run.lastError)).append(")");
+    return PrintFail(1, message);
   }
   if (!capture.found)
     return PrintFail(1, "no capture " + capture.windowsPath + ": the job reached no spool DLL");

@@ -293,6 +293,8 @@ void WriteKindTexts(PrinterContext* context, DWORD kind, DWORD flags, const BYTE
       return;
     case kKindHold:
       text(kFlagHoldDocument, kDocumentName, kSetting_rdmDocumentName, 0);
+      // The hold name the job prints is the one the held print's own edit keeps.
+      text(kFlagHoldDocument, kDocumentName, kSetting_rdmPausePrintFileName, 0);
       return;
     case kKindSave:
     case kKindPrintAndSave: {

@@ -7,6 +7,7 @@
 
 #include "context/printer_context.h"
 #include "foundation/wide_text.h"
+#include "job/confidential_job.h"
 #include "job/job_settings.h"
 #include "job/output_path.h"
 #include "pdev/hooks.h"
@@ -15,6 +16,7 @@
 #include "settings/rules/rule_eval.h"
 #include "tables/setting_ids.h"
 #include "text/encode_unicode_text.h"
+#include "winsub/errors.h"
 #include "winsub/spooler.h"
 
 namespace {
@@ -61,6 +63,12 @@ BOOL WINAPI DrvStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
   if (dwJobId) pdev->jobId = dwJobId;
   PrinterContext* context = pdev->context;
   RefreshJobSettings(context, pdev->devmode, kJobMergeFlags, pdev->printer, pdev->jobId);
+  // A confidential print type without its user ID or password would be kept at the printer
+  // for nobody: the job stops here, before a byte is sent, with the field it lacks.
+  if (DWORD missing = MissingConfidentialField(context)) {
+    SetLastError(missing);
+    return FALSE;
+  }
   pdev->apiUse = static_cast<uint32_t>(GetItemValue(context, kSetting_rdmAPIUseFlag));
   pdev->jobDevmodeBlock = static_cast<uint32_t>(EvalCoreCondition(context, kJobDevmodeCondition));
   if (pdev->apiUse || pdev->jobDevmodeBlock) pdev->unscaledOutput = 0;

@@ -62,9 +62,6 @@ enum : WORD {
 // The merge after a reload: check and take the settings, as the context's creation does.
 constexpr DWORD kReloadMergeFlags = 0x0408000C;
 
-// Print methods the lock does not remember: they hold a job for a later release.
-constexpr INT_PTR kUnlockableMethods[] = {2, 5, 7};
-
 constexpr DWORD kSectionChars = 96;
 constexpr DWORD kKeyChars = 96;
 constexpr int kNupTextChars = 1025;
@@ -359,9 +356,7 @@ void ReloadPrinterSettings(PrinterContext* context) {
 void RememberPrintMethod(PrinterContext* context) {
   if (!context) return;
   INT_PTR method = GetItemValue(context, kSetting_rdmPrnMethod);
-  for (INT_PTR unlockable : kUnlockableMethods)
-    if (method == unlockable) return;
-  SetItemValue(context, kSetting_rdmLockPrnMethod, method);
+  if (IsLockablePrintMethod(method)) SetItemValue(context, kSetting_rdmLockPrnMethod, method);
 }
 
 void StripExportedPresetLocks(PrinterContext* context, const WCHAR* path) {

@@ -17,6 +17,7 @@ constexpr DWORD kJobCredentialDriverInfoMask = 0x700;
 // Single values' bits of those masks.
 constexpr DWORD kCredentialUserCode = 0x1;
 constexpr DWORD kCredentialOwnerName = 0x2;
+constexpr DWORD kCredentialJobPassword = 0x4;
 constexpr DWORD kCredentialUserId = 0x8;
 constexpr DWORD kCredentialUserName = 0x800;
 constexpr DWORD kCredentialNetworkKey = 0x2000;

@@ -100,6 +100,14 @@ void ApplyImageForm(PrinterContext* context) {
   SetItemValue(context, kSetting_rdmExtOutput2A4Fit, 0);
 }
 
+// The stored items of the merged class, with the locked print method over the one the user
+// stored: the class holds the per-user INI's print method, read after the locked values.
+void LoadMergedItems(PrinterContext* context) {
+  LoadItemsOfClass(context, kClassOfMergedItems);
+  if (IsPrintTypeLocked(context))
+    SetItemValue(context, kSetting_rdmPrnMethod, GetItemValue(context, kSetting_rdmLockPrnMethod));
+}
+
 void LoadLocks(PrinterContext* context) {
   LoadLockedValues(context->printerHandle, context);
   if (!IsConnectionQueue(context)) return;
@@ -230,7 +238,7 @@ int MergeIntoImage(PrinterContext* context, const BYTE* incoming, DWORD flags) {
   if (variant && variant->refreshProviderUserCode) variant->refreshProviderUserCode(context);
   if (variant && variant->readJobCredentials && (flags & kMergeCheckOnly))
     variant->readJobCredentials(context, kJobCredentialMask);
-  if (!(flags & kMergeNoReload) && (flags & kMergeLoadsLocks)) LoadItemsOfClass(context, kClassOfMergedItems);
+  if (!(flags & kMergeNoReload) && (flags & kMergeLoadsLocks)) LoadMergedItems(context);
   LoadUserCodeIfEnabled(context);
   CleanTextSettings(context);
   ApplyMergedPublicFields(image, work, context);

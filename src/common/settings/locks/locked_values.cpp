@@ -121,10 +121,12 @@ bool LoadLockedResolution(PrinterContext* context) {
   return true;
 }
 
-// The setting a locked value is published from: a value read into two settings comes from the
-// second, the lock's own copy.
-WORD PublishedFrom(const LockedValue& value) {
-  return value.alsoSettingId ? value.alsoSettingId : value.settingId;
+// The number a locked value is published as. The print method is the one the administrator
+// chose when it can be locked: the lock's own copy (rdmLockPrnMethod) lives only in a DEVMODE, so
+// a session that loaded the stored choice would otherwise publish a method nobody chose.
+INT_PTR PublishedNumber(PrinterContext* context, const LockedValue& value) {
+  if (value.settingId == kSetting_rdmPrnMethod) return LockablePrintMethod(context);
+  return GetItemValue(context, value.settingId);
 }
 
 bool StoreValue(HANDLE printer, PrinterContext* context, const LockedValue& value) {
@@ -136,7 +138,7 @@ bool StoreValue(HANDLE printer, PrinterContext* context, const LockedValue& valu
     return SetPrinterDataW(printer, name, REG_SZ, reinterpret_cast<BYTE*>(text), kLockTextBytes) ==
            ERROR_SUCCESS;
   }
-  auto number = static_cast<int32_t>(GetItemValue(context, PublishedFrom(value)));
+  auto number = static_cast<int32_t>(PublishedNumber(context, value));
   return SetPrinterDataW(printer, name, REG_BINARY, reinterpret_cast<BYTE*>(&number), sizeof number) ==
          ERROR_SUCCESS;
 }

@@ -67,6 +67,18 @@ int IsHeaderFooterLocked(PrinterContext* context) {
   return LockBit(context, kSetting_rdmLock001InfoBitHeaderFooter);
 }
 
+int IsLockablePrintMethod(INT_PTR method) {
+  static constexpr INT_PTR kOneDocumentMethods[] = {2, 5, 7};
+  for (INT_PTR once : kOneDocumentMethods)
+    if (method == once) return 0;
+  return 1;
+}
+
+INT_PTR LockablePrintMethod(PrinterContext* context) {
+  INT_PTR method = GetItemValue(context, kSetting_rdmPrnMethod);
+  return IsLockablePrintMethod(method) ? method : GetItemValue(context, kSetting_rdmLockPrnMethod);
+}
+
 int IsAnySettingLocked(PrinterContext* context) {
   for (WORD i = 0; i < kLockBitCount; ++i)
     if (LockBit(context, static_cast<WORD>(kFirstLockBit + i))) return 1;

@@ -342,10 +342,10 @@ std::vector<winsub::spooler::PrinterDataCall> Writes() {
 // What the store writes the loader reads back into the same settings: one table serves both.
 TEST_F(LockedValuesTest, PublishedValuesLoadBackIntoTheSameSettings) {
   const std::pair<WORD, INT_PTR> kValues[] = {
-      {kSetting_dmDefaultSource, 296}, {kSetting_rdmMediaType, 1108},     {kSetting_rdmLockPrnMethod, 3},
-      {kSetting_dmColor, 1},           {kSetting_rdmNUPPOSTKind, 2},      {kSetting_rdmNUPType, 37},
-      {kSetting_rdmDuplexType, 17},    {kSetting_rdmHFFuncSelectDate, 1}, {kSetting_rdmHFDatePosi, 2},
-      {kSetting_rdmHFFontPoint, 12},   {kSetting_wdmHFFont, 4},
+      {kSetting_dmDefaultSource, 296}, {kSetting_rdmMediaType, 1108}, {kSetting_rdmPrnMethod, 3},
+      {kSetting_rdmLockPrnMethod, 3},  {kSetting_dmColor, 1},         {kSetting_rdmNUPPOSTKind, 2},
+      {kSetting_rdmNUPType, 37},       {kSetting_rdmDuplexType, 17},  {kSetting_rdmHFFuncSelectDate, 1},
+      {kSetting_rdmHFDatePosi, 2},     {kSetting_rdmHFFontPoint, 12}, {kSetting_wdmHFFont, 4},
   };
   for (WORD bit : kLockBits) Set(bit, bit != kSetting_rdmLock000InfoBitResolution);
   for (const auto& [id, value] : kValues) Set(id, value);
@@ -365,14 +365,35 @@ TEST_F(LockedValuesTest, PublishedValuesLoadBackIntoTheSameSettings) {
   }
 
   for (const auto& [id, value] : kValues) Set(id, 0);
-  Set(kSetting_rdmPrnMethod, 0);
   SetItemText(context_, FindItemById(context_, kSetting_rdmHFString), u"");
   SetItemText(context_, FindItemById(context_, kSetting_rdmHFFontName), u"");
   ASSERT_EQ(Load(), 1);
   for (const auto& [id, value] : kValues) EXPECT_EQ(Get(id), value) << id;
-  EXPECT_EQ(Get(kSetting_rdmPrnMethod), 3) << "the print type is published from the lock's own copy";
   EXPECT_EQ(AnsiField(kSetting_rdmHFString, 6), std::string("Draft\0", 6));
   EXPECT_EQ(AnsiField(kSetting_rdmHFFontName, 6), std::string("Arial\0", 6));
+}
+
+// The print type lock publishes the method the administrator chose; proof, merge and overlay
+// are never locked, so the last other method (the lock's own copy) is published for them.
+TEST_F(LockedValuesTest, ThePrintTypeLockPublishesTheChosenMethod) {
+  struct Case {
+    INT_PTR chosen, lockCopy;
+    int32_t published;
+  };
+  const Case cases[] = {{1, 0, 1}, {8, 1, 8}, {0, 3, 0}, {2, 8, 8}, {5, 1, 1}, {7, 3, 3}};
+  Lock(kSetting_rdmLock000InfoBitPrintType);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    Set(kSetting_rdmPrnMethod, c.chosen);
+    Set(kSetting_rdmLockPrnMethod, c.lockCopy);
+    ASSERT_EQ(StoreLockedValues(admin_, context_), 1);
+    int32_t stored = -1;
+    DWORD type = 0, needed = 0;
+    std::u16string name = u"LockPrnMethodData";
+    ASSERT_EQ(GetPrinterDataW(admin_, name.data(), &type, reinterpret_cast<BYTE*>(&stored), 4, &needed),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(stored, c.published);
+  }
 }
 
 // Only the groups whose lock is set are written, in the loader's order, and the first failed
