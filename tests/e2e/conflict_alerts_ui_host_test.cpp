@@ -3,9 +3,11 @@
 // the sheet's OK still closes the sheet.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "full_model_host.h"
+#include "sample_printer_host.h"
 
 namespace conflict_alerts_ui_host_test {
 
@@ -130,6 +132,106 @@ TEST_F(ConflictAlerts, OneGestureAsksItsQuestionOnce) {
     EXPECT_EQ(r.json["result"].number, kIdOk);
     EXPECT_EQ(r.json["devmode"]["public"]["dmPaperSize"].number, c.paper);
   }
+}
+
+// Each alert is met from every control its judge reads, on both samples: a small paper chosen
+// with the stapler on asks the stapler's question (Yes keeps the paper chosen before and the
+// stapler, No takes the small paper without it), in the sheet and in a change without one;
+// transparencies chosen with duplex on ask the duplex question (OK prints one side on them,
+// Cancel keeps the paper type chosen before).
+template <class Host>
+class AlertsOn : public Host {
+ protected:
+  using Host::Host;
+  HostResult Sheet(const std::string& printer, const std::string& script, const std::string& in) {
+    const std::string path = this->dir + "/script.txt";
+    return this->Run("ui --root " + this->root + " --printer " + printer + " --script " + path +
+                         " --json --in " + in + " --out " + this->dir + "/out.dm",
+                     script, [&] { std::ofstream(path) << script; });
+  }
+  std::string Starting(const std::string& printer, const std::string& set) {
+    const std::string file = this->dir + "/in.dm";
+    HostResult r = this->Run("devmode default --root " + this->root + " --printer " + printer + " --set " +
+                             set + " --out " + file + " --json");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    return file;
+  }
+  static long long Setting(const HostResult& r, const char* name) {
+    for (const JsonValue& s : r.json["devmode"]["settings"].items)
+      if (s["name"].text == name) return static_cast<long long>(s["value"].number);
+    ADD_FAILURE() << "no " << name;
+    return -1;
+  }
+  void ExpectSmallPaperAsksAboutTheStapler(const std::string& printer) {
+    const std::string stapled = Starting(printer, "RPD_IDC_FINISH_CHOICE_STAPLE=1");
+    struct Case {
+      const char* answer;
+      long long staple, paper;
+    } const cases[] = {{"IDYES", 1, kPaperA4}, {"IDNO", 0, 11}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(printer + " " + c.answer);
+      HostResult r = Sheet(printer,
+                           std::string("open document\npage 1001\nanswer ") + c.answer +
+                               "\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE \"A5\"\nok\n",
+                           stapled);
+      ASSERT_EQ(r.exit, 0) << r.err;
+      ASSERT_EQ(r.json["boxes"].items.size(), 1u) << r.out.substr(0, 600);
+      EXPECT_EQ(r.json["boxes"][0]["text"].text,
+                "Stapling needs a larger paper size. Change the paper size?");
+      EXPECT_EQ(Setting(r, "rdmFuncSelectStaple"), c.staple);
+      EXPECT_EQ(r.json["devmode"]["public"]["dmPaperSize"].number, c.paper);
+    }
+    HostResult r = this->Run(
+        "settings --root " + this->root + " --printer " + printer +
+        " --set RPD_IDC_FINISH_CHOICE_STAPLE=1 --set RPD_IDC_PRESET_CHOICE_PAPERSIZE=IDS_PAPERSIZE_A5"
+        " --show rdmFuncSelectStaple --json");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    ASSERT_EQ(r.json["sets"].items.size(), 2u);
+    EXPECT_EQ(r.json["sets"][1]["alert"]["name"].text, "RPD_PrintSizeIllegalMessage") << r.out.substr(0, 900);
+  }
+  void ExpectTransparencyAsksAboutDuplex(const std::string& printer) {
+    const std::string duplex = Starting(printer, "RPD_IDC_EDIT_CHOICE_DUPLEX=1");
+    struct Case {
+      const char* answer;
+      long long duplex;
+      const char* media;
+    } const cases[] = {{"IDOK", 0, "IDS_MEDIATYPE_TRANSPARENCY"}, {"IDCANCEL", 1, "IDS_MEDIATYPE_NORMAL"}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(printer + " " + c.answer);
+      HostResult r = Sheet(printer,
+                           std::string("open document\npage 1001\nanswer ") + c.answer +
+                               "\nset RPD_IDC_PRESET_CHOICE_MEDIATYPE \"Transparency\"\nok\n",
+                           duplex);
+      ASSERT_EQ(r.exit, 0) << r.err;
+      ASSERT_EQ(r.json["boxes"].items.size(), 1u) << r.out.substr(0, 600);
+      EXPECT_EQ(r.json["boxes"][0]["text"].text,
+                "Transparencies cannot be printed on both sides. Print on one side?");
+      EXPECT_EQ(Setting(r, "rdmFuncSelectDuplex"), c.duplex);
+      std::string media;
+      for (const JsonValue& s : r.json["devmode"]["settings"].items)
+        if (s["name"].text == "rdmMediaType") media = s["valueName"].text;
+      EXPECT_EQ(media, c.media);
+    }
+  }
+};
+
+class FullAlerts : public AlertsOn<FullModelHost> {
+ protected:
+  FullAlerts() : AlertsOn("full-alerts") {}
+};
+class SampleAlerts : public AlertsOn<SamplePrinterHost> {
+ protected:
+  SampleAlerts() : AlertsOn("sample-alerts") {}
+};
+
+TEST_F(FullAlerts, ASmallPaperAsksAboutTheStaplerAndTransparenciesAboutDuplex) {
+  ExpectSmallPaperAsksAboutTheStapler("Full");
+  ExpectTransparencyAsksAboutDuplex("Full");
+}
+
+TEST_F(SampleAlerts, ASmallPaperAsksAboutTheStaplerAndTransparenciesAboutDuplex) {
+  ExpectSmallPaperAsksAboutTheStapler("P");
+  ExpectTransparencyAsksAboutDuplex("P");
 }
 
 }  // namespace

@@ -79,8 +79,9 @@ TEST_F(EditControlsHost, CopiesLeftOutsideTheirRangeComeBackToItsNearerEnd) {
 // What each numeric edit of a sample shows once left, for each text typed over its whole
 // content: a number the edit's range holds stays as typed; one outside is brought to the
 // range's nearer end when the edit is left, never while it is typed (nor cut to the field's
-// 16 bits); a sign where the range has none and letters are refused as they are typed, so
-// "-5" reads 5 and "abc" leaves the text as it was.
+// 16 bits); letters are refused as they are typed, so "abc" leaves the text as it was; a sign
+// where the range has none refuses the whole number when the edit is left, with a word, so
+// "-5" too leaves the value as it was.
 const char* const kTyped[] = {"50", "100", "400", "401", "300100", "40000", "-5", "abc", ""};
 struct EditRow {
   long long page;
@@ -89,9 +90,9 @@ struct EditRow {
 };
 // 25 to 400 per cent; the horizontal edits share the zoom's setting and so its range.
 #define KOLT_ZOOM \
-  { "50", "100", "400", "400", "400", "400", "25", "25", "25" }
+  { "50", "100", "400", "400", "400", "400", "400", "400", "25" }
 #define KOLT_COUNT \
-  { "50", "100", "400", "401", "999", "999", "5", "5", "1" }
+  { "50", "100", "400", "401", "999", "999", "999", "999", "1" }
 // The horizontal edits (2035, 2107) are not on the page: the model describes no horizontal scale.
 const EditRow kFullModelEdits[] = {
     {1001, 2015, KOLT_ZOOM},  {1001, 2031, KOLT_ZOOM},  {1002, 2056, KOLT_ZOOM},  {1002, 2106, KOLT_ZOOM},
@@ -113,8 +114,14 @@ std::string TypeEveryText(long long page, long long control) {
   return script + "cancel\n";
 }
 
+const char kNoSign[] = "This number cannot be negative. The value before it is kept.";
+
 void ExpectShown(const HostResult& r, const EditRow& row) {
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+  size_t refusals = 0;
+  for (const JsonValue& box : r.json["boxes"].items)
+    if (box["text"].text == kNoSign) ++refusals;
+  EXPECT_EQ(refusals, 1u) << "the sign of \"-5\" is refused once, with a word";
   size_t at = 0;
   for (const JsonValue& step : r.json["steps"].items) {
     if (step["step"].text != "state") continue;

@@ -93,9 +93,10 @@ TEST_F(FreeSizeInputUi, ThePaperListShowsTheCustomSizeChosen) {
   }
 }
 
-// A width or length typed outside what the tray takes is brought back to the nearer limit when
-// the edit is left, and message 10022 says so; a size at a limit is taken without a word.
-TEST_F(FreeSizeInputUi, ASizeOutsideTheTrayIsBroughtBackWithAMessage) {
+// A width or length typed outside what the tray takes is refused when the edit is left, and
+// message 10022 says so: the edit shows the size it had before (the least, 182.1 x 210.1 mm, as
+// the dialog opens); a size at a limit is taken without a word.
+TEST_F(FreeSizeInputUi, ASizeOutsideTheTrayIsRefusedWithAMessage) {
   const std::string outside = "The custom size is outside the sizes this tray takes.";
   struct Case {
     const char* edit;
@@ -108,12 +109,12 @@ TEST_F(FreeSizeInputUi, ASizeOutsideTheTrayIsBroughtBackWithAMessage) {
       {"RPD_IDC_FREE_EDIT_WIDTH1", "100.0", "182.1", true},
       {"RPD_IDC_FREE_EDIT_WIDTH1", "182.1", "182.1", false},
       {"RPD_IDC_FREE_EDIT_WIDTH1", "914.4", "914.4", false},
-      {"RPD_IDC_FREE_EDIT_WIDTH1", "1000.0", "914.4", true},
+      {"RPD_IDC_FREE_EDIT_WIDTH1", "1000.0", "182.1", true},
       {"RPD_IDC_FREE_EDIT_LENGTH1", "0", "210.1", true},
       {"RPD_IDC_FREE_EDIT_LENGTH1", "100.0", "210.1", true},
       {"RPD_IDC_FREE_EDIT_LENGTH1", "210.1", "210.1", false},
       {"RPD_IDC_FREE_EDIT_LENGTH1", "2116.7", "2116.7", false},
-      {"RPD_IDC_FREE_EDIT_LENGTH1", "50800.0", "2116.7", true},
+      {"RPD_IDC_FREE_EDIT_LENGTH1", "50800.0", "210.1", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.edit) + " " + c.typed);
@@ -131,34 +132,53 @@ TEST_F(FreeSizeInputUi, ASizeOutsideTheTrayIsBroughtBackWithAMessage) {
   }
 }
 
-// A size typed outside what the tray takes and left by pressing OK is brought back and said, and
-// that OK keeps the dialog open on the size that will be kept; the next OK takes it. Both
-// custom-size dialogs alike.
+// A size typed outside what the tray takes and left by pressing OK is refused and said: that OK
+// keeps the dialog open on the size it had before, the next OK takes that size, and the sheet
+// hands back what it would have without the typing. Both custom-size dialogs, with the automatic
+// tray and a named one.
 TEST_F(FreeSizeInputUi, AnOkThatLeavesASizeOutsideTheTrayKeepsTheDialogOpen) {
   struct Case {
+    const char* tray;     // the paper source chosen on the presets page first
     const char* opening;  // the steps that open the dialog
     int dialog, after;    // the dialog's page, and the page its second OK returns to
     const char* edit;
   } const cases[] = {
-      {"page 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034", 1041, 1001, "RPD_IDC_FREE_EDIT_WIDTH1"},
-      {"page 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE", 1017, 1010, "RPD_IDC_FREESIZE_EDIT_WIDTH_MM"},
+      {"Automatic tray", "page 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034", 1041, 1001,
+       "RPD_IDC_FREE_EDIT_WIDTH1"},
+      {"Tray 1", "page 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034", 1041, 1001,
+       "RPD_IDC_FREE_EDIT_WIDTH1"},
+      {"Automatic tray", "page 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE", 1017, 1010,
+       "RPD_IDC_FREESIZE_EDIT_WIDTH_MM"},
+      {"Tray 1", "page 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE", 1017, 1010,
+       "RPD_IDC_FREESIZE_EDIT_WIDTH_MM"},
+  };
+  auto shownIn = [](const JsonValue& window, const char* edit) {
+    for (const JsonValue& control : window["controls"].items)
+      if (control["name"].text == edit) return control["text"].text;
+    return std::string("<missing>");
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.dialog);
-    HostResult r = Ui("open document\n" + std::string(c.opening) + "\ntype " + c.edit +
-                          " \"1000.0\"\nok\nstate\nok\nstate\ncancel\n",
-                      " --in " + metricDevmode);
+    SCOPED_TRACE(std::to_string(c.dialog) + " " + c.tray);
+    const std::string start = "open document\npage 1001\nset RPD_IDC_PRESET_CHOICE_SOURCETRAY \"" +
+                              std::string(c.tray) + "\"\n" + c.opening + "\nstate\n";
+    HostResult plain = Ui(start + "ok\nok\n", " --in " + metricDevmode + " --out " + dir + "/plain.bin");
+    ASSERT_EQ(plain.exit, 0) << plain.err << plain.out.substr(0, 600);
+    HostResult r = Ui(start + "type " + c.edit + " \"1000.0\"\nok\nstate\nok\nstate\nok\n",
+                      " --in " + metricDevmode + " --out " + dir + "/typed.bin");
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
     std::vector<std::string> boxes;
     for (const JsonValue& box : r.json["boxes"].items) boxes.push_back(box["text"].text);
     EXPECT_EQ(boxes, std::vector<std::string>{"The custom size is outside the sizes this tray takes."});
-    const JsonValue& kept = r.json["steps"][5]["window"];
+    const JsonValue& opened = r.json["steps"][5]["window"];
+    const JsonValue& kept = r.json["steps"][8]["window"];
+    EXPECT_EQ(opened["page"].number, c.dialog);
     EXPECT_EQ(kept["page"].number, c.dialog);
-    std::string shown = "<missing>";
-    for (const JsonValue& control : kept["controls"].items)
-      if (control["name"].text == c.edit) shown = control["text"].text;
-    EXPECT_EQ(shown, "914.4");
-    EXPECT_EQ(r.json["steps"][7]["window"]["page"].number, c.after);
+    EXPECT_EQ(shownIn(kept, c.edit), shownIn(opened, c.edit));
+    EXPECT_EQ(r.json["steps"][10]["window"]["page"].number, c.after);
+    EXPECT_EQ(r.json["devmode"]["public"]["dmPaperSize"].number,
+              plain.json["devmode"]["public"]["dmPaperSize"].number);
+    for (const char* setting : {"rdmPaperFreeSizeWidth", "rdmPaperFreeSizeLength"})
+      EXPECT_EQ(Setting(r, setting), Setting(plain, setting)) << setting;
   }
 }
 
@@ -185,10 +205,10 @@ TEST_F(FreeSizeInputUi, InchEditsKeepWhatIsTyped) {
   EXPECT_EQ(list, "9.25 x 15.50 in");
 }
 
-// In inches a length typed past the longest (100000, 83.33 inches rounded inwards) comes back
-// to a length the edit stores, said once, and the page prints at that length rather than at
-// the least.
-TEST_F(FreeSizeInputUi, ALengthPastTheLongestInInchesPrintsAtTheLongest) {
+// In inches a length typed past the longest (83.33 inches) is refused, said once, and the page
+// prints at the length the dialog had before (the least, 8.27 inches), never at one typed in
+// passing ("20" on the way to "200") nor at the longest.
+TEST_F(FreeSizeInputUi, ALengthPastTheLongestInInchesIsRefused) {
   for (const char* typed : {"200", "83.34"}) {
     SCOPED_TRACE(typed);
     const std::string out = dir + "/inch.bin";
@@ -204,11 +224,11 @@ TEST_F(FreeSizeInputUi, ALengthPastTheLongestInInchesPrintsAtTheLongest) {
     std::string shown = "<missing>";
     for (const JsonValue& control : r.json["steps"][4]["window"]["controls"].items)
       if (control["name"].text == "RPD_IDC_FREE_EDIT_LENGTH1") shown = control["text"].text;
-    EXPECT_EQ(shown, "83.33");
-    EXPECT_EQ(Setting(r, "rdmPaperFreeSizeLength"), 99996);
+    EXPECT_EQ(shown, "8.27");
+    EXPECT_EQ(Setting(r, "rdmPaperFreeSizeLength"), 9924);
     HostResult dump = DumpBlankJob(out);
     ASSERT_EQ(dump.exit, 0) << dump.err;
-    EXPECT_NE(JobText(dump.json).find("@PJL SET PAPERFREESIZELENGTH=99996\r"), std::string::npos);
+    EXPECT_NE(JobText(dump.json).find("@PJL SET PAPERFREESIZELENGTH=9924\r"), std::string::npos);
   }
 }
 

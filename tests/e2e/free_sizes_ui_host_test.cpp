@@ -78,19 +78,20 @@ TEST_F(FreeSizesUi, SlotThreeIsWrittenAfterOkAndNothingAfterCancel) {
 
 // A size left in the list dialog's edits outside what the slot's tray takes (an installed slot
 // feeds portrait from the manual tray: 8.27 x 8.27 inches at least, 36 inches wide and 78.74
-// long at most) is brought to the nearer limit when the edit is left, with message 10022 for
-// each edit brought back, and the slot stores what the edits then show.
-TEST_F(FreeSizesUi, ASizeOutsideThePrintersLimitsComesBackToTheNearerLimit) {
+// long at most) is refused when the edit is left, with message 10022 for each edit refused,
+// and the slot keeps the side it had before (the rows run in turn on one slot, which starts
+// at 210 x 297 mm).
+TEST_F(FreeSizesUi, ASizeOutsideThePrintersLimitsIsRefused) {
   struct Case {
     const char *width, *length;
     const char *storedWidth, *storedLength;
     size_t told;  // the boxes that said a size was brought back
   } const cases[] = {
-      {"0", "0", "9924", "9924", 2},        // nothing typed: the least size
-      {"1", "1", "9924", "9924", 2},        // below the least
-      {"8.27", "8.27", "9924", "9924", 0},  // the least itself
-      {"36", "1181", "43200", "94488", 1},  // the widest; 1181 is past the longest
-      {"50", "2000", "43200", "94488", 2},  // above the most
+      {"0", "0", "9921", "14031", 2},       // below the least: the slot's size stays
+      {"1", "1", "9921", "14031", 2},       // below the least
+      {"8.27", "8.27", "9921", "9924", 0},  // the least itself (the width already shows it)
+      {"36", "1181", "43200", "9924", 1},   // the widest; 1181 is past the longest
+      {"50", "2000", "43200", "9924", 2},   // above the most
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.width) + " x " + c.length);

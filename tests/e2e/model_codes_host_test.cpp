@@ -34,6 +34,26 @@ TEST_F(ModelCodesHost, TheDefaultDevmodeValidatesWithoutARepair) {
   EXPECT_TRUE(r.json["repaired"].items.empty()) << r.out.substr(0, 2000);
 }
 
+// The driver writes each media into the public dmMediaType as its own value (256 and up), where
+// an application reads it; validate keeps that value rather than repairing it to plain paper.
+TEST_F(ModelCodesHost, EachMediaKeepsItsPublicValueThroughValidate) {
+  for (const char* media : {"IDS_MEDIATYPE_RECYCLED", "IDS_MEDIATYPE_THICK", "IDS_MEDIATYPE_TRANSPARENCY",
+                            "IDS_MEDIATYPE_LTHEAD"}) {
+    SCOPED_TRACE(media);
+    std::string devmode = dir + "/media.dm";
+    HostResult r = Run("devmode default --root " + root +
+                       " --printer Full --set RPD_IDC_PRESET_CHOICE_MEDIATYPE=" + media + " --out " +
+                       devmode + " --json");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    double written = r.json["devmode"]["public"]["dmMediaType"].number;
+    EXPECT_GE(written, 256) << r.out.substr(0, 600);
+    r = Run("devmode validate --root " + root + " --printer Full --in " + devmode + " --json");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_TRUE(r.json["repaired"].items.empty()) << r.out.substr(0, 2000);
+    EXPECT_EQ(r.json["devmode"]["public"]["dmMediaType"].number, written);
+  }
+}
+
 TEST_F(ModelCodesHost, TheStandardImageChoiceStoresZero) {
   HostResult r =
       Run("settings --root " + root +

@@ -102,6 +102,18 @@ TEST_F(PresetsUi, TheSaveSaysWhatThePresetLeavesOut) {
   EXPECT_EQ(presets[1]["name"].text, "My A3");
 }
 
+// Save as a Preset from the basic page's Save... button refuses an empty name with the message
+// the nested sheet's path gives: the dialog stays and no preset is listed.
+TEST_F(PresetsUi, TheBasicPagesSaveRefusesAnEmptyName) {
+  HostResult r =
+      Ui("open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_PRESETSAVE\n"
+         "set RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"\"\nanswer IDOK\nok\nstate\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{"Enter a name for the preset."}));
+  EXPECT_EQ(r.json["steps"][6]["window"]["page"].number, 1032);
+  EXPECT_EQ(Presets().items.size(), 1u);
+}
+
 // Saving as new under a listed name asks first: No keeps the dialog open, Yes saves over that
 // preset and the list keeps its length. The standard preset's name is refused.
 TEST_F(PresetsUi, TheSaveDialogAsksBeforeReplacingAndRefusesTheStandardName) {

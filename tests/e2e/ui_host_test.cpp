@@ -205,6 +205,16 @@ TEST_F(UiHost, EscapeCancelsASubDialogAndEnterPressesItsDefaultButton) {
   EXPECT_EQ(presets.json["presets"][1]["name"].text, "Keyed");
 }
 
+// Escape closes a dialog from any of its controls: in the device Version dialog the focus sits
+// in its multi-line text, which keeps every other key for itself.
+TEST_F(UiHost, EscapeClosesTheVersionDialogFromItsText) {
+  HostResult r = Ui("open device\npage 1011\nclick 2296\nstate\nkey 3086 VK_ESCAPE\nstate\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+  const JsonValue& steps = r.json["steps"];
+  EXPECT_EQ(steps[3]["window"]["page"].number, 4027);
+  EXPECT_EQ(steps[5]["window"]["page"].number, 1011);
+}
+
 // Each defaults button brings the settings its page shows back to the printer's defaults: the
 // preset page's its paper, copies and paper type (not the duplex, which it does not show), the
 // edit page's its paper and duplex (not the copies), Reset every page's. Set first: A3, 2 copies,

@@ -262,15 +262,15 @@ const Row kRows[] = {
           kSheetOut),
       PrintWith("$DIR/sheet.dm")},
      {InJob(1, "@PJL SET NUPPOSTKIND=4\r\n"), InJob(1, "@PJL SET NUPTYPE=137\r\n")}},
-    {"item08_a_length_past_the_longest_in_millimetres_prints_at_the_longest",
+    {"item08_a_length_past_the_longest_in_millimetres_is_refused_and_the_size_before_prints",
      8,
      {AppDevmode("--raw rdmDspUnit=0", "$DIR/metric.dm"),
       Sheet("open document\npage 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034\n"
             "set RPD_IDC_FREE_EDIT_LENGTH1 \"50800.0\"\nstate\nok\nok\n",
             " --in $DIR/metric.dm" + kSheetOut),
       PrintWith("$DIR/sheet.dm")},
-     {At(1, ControlOf("RPD_IDC_FREE_EDIT_LENGTH1", "text"), "2116.7"),
-      InJob(2, "@PJL SET PAPERFREESIZELENGTH=100000\r\n")}},
+     {At(1, ControlOf("RPD_IDC_FREE_EDIT_LENGTH1", "text"), "210.1"),
+      InJob(2, "@PJL SET PAPERFREESIZELENGTH=9924\r\n")}},
     {"item09_a_set_saved_in_a_free_slot_is_listed_by_its_name_and_printed",
      9,
      {Sheet(
@@ -375,6 +375,25 @@ const Row kRows[] = {
      {Kolt("fake install $FULL jc"), Kolt("machine set $ROOT fake.jc.value.1=24681357"),
       Sheet("open document\nok\n", kSheetOut), PrintWith("$DIR/sheet.dm")},
      {InJob(3, "@PJL SET USERCODE=\"24681357\"\r\n")}},
+    // The N-up kind list says the kind the job prints: a layout picture of another kind moves it.
+    {"e2_item08_a_nine_up_layout_after_four_up_moves_the_kind_list",
+     8,
+     {Sheet(
+          "open document\npage RPD_IDD_EDIT\nset RPD_IDC_EDIT_CHOICE_NUP 1\nset RPD_IDC_EDIT_CHOICE_NUP_KIND "
+          "30075\nset RPD_IDC_EDIT_CHOICE_NUP_TYPE 6129\nstate\nok\n",
+          kSheetOut),
+      PrintWith("$DIR/sheet.dm")},
+     {At(0, ControlOf("RPD_IDC_EDIT_CHOICE_NUP_KIND", "text"), "9 pages per sheet"),
+      InJob(1, "@PJL SET NUPPOSTKIND=2\r\n"), InJob(1, "@PJL SET NUPTYPE=65\r\n")}},
+    {"e2_item08_a_four_up_layout_after_poster_moves_the_kind_list",
+     8,
+     {Sheet(
+          "open document\npage RPD_IDD_EDIT\nset RPD_IDC_EDIT_CHOICE_NUP 1\nset RPD_IDC_EDIT_CHOICE_NUP_KIND "
+          "30078\nset RPD_IDC_EDIT_CHOICE_NUP_TYPE 6125\nstate\nok\n",
+          kSheetOut),
+      PrintWith("$DIR/sheet.dm")},
+     {At(0, ControlOf("RPD_IDC_EDIT_CHOICE_NUP_KIND", "text"), "4 pages per sheet"),
+      InJob(1, "@PJL SET NUPPOSTKIND=1\r\n"), InJob(1, "@PJL SET NUPTYPE=33\r\n")}},
 };
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }

@@ -300,7 +300,7 @@ TEST_F(UserDialogTest, DialogKeysMoveTheFocusAlongTabStopsAndPressTheDefaultAndC
 }
 
 // Enter presses the push button that has the focus; elsewhere the default button, and nothing
-// while that button is disabled. Escape cancels from any control.
+// while that button is disabled. Escape cancels from any control, a multi-line edit too.
 TEST_F(UserDialogTest, EnterPressesTheFocusedPushButtonElseAnEnabledDefaultButton) {
   int code = 0;
   HMODULE module = Compile(
@@ -308,6 +308,7 @@ TEST_F(UserDialogTest, EnterPressesTheFocusedPushButtonElseAnEnabledDefaultButto
       "  CONTROL \"go\" 21 Button 0x50010001 0 0 40 14\n"     // default push button
       "  CONTROL \"more\" 22 Button 0x50010000 0 20 40 14\n"  // push button
       "  CONTROL \"e\" 23 Edit 0x50010000 0 40 40 14\n"
+      "  CONTROL \"text\" 24 Edit 0x50010004 0 60 40 28\n"  // multi-line
       "END\n",
       &code);
   ASSERT_NE(module, nullptr);
@@ -325,10 +326,13 @@ TEST_F(UserDialogTest, EnterPressesTheFocusedPushButtonElseAnEnabledDefaultButto
   EnableWindow(go, FALSE);
   EXPECT_TRUE(press(edit, VK_RETURN));
   EXPECT_TRUE(press(edit, VK_ESCAPE));
-  std::vector<int> buttons;  // the edit's own notifications left out
+  HWND text = GetDlgItem(dialog, 24);
+  EXPECT_TRUE(press(text, VK_RETURN)) << "a multi-line edit keeps Enter for its text";
+  EXPECT_TRUE(press(text, VK_ESCAPE));
+  std::vector<int> buttons;  // the edits' own notifications left out
   for (int id : gCommands)
-    if (id != 23) buttons.push_back(id);
-  EXPECT_EQ(buttons, (std::vector<int>{22, 21, IDCANCEL}));
+    if (id != 23 && id != 24) buttons.push_back(id);
+  EXPECT_EQ(buttons, (std::vector<int>{22, 21, IDCANCEL, IDCANCEL}));
   DestroyWindow(dialog);
   FreeLibrary(module);
 }

@@ -23,6 +23,10 @@ struct ControlState {
   // A custom-size dialog's edit was brought back within range as it was left for the dialog's
   // OK: that OK keeps the dialog open, so that the person sees the size that will be kept.
   BYTE freeSizeBroughtBackForOk;
+  // The numeric edit being typed in and its value before the first keystroke: a number that
+  // edit refuses when it is left brings that value back, not what a part of it stored.
+  const ControlRecord* typedEdit;
+  LONG valueBeforeTyping;
 };
 
 // This context's controls' record, made zero-filled on first use; null without a session or memory.

@@ -78,6 +78,17 @@ bool SameText(const WCHAR* a, const WCHAR* b) {
   return *a == *b;
 }
 
+// A sign typed into an edit whose range has none is shown as typed and refused as a whole when
+// the edit is left: dropping the minus alone would take "-5" for 5.
+constexpr WORD kMessageNoSign = 10054;
+
+bool HasRefusedSign(PrinterContext* context, const WCHAR* text) {
+  if (GetSignedEditItem(context)) return false;
+  for (; *text; ++text)
+    if (*text == u'-') return true;
+  return false;
+}
+
 // The mark lives for one handler call: set on entry, cleared on every way out.
 class SignedEditScope {
  public:
@@ -260,6 +271,35 @@ void WarnSizeBroughtBack(PrinterContext* context, ControlRecord* control) {
 bool IsFreeSizePage(const PageRecord* page) {
   return page && (page->pageId == kPage_RPD_IDD_DIALOG_FREESIZE ||
                   page->pageId == kPage_RPD_IDD_DIALOG_FREESIZE_INPUT);
+}
+
+// A custom size's length typed outside what the tray takes: the text, in display units, lies
+// outside the display range. Such a length is never stored: the size before it stays.
+bool TypedOutsideTray(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                      const NumericRange* range, const WCHAR* text) {
+  if (!IsFreeSizePage(page) || !IsLength(control) || !range || !text[0]) return false;
+  LONG typed = ParseScaledNumber(text, TextScale(context, control, range), context);
+  LONG low = typed;
+  LONG high = typed;
+  GetControlDisplayRange(context, control, &low, &high);
+  return typed < low || typed > high;
+}
+
+// The value a numeric edit held before the first keystroke of its typing, kept until it is left.
+void RememberValueBeforeTyping(PrinterContext* context, const ControlRecord* control) {
+  ControlState* controls = GetControlState(context);
+  if (!controls || GetFocus() != control->window || controls->typedEdit == control) return;
+  controls->typedEdit = control;
+  controls->valueBeforeTyping = static_cast<LONG>(GetItemMappedValue(context, ItemOf(control)));
+}
+
+// Ends the edit's typing; true with the value before it when the edit was typed in.
+bool TakeValueBeforeTyping(PrinterContext* context, const ControlRecord* control, LONG* before) {
+  ControlState* controls = FindControlState(context);
+  if (!controls || controls->typedEdit != control) return false;
+  controls->typedEdit = nullptr;
+  *before = controls->valueBeforeTyping;
+  return true;
 }
 
 // ---- Text helpers ----
@@ -455,7 +495,7 @@ INT_PTR InitNumericEdit(PrinterContext* context, const PageRecord*, ControlRecor
   return 0;
 }
 
-INT_PTR RefreshNumericEdit(PrinterContext* context, const PageRecord*, ControlRecord* control) {
+INT_PTR RefreshNumericEdit(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
   if (!context || !control || !control->optionItem || !control->window) return 0;
   SignedEditScope mark(context, control);
   OptionItem* item = ItemOf(control);
@@ -480,7 +520,8 @@ INT_PTR RefreshNumericEdit(PrinterContext* context, const PageRecord*, ControlRe
   }
   bool focused = GetFocus() == control->window;
   // A number too wide for the item was not stored: while it is being typed it stays as typed.
-  bool typing = focused && !ItemHolds(item, range, typed);
+  bool typing = focused && (!ItemHolds(item, range, typed) || HasRefusedSign(context, text) ||
+                            TypedOutsideTray(context, page, control, range, text));
   bool rewrite = (empty && !focused) || (ChangeStateOf(item) == kItemChanged && !focused) ||
                  (typed != current && !showsValue && !typing);
   if (!rewrite) return 0;
@@ -497,7 +538,7 @@ INT_PTR RefreshNumericEdit(PrinterContext* context, const PageRecord*, ControlRe
   return 1;
 }
 
-INT_PTR OnNumericEditCommand(PrinterContext* context, const PageRecord*, ControlRecord* control,
+INT_PTR OnNumericEditCommand(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                              WPARAM wParam, LPARAM) {
   if (!context || !control || !control->optionItem || !control->window || IsHidden(control)) return 0;
   SignedEditScope mark(context, control);
@@ -524,6 +565,8 @@ INT_PTR OnNumericEditCommand(PrinterContext* context, const PageRecord*, Control
   if (type < kItemTypeI8 || type > kItemTypeU32Alt) return 1;
 
   GetWindowTextW(control->window, text, kTextRoom);
+  RememberValueBeforeTyping(context, control);
+  if (HasRefusedSign(context, text) || TypedOutsideTray(context, page, control, range, text)) return 0;
   LONG raw = ParseScaledNumber(text, TextScale(context, control, range), context);
   LONG value = IsLength(control) ? SetItemFromDisplayUnits(context, 0, raw) : raw;
   LONG stored = static_cast<LONG>(GetItemMappedValue(context, item));
@@ -611,8 +654,33 @@ bool KeepFreeSizeLength(PrinterContext* context, ControlRecord* control) {
 INT_PTR OnNumericEditKillFocus(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
   if (!context || !control || !control->optionItem) return 0;
   SignedEditScope mark(context, control);
+  OptionItem* item = ItemOf(control);
   NumericRange rangeRecord;
   const NumericRange* range = ReadCommitRange(context, control, &rangeRecord) ? &rangeRecord : nullptr;
+  WCHAR text[kTextRoom] = {};
+  if (control->window) GetWindowTextW(control->window, text, kTextRoom);
+  bool signRefused = HasRefusedSign(context, text);
+  bool refused = control->window && (signRefused || TypedOutsideTray(context, page, control, range, text));
+  LONG before = 0;
+  bool typed = TakeValueBeforeTyping(context, control, &before);
+  if (refused) {
+    // What a part of the number stored goes too: the edit shows the value before the typing.
+    if (typed && before != static_cast<LONG>(GetItemMappedValue(context, item))) {
+      ControlValueEventParams told = {control, static_cast<uint64_t>(static_cast<int64_t>(before))};
+      BroadcastModuleEvent(context, kModuleEventEditStoreInternalValue, &told);
+      SetItemMappedValue(context, item, before);
+    }
+    bool answered = false;
+    WCHAR shown[kTextRoom];
+    FormatShownValue(context, control, range,
+                     EditValue(context, control, kModuleEventEditShowValue, &answered), shown);
+    SetWindowTextW(control->window, shown);
+    if (signRefused)
+      ShowWarning(context, GetParent(control->window), kMessageNoSign);
+    else
+      WarnSizeBroughtBack(context, control);
+    return 0;
+  }
   bool broughtBack = range && control->window && CommitRangedText(context, control, range);
   if (!range && control->window && !IsLength(control)) CommitUnrangedText(context, control);
   ApplyControlValue(context, Writable(context, page), control, GetControlValue(context, control), 0);
@@ -622,7 +690,6 @@ INT_PTR OnNumericEditKillFocus(PrinterContext* context, const PageRecord* page, 
     if (broughtBack) WarnSizeBroughtBack(context, control);
   }
   // The refresh reformats the text once the item reads as changed.
-  OptionItem* item = ItemOf(control);
   item->flags = (item->flags & ~kItemChangeStateMask) | kItemChanged;
   if (control->window) InvalidateRect(control->window, nullptr, FALSE);
   return 0;

@@ -116,7 +116,7 @@ LRESULT PaintDrawnControl(PrinterContext* context, const PageRecord* page, Contr
 // ---- Typing -----------------------------------------------------------------------------------
 
 // The check list hears the key first; a numeric edit takes digits, its decimal separator and a
-// signed position's minus; a text edit keeps to its character set and its item's bytes.
+// minus; a text edit keeps to its character set and its item's bytes.
 bool RefusesChar(PrinterContext* context, const PageRecord* page, ControlRecord* control, HWND window,
                  UINT message, WPARAM wParam, LPARAM lParam) {
   if (control->kind == kControlHiddenFunctionList) {
@@ -124,6 +124,9 @@ bool RefusesChar(PrinterContext* context, const PageRecord* page, ControlRecord*
     return false;
   }
   if (control->kind == kControlNumericEdit) {
+    // A minus reaches every numeric edit: one whose range has no sign refuses the whole number
+    // when it is left, rather than taking "-5" for 5.
+    if (wParam == u'-') return false;
     MarkSignedEdit(context, control);
     int allowed = IsNumericEditChar(context, static_cast<UINT>(wParam));
     ClearSignedEdit(context);

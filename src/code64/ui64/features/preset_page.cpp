@@ -416,6 +416,7 @@ bool AsksYes(PrinterContext* context, const PageRecord* page, WORD messageId) {
 int OnSaveDialogOk(PrinterContext* context, const PageRecord* page) {
   WCHAR name[kPresetTextChars] = {};
   GetItemTextById(context, kSetting_wdmPresetName, name, kPresetTextChars);
+  if (!name[0]) return Stay(context, page, kMessage_PresetSave);
   INT_PTR number = PresetNumber(context);
   int selected = static_cast<int>(number - kPresetNumberFirst);
   int found = FindPresetByName(context, name, number >= kPresetNumberFirst ? selected : -1);

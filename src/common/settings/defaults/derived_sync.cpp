@@ -29,6 +29,8 @@ static_assert(sizeof kJobCredentialMark <= kZcomMarkBytes);
 constexpr DWORD kDuplexAt = offsetof(DEVMODEW, dmDuplex);
 constexpr DWORD kOrientationAt = offsetof(DEVMODEW, dmOrientation);
 constexpr DWORD kMediaTypeAt = offsetof(DEVMODEW, dmMediaType);
+constexpr DWORD kFieldsAt = offsetof(DEVMODEW, dmFields);
+constexpr DWORD kFirstDriverMediaType = 256;
 constexpr SHORT kSimplex = 1, kVerticalDuplex = 2, kHorizontalDuplex = 3;
 // Id group of the duplex types that bind on the long edge in portrait.
 constexpr DWORD kPortraitLongEdgeTypes = 0;
@@ -121,5 +123,12 @@ void SyncDevmodeDuplex(BYTE* devmode, PrinterContext* context) {
 void SyncDevmodeMediaType(BYTE* devmode, PrinterContext* context) {
   BYTE* image = ImageOr(devmode, context);
   if (!image || !context) return;
-  winsub::StoreU32(image + kMediaTypeAt, static_cast<DWORD>(SettingValue(context, kSetting_rdmMediaType)));
+  auto media = static_cast<DWORD>(SettingValue(context, kSetting_rdmMediaType));
+  winsub::StoreU32(image + kMediaTypeAt, media);
+  // A media of the driver's own is declared, so that an application and the next merge read it
+  // from the field rather than the printer's plain paper.
+  if (media >= kFirstDriverMediaType) {
+    DWORD fields = winsub::LoadU32(image + kFieldsAt);
+    winsub::StoreU32(image + kFieldsAt, fields | DM_MEDIATYPE);
+  }
 }

@@ -14,6 +14,7 @@
 #include "settings/values/command_values.h"
 #include "settings/values/value_checks.h"
 #include "tables/setting_ids.h"
+#include "tables/shared_tables.h"
 #include "winsub/unaligned.h"
 
 namespace {
@@ -35,6 +36,7 @@ enum FieldTest : BYTE {
   kCollateRule,      // the sort choice decides
   kFormNameTest,     // a node and a name
   kPickOneNonZero,   // PickOne, not 0
+  kMediaTypeTest,    // PickOne and not 0, or a media the driver's media setting lists
 };
 
 // What a default does to the field's dmFields bit.
@@ -89,7 +91,7 @@ const PublicFieldRow kFields[] = {
     {FIELD(dmDisplayFrequency), kNotTested, 0, false, kBitKept, kZeroDefault},
     {FIELD(dmICMMethod), kPickOneNonZero, DM_ICMMETHOD, true, kBitKept, IcmSlot(0)},
     {FIELD(dmICMIntent), kPickOneNonZero, DM_ICMINTENT, true, kBitKept, IcmSlot(1)},
-    {FIELD(dmMediaType), kPickOneNonZero, DM_MEDIATYPE, false, kBitKept, IcmSlot(2)},
+    {FIELD(dmMediaType), kMediaTypeTest, DM_MEDIATYPE, false, kBitKept, IcmSlot(2)},
     {FIELD(dmDitherType), kPickOneNonZero, DM_DITHERTYPE, true, kBitKept, IcmSlot(3)},
     {kSetting_dmICCManufacturer, offsetof(DEVMODEW, dmReserved1), 4, kNeverWritten, 0, false, kBitKept,
      kNoDefault},
@@ -212,6 +214,10 @@ bool Passes(const PublicFieldRow& row, LONG value, PrinterContext* context) {
       return (pickOne || node.type == kUiBoolean) && value > 0;
     case kPickOneNonZero:
       return pickOne && value != 0;
+    case kMediaTypeTest:
+      // The driver writes its media here as its own values: the media node lists them, and an
+      // application reads the media from this field.
+      return (pickOne && value != 0) || (value != 0 && IsModelValue(kSetting_rdmMediaType, value));
     default:
       return true;
   }

@@ -73,6 +73,7 @@ constexpr size_t kFormNameAt = offsetof(DEVMODEW, dmFormName);
 constexpr size_t kICMMethodAt = offsetof(DEVMODEW, dmICMMethod);
 constexpr size_t kICMIntentAt = offsetof(DEVMODEW, dmICMIntent);
 constexpr size_t kMediaTypeAt = offsetof(DEVMODEW, dmMediaType);
+constexpr DWORD kFirstDriverMediaType = 256;
 constexpr size_t kDitherTypeAt = offsetof(DEVMODEW, dmDitherType);
 
 // The fields of the raw copy: their flag, offset and width.
@@ -510,10 +511,11 @@ void MergePublicFields(BYTE* destination, const BYTE* incoming, PrinterContext* 
   }
   if (flags & DM_MEDIATYPE) {
     DWORD media = Word(incoming, kMediaTypeAt);
+    bool valid = IsValidDmMediaType(kSetting_dmMediaType, media, context) != 0;
     SetWord(destination, kMediaTypeAt,
-            IsValidDmMediaType(kSetting_dmMediaType, media, context)
-                ? media
-                : static_cast<DWORD>(ModelDefault(context, kModelSlotDefaultMediaType)));
+            valid ? media : static_cast<DWORD>(ModelDefault(context, kModelSlotDefaultMediaType)));
+    // The driver's own media stays declared, as the driver wrote it.
+    if (valid && media >= kFirstDriverMediaType) AddFields(destination, DM_MEDIATYPE);
   }
   if (flags & DM_PRINTQUALITY) MergePrintQuality(destination, incoming, context);
   SetShort(destination, kYResolutionAt, Short(destination, kPrintQualityAt));

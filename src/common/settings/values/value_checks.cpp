@@ -27,6 +27,9 @@ struct NupKindRow {
   DWORD type;
   int kind;
 };
+// Media values from here up are the driver's own (the public field's user range).
+constexpr LONG kFirstDriverMediaType = 256;
+
 const NupKindRow kNupKinds[] = {
     {1, 1},     {2, 1},     {3, 1},    {33, 2},   {34, 2},   {37, 2},   {38, 2},   {65, 3},
     {66, 3},    {69, 3},    {70, 3},   {97, 4},   {98, 4},   {101, 4},  {102, 4},  {32769, 9},
@@ -345,9 +348,13 @@ int IsValidDmICMIntent(WORD settingId, DWORD value, PrinterContext* context) {
   return PublicFieldCheck(IsValueAllowedByNode(settingId, value, context),
                           InRangeOrListed(static_cast<LONG>(value), 1, 2, kSetting_dmICMIntent));
 }
+// The driver writes its own media into the public field as driver-defined values (256 and up),
+// where applications read the media: one the model lists is kept, not repaired to plain paper.
 int IsValidDmMediaType(WORD settingId, DWORD value, PrinterContext* context) {
+  auto v = static_cast<LONG>(value);
+  bool driverMedia = v >= kFirstDriverMediaType && IsModelValue(kSetting_rdmMediaType, v);
   return PublicFieldCheck(IsValueAllowedByNode(settingId, value, context),
-                          InRangeOrListed(static_cast<LONG>(value), 1, 3, kSetting_dmMediaType));
+                          driverMedia || InRangeOrListed(v, 1, 3, kSetting_dmMediaType));
 }
 int IsValidDmDitherType(WORD settingId, DWORD value, PrinterContext* context) {
   auto v = static_cast<LONG>(value);

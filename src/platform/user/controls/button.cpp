@@ -105,7 +105,7 @@ LRESULT OnButtonUp(HWND hwnd, ButtonState* state, LPARAM lParam) {
   return 0;
 }
 
-LRESULT DialogCode(HWND hwnd) {
+LRESULT DialogCode(HWND hwnd, const MSG* /*asked*/) {
   LONG type = Type(hwnd);
   if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
   if (type == BS_PUSHBUTTON || type == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;

@@ -19,8 +19,8 @@ struct ControlFrame {
   LRESULT (*own)(HWND hwnd, State* state, UINT message, WPARAM wParam, LPARAM lParam);
   // WM_PAINT (WM_ERASEBKGND answers 1: every control paints its own background).
   LRESULT (*paint)(HWND hwnd, const State& state);
-  // WM_GETDLGCODE's answer.
-  LRESULT (*dialogCode)(HWND hwnd);
+  // WM_GETDLGCODE's answer; `asked` is the key message the dialog manager asks about, or null.
+  LRESULT (*dialogCode)(HWND hwnd, const MSG* asked);
   EnableRepaint enable = EnableRepaint::kNone;
   // The font WM_SETFONT keeps and WM_GETFONT answers; null leaves both to the own handler.
   HFONT State::*font = nullptr;
@@ -29,7 +29,7 @@ struct ControlFrame {
 
 // A WM_GETDLGCODE answer that does not depend on the window.
 template <LRESULT kCode>
-LRESULT FixedDialogCode(HWND /*hwnd*/) {
+LRESULT FixedDialogCode(HWND /*hwnd*/, const MSG* /*asked*/) {
   return kCode;
 }
 
@@ -47,7 +47,7 @@ LRESULT RunControl(ControlFrame<State>& frame, HWND hwnd, UINT message, WPARAM w
     case WM_PAINT:
       return frame.paint(hwnd, *state);
     case WM_GETDLGCODE:
-      return frame.dialogCode(hwnd);
+      return frame.dialogCode(hwnd, reinterpret_cast<const MSG*>(lParam));
     case WM_ENABLE:
       if (frame.enable == EnableRepaint::kNone) break;
       InvalidateRect(hwnd, nullptr, frame.enable == EnableRepaint::kWhole ? TRUE : FALSE);

@@ -580,8 +580,11 @@ LRESULT OnMessage(HWND hwnd, EditState* state, UINT message, WPARAM wParam, LPAR
   }
 }
 
-LRESULT DialogCode(HWND hwnd) {
-  return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (IsMultiLine(hwnd) ? DLGC_WANTALLKEYS : 0);
+LRESULT DialogCode(HWND hwnd, const MSG* asked) {
+  // A multi-line edit keeps Enter and Tab for its text, but Escape still cancels the dialog.
+  bool escape = asked != nullptr && asked->message == WM_KEYDOWN && asked->wParam == VK_ESCAPE;
+  bool wantsAll = IsMultiLine(hwnd) && !escape;
+  return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (wantsAll ? DLGC_WANTALLKEYS : 0);
 }
 
 winsub::controls::ControlFrame<EditState> gEdits{.own = OnMessage,

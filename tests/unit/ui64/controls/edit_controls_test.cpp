@@ -191,9 +191,11 @@ TEST_F(EditControlsTest, MinusForThePositionSettingsAndShownWithItsSign) {
   EXPECT_EQ(static_cast<LONG>(Value(kSetting_rdmAjstPosVer)), -1200);
   EXPECT_EQ(PostedBackspaces(adjust.window), 0);
 
+  // Where the range has no sign nothing typed with one is stored; the whole number is refused
+  // when the edit is left, rather than a character taken back.
   EXPECT_EQ(Type(cut, u"-1.00"), 0);
   EXPECT_EQ(Value(kSetting_rdmCutPosHead), 600);
-  EXPECT_EQ(PostedBackspaces(cut.window), 1);
+  EXPECT_EQ(PostedBackspaces(cut.window), 0);
 
   SetValue(kSetting_rdmAjstPosVer, -600);
   RefreshControl(context_, &page_, &adjust);

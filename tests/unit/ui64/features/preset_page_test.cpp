@@ -25,6 +25,7 @@ const std::u16string kNameTaken = u"Another preset has this name";
 const std::u16string kListFull = u"No more than 16 presets";
 const std::u16string kNotWritable = u"That preset cannot be written";
 const std::u16string kOverwrite = u"Overwrite that preset?";
+const std::u16string kNameMissing = u"Name the preset";
 
 constexpr DWORD kPresetItems = 0x4;  // the settings-file mask of a preset's items
 
@@ -120,6 +121,9 @@ TEST_F(PresetPageTest, SaveDialogOkChoosesThePresetOrStays) {
       // Save as new starts from no preset, so a name in the list is a question.
       {120, true, u"Mine", IDYES, &kOverwrite, 0, 120},
       {120, true, u"Fresh", 0, nullptr, 0, 118},
+      // No preset is saved without a name, new or selected.
+      {118, false, u"", IDOK, &kNameMissing, 1, 118},
+      {120, false, u"", IDOK, &kNameMissing, 1, 120},
   };
   WritePresetList(context_, 0);
   HWND dialog = MakePage(kPage_RPD_IDD_DIALOG_SAVE_PRESET);

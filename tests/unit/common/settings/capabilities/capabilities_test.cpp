@@ -222,7 +222,7 @@ TEST_F(CapabilitiesTest, PaperSizesTakeCustomSizesFromTheCache) {
 
 TEST_F(CapabilitiesTest, EnabledValuesInEachForm) {
   ASSERT_TRUE(OpenSample());
-  DuplexOn();  // transparency is disabled
+  SetMappedValue(context_, kSetting_dmPaperSize, 42);  // A5: thick paper is disabled
   DWORD values32[8] = {};
   ASSERT_EQ(GetEnabledOptionValues(context_, values32, kSetting_rdmMediaType), 4);
   EXPECT_EQ(EnabledOptionValueBytes(), 4);

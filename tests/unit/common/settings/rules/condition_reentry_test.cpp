@@ -31,11 +31,11 @@ class ConditionReentryTest : public SampleSettingsTest {
     std::stringstream read;
     read << in.rdbuf();
     std::string text = read.str();
-    const std::string row = "RPD_IDC_PRESET_CHOICE_PAPERSIZE NULL NULL NULL NULL";
+    const std::string row = "RPD_IDC_PRESET_CHOICE_PAPERSIZE NULL NULL NULL";
     size_t at = text.find(row);
     size_t exclusive = text.find("*Exclusive: {");
     if (at == std::string::npos || exclusive == std::string::npos) return nullptr;
-    text.replace(at, row.size(), "RPD_IDC_PRESET_CHOICE_PAPERSIZE NULL NULL PaperOverRules NULL");
+    text.replace(at, row.size(), "RPD_IDC_PRESET_CHOICE_PAPERSIZE NULL NULL PaperOverRules");
     text.insert(exclusive,
                 "*Judge 90=OverRes: (" + keyword +
                     " == 0)\n*Item 90=PaperOverRules: { { IDS_PAPERSIZE_A3 OverRes NULL NULL } }\n");

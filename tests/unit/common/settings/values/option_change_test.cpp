@@ -72,10 +72,10 @@ const ChangeCase kCases[] = {
      {kSetting_dmPaperSize, "IDS_PAPERSIZE_A3"},
      {kCheckValid, nullptr, 0, {}},
      "IDS_PAPERSIZE_A3"},
-    // Transparencies are disabled while duplex is on: the media type stays normal.
+    // Thick paper is disabled on a small paper: the media type stays normal.
     {"DisabledValue",
-     {kSetting_rdmFuncSelectDuplex, "1"},
-     {kSetting_rdmMediaType, "IDS_MEDIATYPE_TRANSPARENCY"},
+     {kSetting_dmPaperSize, "IDS_PAPERSIZE_A5"},
+     {kSetting_rdmMediaType, "IDS_MEDIATYPE_THICK"},
      {kCheckDisabled, nullptr, 0, {}},
      "IDS_MEDIATYPE_NORMAL"},
     // No paper has the option code 9999.
