@@ -30,12 +30,12 @@ struct HostSettingsCore : ::testing::Test {
     std::stringstream read;
     read << in.rdbuf();
     std::string text = read.str();
-    const std::string row = "RPD_IDC_PRESET_CHOICE_PAPERSIZE NULL NULL NULL NULL";
+    const std::string row = "RPD_IDC_PRESET_CHOICE_PAPERSIZE NULL NULL NULL SmallPaperAlert";
     size_t at = text.find(row);
     size_t exclusive = text.find("*Exclusive: {");
     ASSERT_NE(at, std::string::npos);
     ASSERT_NE(exclusive, std::string::npos);
-    text.replace(at, row.size(), "RPD_IDC_PRESET_CHOICE_PAPERSIZE NULL NULL PaperOverRules NULL");
+    text.replace(at, row.size(), "RPD_IDC_PRESET_CHOICE_PAPERSIZE NULL NULL PaperOverRules SmallPaperAlert");
     text.insert(exclusive,
                 "*Judge 90=OverRes: (RPD_ResolutionOverCheck == 0)\n"
                 "*Item 90=PaperOverRules: { { IDS_PAPERSIZE_A3 OverRes NULL NULL } }\n");

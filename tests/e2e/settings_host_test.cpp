@@ -131,17 +131,28 @@ TEST_F(HostSettings, DuplexOnTransparencyAlertsAndItsAnswerDecides) {
   }
 }
 
-TEST_F(HostSettings, TransparencyIsRefusedWhileDuplexIsOn) {
-  HostResult r = Run(
-      "settings",
-      "--set RPD_IDC_EDIT_CHOICE_DUPLEX=1 --set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY "
-      "--show rdmMediaType");
-  ASSERT_EQ(r.exit, 0) << r.err;
-  const JsonValue& media = r.json["sets"][1];
-  EXPECT_EQ(media["check"].number, 4);
-  EXPECT_FALSE(media["accepted"].boolean);
-  EXPECT_TRUE(media["forced"].items.empty());
-  EXPECT_EQ(r.json["settings"][0]["valueName"].text, "IDS_MEDIATYPE_NORMAL");
+// The other order asks the same question: transparencies chosen with duplex on alert, OK takes
+// the transparencies and turns duplex off, Cancel keeps the media before.
+TEST_F(HostSettings, TransparencyAfterDuplexAlertsAndItsAnswerDecides) {
+  struct Case {
+    const char* answer;
+    long long duplex, media;
+    bool accepted;
+  } const cases[] = {{"", 0, 1103, true}, {" --answer IDCANCEL", 1, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    HostResult r = Run(
+        "settings",
+        "--set RPD_IDC_EDIT_CHOICE_DUPLEX=1 --set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY "
+        "--show rdmFuncSelectDuplex rdmMediaType" +
+            std::string(c.answer));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const JsonValue& media = r.json["sets"][1];
+    EXPECT_EQ(media["alert"]["name"].text, "RPD_DuplexOnMessage") << r.out;
+    EXPECT_EQ(media["accepted"].boolean, c.accepted) << r.out;
+    EXPECT_EQ(r.json["settings"][0]["value"].number, c.media) << r.out;
+    EXPECT_EQ(r.json["settings"][1]["value"].number, c.duplex) << r.out;
+  }
 }
 
 TEST_F(HostSettings, AThickPaperDisablesThePunchRow) {

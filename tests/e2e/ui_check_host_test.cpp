@@ -22,15 +22,15 @@ const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCh
                                          "noNode",
                                          // how the controls are drawn
                                          "noArrow", "noTick"};
-const char* const kAllCategories[] = {
-    "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap", "clipped", "emptyCombo",
-    "deadButton", "orphanLabel", "noChoice", "placeholder", "outOfRange", "buttonsOnly", "helpNotWords",
-    "helpNotLabel", "helpTemplate", "wideGap", "emptyList", "unlabelledSlider", "blankPicture",
-    "checkManyValues",
-    // Controls that change nothing.
-    "noNode", "greyedDialog", "noReason",
-    // how the controls are drawn
-    "noArrow", "noTick", "zeroNumber", "hiddenFile"};
+const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
+                                      "overlap", "clipped", "emptyCombo", "deadButton", "orphanLabel",
+                                      "noChoice", "placeholder", "outOfRange", "buttonsOnly", "helpNotWords",
+                                      "helpNotLabel", "helpTemplate", "wideGap", "emptyList",
+                                      "unlabelledSlider", "blankPicture", "checkManyValues",
+                                      // Controls that change nothing.
+                                      "noNode", "greyedDialog", "noReason",
+                                      // how the controls are drawn
+                                      "noArrow", "noTick", "zeroNumber", "hiddenFile"};
 
 // Every window's counts name all the categories, and the mended ones are 0 on every window.
 void ExpectMended(const HostResult& r) {

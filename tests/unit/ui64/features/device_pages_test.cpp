@@ -108,7 +108,8 @@ TEST_F(DevicePagesTest, TheVersionDialogsShowTheDummyVersionOnlyWhileOpen) {
 }
 
 // The version dialog opens with its fields filled: the driver's version, the deployed user
-// code, the versions the printer reported ("Not set" while it reported none), the driver maker's
+// code, the versions the printer reported (a version it has not reported is left out with its
+// label: the driver cannot know it), the driver maker's
 // copyright, and no bare label for the copyrights the model has no text for.
 TEST_F(DevicePagesTest, TheVersionDialogFillsItsFields) {
   SetText(kSetting_wdmDriverVersion, u"9.01");
@@ -120,7 +121,11 @@ TEST_F(DevicePagesTest, TheVersionDialogFillsItsFields) {
   auto text = [&](WORD id) { return ui::Read(GetDlgItem(dialog, id)).text; };
   EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_DRIVER_VERSION), u"9.01");
   EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_USERCODE), u"4711");
-  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_SYSTEM), u"Not set");
+  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_SYSTEM), u"");
+  auto shown = [&](WORD id) { return (GetWindowLongW(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0; };
+  EXPECT_FALSE(shown(kControl_RPD_IDC_VERSION_EDIT_SYSTEM));
+  EXPECT_FALSE(shown(kControl_RPD_IDC_VERSION_STATIC_SYSTEM));
+  EXPECT_TRUE(shown(kControl_RPD_IDC_VERSION_EDIT_KOLT));
   EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_KOLT), u"203");
   EXPECT_EQ(text(kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_MELVO), u"Copyright (C) maker");
   EXPECT_EQ(text(kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_OEM), u"");
