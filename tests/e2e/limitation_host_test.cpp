@@ -177,6 +177,19 @@ TEST_F(LimitationHost, TheDialogShowsTheStoredLocksTicked) {
                                               "RPD_IDC_LIMITATION_CHOICE_COLOR"}));
 }
 
+// The boxes ticked at the script's last state step; whether that step showed the Limitation dialog.
+bool TickedInLastState(const HostResult& r, std::vector<std::string>* ticked) {
+  bool dialogShown = false;
+  for (const JsonValue& step : r.json["steps"].items) {
+    if (step["step"].text != "state") continue;
+    dialogShown = step["window"]["page"].number == 4031;
+    ticked->clear();
+    for (const JsonValue& control : step["window"]["controls"].items)
+      if (control["checked"].boolean) ticked->push_back(control["name"].text);
+  }
+  return dialogShown;
+}
+
 // Restore Defaults clears every ticked box: the defaults lock nothing.
 TEST_F(LimitationHost, RestoreDefaultsClearsTheTickedBoxes) {
   SetLocks("--raw rdmLock000InfoBitTray=1 --raw rdmLock001InfoBitColor=1");
@@ -184,13 +197,7 @@ TEST_F(LimitationHost, RestoreDefaultsClearsTheTickedBoxes) {
                     "click RPD_IDC_LIMITATION_BUTTON_DEFAULT\nstate\ncancel\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600);
   std::vector<std::string> ticked;
-  bool dialogShown = false;
-  for (const JsonValue& step : r.json["steps"].items) {
-    if (step["step"].text != "state") continue;
-    dialogShown = step["window"]["page"].number == 4031;
-    for (const JsonValue& control : step["window"]["controls"].items)
-      if (control["checked"].boolean) ticked.push_back(control["name"].text);
-  }
+  bool dialogShown = TickedInLastState(r, &ticked);
   EXPECT_TRUE(dialogShown) << r.out.substr(0, 600);
   EXPECT_TRUE(ticked.empty()) << ticked.size() << " " << (ticked.empty() ? "" : ticked[0]);
 }
@@ -201,14 +208,8 @@ TEST_F(LimitationHost, WithoutAnAcceptedDialogApplyKeepsNoLock) {
   HostResult r =
       Ui(std::string(kOpenLimitation) + kTickTrayAndDefaults + "answer IDCANCEL\nok\nstate\ncancel\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600) << r.out.substr(0, 600);
-  bool dialogShown = false;
   std::vector<std::string> ticked;
-  for (const JsonValue& step : r.json["steps"].items) {
-    if (step["step"].text != "state") continue;
-    dialogShown = step["window"]["page"].number == 4031;
-    for (const JsonValue& control : step["window"]["controls"].items)
-      if (control["checked"].boolean) ticked.push_back(control["name"].text);
-  }
+  bool dialogShown = TickedInLastState(r, &ticked);
   EXPECT_TRUE(dialogShown) << r.out.substr(0, 600);
   EXPECT_EQ(ticked, (std::vector<std::string>{"RPD_IDC_LIMITATION_CHOICE_SOURCETRAY",
                                               "RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT"}));
