@@ -753,8 +753,12 @@ bool IsDefaultsButton(const ControlRecord& control) {
 
 // A page's Restore Defaults beside no setting shown and open to change (the model declares none
 // of them, or every one is greyed) brings back nothing a person sees: it is greyed until one
-// shows again.
+// shows again. The buttons that bring back what printer data keeps (the font substitution table
+// among them) restore more than the settings shown beside them and stay as they are.
 void GreyDefaultsWithNothingToRestore(PageRecord* page) {
+  for (int i = 0; i < page->controlCount; ++i)
+    for (WORD id : kPrinterDataDefaultsButtons)
+      if (page->controls[i].controlId == id) return;
   const ControlRecord* defaults = nullptr;
   bool anySetting = false;
   for (int i = 0; i < page->controlCount; ++i) {
