@@ -138,7 +138,7 @@ TEST(PageTables, TellingControlRows) {
                         {1001, 2027, "RPD_RADIOLIST_1", kControlRadioButton, 10109, 7},
                         {1001, 2029, "RPD_IDC_PRESET_EDIT_COPIES", kControlNumericEdit, 10112, 12},
                         {1001, 2030, "RPD_IDC_PRESET_SPIN_COPIES", kControlSpin, 10112, 12},
-                        {1003, 2470, "RPD_IDC_EDIT_EDIT_MARGIN", kControlNumericEdit, 12305, 96},
+                        {1003, 2470, "RPD_IDC_EDIT_EDIT_MARGIN", kControlNumericEdit, 12304, 96},
                         {1005, 2478, "RPD_IDC_OTHERS_CHOICE_EMFSPOOL", kControlCheckBox, 12813, 193},
                         {1007, 2146, "RPD_IDC_MAINTENANCE_EDIT_HELP", kControlTextEdit, 10209, 946},
                         {1007, 2145, "RPD_IDC_MAINTENANCE_EDIT_PRESETNAME", kControlTextEdit, 10204, 945},

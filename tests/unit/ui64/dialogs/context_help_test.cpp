@@ -17,7 +17,7 @@ using winsub::help::HelpRecord;
 constexpr int kHelpKindSlot = 66;
 constexpr uint64_t kHtmlHelpBit = uint64_t{1} << 32;
 constexpr WORD kPresetPaperTrayHelp = 10102;
-constexpr WORD kNoTopicHelp = 10118;  // between the preset page's rows and the next page's
+constexpr WORD kNoTopicHelp = 10150;  // between the preset page's rows and the next page's
 constexpr WORD kEditPageHelp = 22301;
 
 class ContextHelpTest : public MiniPageTest {
