@@ -162,9 +162,10 @@ TEST_F(FullModelItems, RefusalsReportTheirCodeAndRollBack) {
       {"custom paper below its range", 7, 2, 32, {{4, 256}, {8, 50}, {12, 50}}, 7},
       {"an N-up layout the model lacks", 14, 1, 32, {{4, 9}, {28, 1}}, 7},
       {"an index mode in conflict", 62, 1, 32, {{4, 1}}, 15},
-      // The verify of copy protection refuses a text pattern without text after the set ran.
-      {"copy protection without text", 55, 1, 172, {{4, 2}, {89, 0, "Arial"}, {124, 10}}, 7},
-      {"copy protection without a font", 55, 1, 172, {{4, 2}}, 8},
+      // The verify of copy protection refuses a text pattern without text after the set ran. The
+      // density is in its range (from 1) so that the font is what each case is judged by.
+      {"copy protection without text", 55, 1, 172, {{4, 2}, {12, 128}, {89, 0, "Arial"}, {124, 10}}, 7},
+      {"copy protection without a font", 55, 1, 172, {{4, 2}, {12, 128}}, 8},
       {"a duplex binding the model lacks", 15, 1, 32, {{4, 2}, {28, 1}}, 7},
       // The model offers the user macro and the state is not the API's own quality set.
       {"a quality item outside the API's quality macro", 38, 1, 32, {{4, 1}}, 1000},

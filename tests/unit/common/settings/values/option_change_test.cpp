@@ -112,8 +112,14 @@ const ChangeCase kCases[] = {
      {kSetting_rdmFuncSelectStaple, "1"},
      {kCheckValid, "RPD_PrintSizeIllegalMessage", 0, {}, true},
      "0"},
-    // A text is checked as 0 and cut to its field of nine bytes.
-    {"Text", {}, {kSetting_rdmJOBPassword, "secret-and-more"}, {kCheckValid, nullptr, 0, {}}, "secret-a"},
+    // A text is checked as 0 and stored whole.
+    {"Text", {}, {kSetting_rdmJOBPassword, "1234"}, {kCheckValid, nullptr, 0, {}}, "1234"},
+    // A credential that breaks its rule is refused whole, never cut into another password.
+    {"RefusedCredential",
+     {kSetting_rdmJOBPassword, "1234"},
+     {kSetting_rdmJOBPassword, "secret-and-more"},
+     {kCheckInvalid, nullptr, 0, {}},
+     "1234"},
 };
 
 void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
