@@ -20,6 +20,7 @@
 #include "settings/devmode/devmode_versions.h"
 #include "settings/devmode/text_settings.h"
 #include "settings/item_store.h"
+#include "settings/values/credential_text.h"
 #include "test_machine.h"
 #include "winsub/spooler.h"
 #include "winsub/unaligned.h"
@@ -60,6 +61,9 @@ bool DevmodeImageValidates(PrinterContext* context, std::string* why) {
   for (const TextSettingSize* row = TextSettingSizeTable(); row->settingId; ++row) {
     OptionItem* item = FindItemById(context, static_cast<WORD>(row->settingId));
     if (!item) continue;
+    // A credential is kept as it came, never cut or cleaned into another person's: the job
+    // refuses a bad one whole, naming the field, so its bytes are not the merge's to judge.
+    if (FindCredentialRule(static_cast<WORD>(row->settingId))) continue;
     const auto* field = reinterpret_cast<const char*>(image + item->offset);
     auto bytes = static_cast<size_t>(row->bytes);
     std::vector<char> clean(bytes, 0);
