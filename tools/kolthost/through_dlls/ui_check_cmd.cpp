@@ -1030,16 +1030,9 @@ void PutDataBack(HANDLE printer, std::vector<KeptData>* kept) {
 // each page's empty fields filled and the sheet's OK pressed. Every window is tried again and left
 // with Cancel; the printer data are put back after.
 void WalkParticular(Checker* c, const std::string& printerName, bool device) {
-  std::u16string name = winsub::Utf8ToUtf16(printerName);
-  HANDLE printer = nullptr;
-  PRINTER_DEFAULTSW all = {nullptr, nullptr, PRINTER_ALL_ACCESS};
-  // Printer data take an administrator's handle, as the deployment's writer has; the machine's
-  // user is put back at once.
-  std::string wasAdmin = winsub::machine::GetSetting("user.admin", "0");
-  winsub::machine::SetSetting("user.admin", "1");
-  bool opened = OpenPrinterW(name.data(), &printer, &all) != 0;
-  winsub::machine::SetSetting("user.admin", wasAdmin);
-  if (!opened) return;
+  // Printer data take an administrator's handle, as the deployment's writer has.
+  HANDLE printer = OpenAsAdministrator(printerName);
+  if (!printer) return;
   std::vector<KeptData> kept = TurnDataOn(printer);
   c->keepOks = false;
   c->retry = true;

@@ -39,19 +39,6 @@ bool KeepDrive(KeptPrinterState* kept) {
   return !error;
 }
 
-// The printer opened as an administrator, who may write its data; the machine's user is put back
-// at once.
-HANDLE OpenAsAdministrator(const std::string& printerName) {
-  std::u16string name = winsub::Utf8ToUtf16(printerName);
-  HANDLE printer = nullptr;
-  PRINTER_DEFAULTSW all = {nullptr, nullptr, PRINTER_ALL_ACCESS};
-  std::string wasAdmin = winsub::machine::GetSetting("user.admin", "0");
-  winsub::machine::SetSetting("user.admin", "1");
-  bool opened = OpenPrinterW(name.data(), &printer, &all) != 0;
-  winsub::machine::SetSetting("user.admin", wasAdmin);
-  return opened ? printer : nullptr;
-}
-
 std::map<std::u16string, KeptPrinterValue> PrinterValues(HANDLE printer) {
   std::map<std::u16string, KeptPrinterValue> values;
   for (DWORD index = 0;; ++index) {
@@ -104,6 +91,19 @@ void PutValuesBack(HANDLE printer, const std::map<std::u16string, KeptPrinterVal
   }
 }
 }  // namespace
+
+// The printer opened as an administrator, who may write its data; the machine's user is put back
+// at once.
+HANDLE OpenAsAdministrator(const std::string& printerName) {
+  std::u16string name = winsub::Utf8ToUtf16(printerName);
+  HANDLE printer = nullptr;
+  PRINTER_DEFAULTSW all = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+  std::string wasAdmin = winsub::machine::GetSetting("user.admin", "0");
+  winsub::machine::SetSetting("user.admin", "1");
+  bool opened = OpenPrinterW(name.data(), &printer, &all) != 0;
+  winsub::machine::SetSetting("user.admin", wasAdmin);
+  return opened ? printer : nullptr;
+}
 
 KeptPrinterState KeepPrinterState(const std::string& printerName) {
   KeptPrinterState kept;

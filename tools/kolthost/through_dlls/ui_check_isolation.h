@@ -22,6 +22,9 @@ struct KeptPrinterState {
   std::map<std::u16string, KeptPrinterValue> values;  // the printer's data by value name
 };
 
+// The printer opened as an administrator, who may write its data; the machine's user is put back
+// at once. Null when it cannot be opened.
+HANDLE OpenAsAdministrator(const std::string& printerName);
 // What the check may change, read before it runs; `read` false when it could not be read whole.
 KeptPrinterState KeepPrinterState(const std::string& printerName);
 // Every file and folder written, added or removed since, and every printer-data value, back as
