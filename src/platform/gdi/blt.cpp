@@ -3,6 +3,7 @@
 // formats, and stretches by nearest neighbour with an ordered dither for HALFTONE.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine.h"
 #include "winsub/errors.h"
@@ -24,6 +25,26 @@ std::string RopText(const char* call, ULONG rop4) {
   char text[64];
   std::snprintf(text, sizeof(text), "%s rop4=0x%04X", call, rop4 & 0xFFFF);
   return text;
+}
+
+// Copies the source's pixels under target (the source's origin at target's top left) row by row;
+// pixels the source does not cover stay as they are. Both surfaces have one format of whole bytes.
+void CopyRows(SURFOBJ* psoTrg, const SURFOBJ* psoSrc, CLIPOBJ* pco, const RECTL& target, POINTL origin) {
+  const size_t bytes = BitsPerPixel(psoTrg->iBitmapFormat) / 8;
+  // The target columns and rows the source covers.
+  const LONG left = target.left - origin.x, top = target.top - origin.y;
+  for (const RECTL& r : ClipRects(psoTrg, pco, target)) {
+    const LONG x0 = std::max<LONG>(r.left, left), x1 = std::min<LONG>(r.right, left + psoSrc->sizlBitmap.cx);
+    const LONG y0 = std::max<LONG>(r.top, top), y1 = std::min<LONG>(r.bottom, top + psoSrc->sizlBitmap.cy);
+    if (x0 >= x1) continue;
+    for (LONG y = y0; y < y1; ++y) {
+      auto* to = static_cast<BYTE*>(psoTrg->pvScan0) + static_cast<ptrdiff_t>(y) * psoTrg->lDelta;
+      const auto* from =
+          static_cast<const BYTE*>(psoSrc->pvScan0) + static_cast<ptrdiff_t>(y - top) * psoSrc->lDelta;
+      std::memmove(to + static_cast<size_t>(x0) * bytes, from + static_cast<size_t>(x0 - left) * bytes,
+                   static_cast<size_t>(x1 - x0) * bytes);
+    }
+  }
 }
 
 // 8 x 8 ordered-dither thresholds (0..63).
@@ -64,6 +85,20 @@ WINSUB_API BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CL
   const bool needDest = Uses(foreground, 0) || Uses(background, 0);
   const bool solidPattern = needPattern && BrushIsSolid(pbo);
   const ULONG solid = solidPattern ? BrushPixel(pbo, pptlBrush, 0, 0) : 0;
+  // Whole rows where no pixel reads another: a fill that ignores the destination (the dialogs
+  // paint most of the screen this way), and a plain copy between two surfaces of one byte format.
+  if (!needMask && !needSource && !needDest && (!needPattern || solidPattern)) {
+    const ULONG value = ApplyRop3(foreground, solid, 0, 0) & mask;
+    for (const RECTL& r : ClipRects(psoTrg, pco, target))
+      for (LONG y = r.top; y < r.bottom; ++y) WriteRun(psoTrg, y, r.left, r.right, value);
+    return TRUE;
+  }
+  if (!needMask && foreground == 0xCC && psoSrc != psoTrg && psoTrg->pvScan0 &&
+      psoSrc->iBitmapFormat == psoTrg->iBitmapFormat && BitsPerPixel(psoTrg->iBitmapFormat) >= 8 &&
+      (!pxlo || (pxlo->flXlate & XO_TRIVIAL))) {
+    CopyRows(psoTrg, psoSrc, pco, target, *pptlSrc);
+    return TRUE;
+  }
   ForEachClipped(psoTrg, pco, target, [&](LONG x, LONG y) {
     LONG dx = x - target.left, dy = y - target.top;
     ULONG rop3 = foreground;

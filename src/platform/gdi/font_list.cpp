@@ -1,8 +1,13 @@
 // The machine's font list: which file each face name is drawn with.
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "font_engine.h"
+#include "kernel/machine_db.h"
 #include "winsub/machine.h"
 #include "winsub/wtext.h"
 
@@ -77,7 +82,7 @@ std::vector<FontEntry> ReadFontList() {
 
 // Only the named face's file is looked for: every font a DC realises comes through here, and
 // each look walks the drive's folders.
-bool FindFontFile(const std::u16string& face, FontEntry* entry) {
+static bool LookForFontFile(const std::u16string& face, FontEntry* entry) {
   for (FontEntry& e : ReadFontLines())
     if (winsub::EqualNoCase(e.face, face)) {
       e.hostPath = FindFile(e.file);
@@ -85,5 +90,58 @@ bool FindFontFile(const std::u16string& face, FontEntry* entry) {
       return true;
     }
   return false;
+}
+
+namespace {
+// An answer of LookForFontFile, kept while nothing it read has changed: the machine, its two font
+// settings, the machine's Fonts folder, whose files come first (a file added there changes the
+// folder's time), and the file found. Every paint realises its fonts afresh, and each look walks the drive's
+// folders.
+struct FoundFace {
+  bool found = false;
+  FontEntry entry;
+  bool folderExists = false;
+  struct timespec folderTime {};
+};
+std::mutex gFoundLock;
+std::map<std::string, FoundFace> gFound;
+constexpr size_t kMaxFoundFaces = 256;
+
+bool SameFolderState(const FoundFace& known, bool exists, const struct stat& st) {
+  return known.folderExists == exists && (!exists || (known.folderTime.tv_sec == st.st_mtim.tv_sec &&
+                                                      known.folderTime.tv_nsec == st.st_mtim.tv_nsec));
+}
+}  // namespace
+
+bool FindFontFile(const std::u16string& face, FontEntry* entry) {
+  std::string key = winsub::machine::Root();
+  key.append(1, '\n').append(winsub::machine::GetSetting("gdi.fonts", kDefaultFonts));
+  key.append(1, '\n').append(winsub::machine::GetSetting("gdi.font_dirs", kDefaultFontDirs));
+  key.append(1, '\n').append(Utf16ToUtf8(face));
+  std::string folder;
+  struct stat st {};
+  bool exists = false;
+  if (!winsub::internal::ResolveHostPath(u"C:\\Windows\\Fonts", folder, &st, &exists)) exists = false;
+  {
+    std::lock_guard<std::mutex> guard(gFoundLock);
+    auto known = gFound.find(key);
+    struct stat file {};
+    if (known != gFound.end() && SameFolderState(known->second, exists, st) &&
+        (!known->second.found || ::stat(known->second.entry.hostPath.c_str(), &file) == 0)) {
+      if (known->second.found) *entry = known->second.entry;
+      return known->second.found;
+    }
+  }
+  FoundFace answer;
+  answer.found = LookForFontFile(face, &answer.entry);
+  answer.folderExists = exists;
+  if (exists) answer.folderTime = st.st_mtim;
+  if (answer.found) *entry = answer.entry;
+  // A face whose file is missing is looked for again next time: it may be copied in later.
+  if (answer.found && answer.entry.hostPath.empty()) return true;
+  std::lock_guard<std::mutex> guard(gFoundLock);
+  if (gFound.size() >= kMaxFoundFaces) gFound.clear();
+  gFound[key] = answer;
+  return answer.found;
 }
 }  // namespace winsub::gdi

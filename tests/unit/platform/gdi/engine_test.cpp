@@ -117,6 +117,48 @@ TEST(EngineBitBlt, Rop4OverPatternSourceDestinationAndMask) {
   }
 }
 
+// A copy between surfaces of one format takes the source's pixels where the source reaches and
+// leaves every other pixel as it was, whichever way up each surface is stored.
+TEST(EngineBitBlt, CopyLeavesWhatTheSourceDoesNotCover) {
+  struct Case {
+    POINTL origin;
+    const char* rows;  // the target's 4 x 3 pixels after the copy: '.' as before, else the source's
+  };
+  const Case kCases[] = {
+      {{0, 0},
+       "...."
+       ".ab."
+       ".cd."},
+      {{-1, 0},
+       "...."
+       "..ab"
+       "..cd"},
+      {{1, 1},
+       "...."
+       ".d.."
+       "...."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.origin.x) + "," + std::to_string(c.origin.y));
+    Bitmap dest(4, 3, BMF_24BPP), source(2, 2, BMF_24BPP, 0);
+    for (LONG y = 0; y < 3; ++y)
+      for (LONG x = 0; x < 4; ++x) SetPixel(dest.so, x, y, 0x111111);
+    for (LONG y = 0; y < 2; ++y)
+      for (LONG x = 0; x < 2; ++x) SetPixel(source.so, x, y, 0x0A0000u + static_cast<ULONG>(2 * y + x));
+    RECTL rect = {1, 1, 4, 3};
+    POINTL origin = c.origin;
+    ASSERT_TRUE(EngBitBlt(dest.so, source.so, nullptr, nullptr, nullptr, &rect, &origin, nullptr, nullptr,
+                          nullptr, 0xCCCC));
+    for (LONG y = 0; y < 3; ++y)
+      for (LONG x = 0; x < 4; ++x) {
+        char want = c.rows[4 * y + x];
+        EXPECT_EQ(GetPixel(dest.so, x, y),
+                  want == '.' ? 0x111111u : 0x0A0000u + static_cast<ULONG>(want - 'a'))
+            << x << "," << y;
+      }
+  }
+}
+
 // A fill's spans on the one-bit and 24-bit surfaces of banded pages: each pixel inside is the
 // mix of the brush's pixel (solid, or a pattern tiled from the brush origin) with the pixel that
 // was there, each pixel outside unchanged.

@@ -1,6 +1,7 @@
 // Fonts of the machine through FreeType, and text drawn by the engine.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -135,6 +136,31 @@ TEST_F(FontTest, AFontFileReplacedInPlaceIsReadAnew) {
   EXPECT_EQ(family(), "variable");
   ASSERT_TRUE(copy("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", file));
   EXPECT_EQ(family(), "fixed");
+}
+
+// A file the machine's Fonts folder holds comes before the host's folders, also when it is copied
+// in or removed after the face was first drawn.
+TEST_F(FontTest, AFileCopiedIntoTheFontsFolderLaterIsDrawnFromThen) {
+  ASSERT_TRUE(winsub::machine::SetSetting("gdi.fonts", "Plain=DejaVuSans.ttf\n"));
+  auto family = [] {
+    FONTOBJ* font = winsub::ddi::CreateFont(Logfont(u"Plain", -20), 300);
+    if (!font) return std::string();
+    FIX narrow = winsub::ddi::GlyphAdvance(font, winsub::ddi::GlyphOfChar(font, u'i'));
+    FIX wide = winsub::ddi::GlyphAdvance(font, winsub::ddi::GlyphOfChar(font, u'W'));
+    winsub::ddi::DeleteFont(font);
+    return std::string(narrow == wide ? "fixed" : "variable");
+  };
+  EXPECT_EQ(family(), "variable");
+  std::string folder;
+  ASSERT_TRUE(winsub::machine::ToHostPath(u"C:\\Windows\\Fonts", folder));
+  std::filesystem::create_directories(folder);
+  {
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
+    std::ofstream(folder + "/DejaVuSans.ttf", std::ios::binary) << in.rdbuf();
+  }
+  EXPECT_EQ(family(), "fixed");
+  std::filesystem::remove(folder + "/DejaVuSans.ttf");
+  EXPECT_EQ(family(), "variable");
 }
 
 TEST_F(FontTest, StringsEnumerateWholeOrInBatches) {
