@@ -85,6 +85,13 @@ std::set<long long> PagesOf(const HostResult& r, const std::string& sheet) {
 class UiCheckFullHost : public FullModelHost {
  protected:
   UiCheckFullHost() : FullModelHost("uicheck") {}
+  // The paths of the machine's file security records.
+  std::vector<std::string> SecurityRecords() {
+    std::vector<std::string> paths;
+    const HostResult dump = Run("machine dump --root " + root + " --json");
+    for (const JsonValue& record : dump.json["security"].items) paths.push_back(record["path"].text);
+    return paths;
+  }
 };
 
 // The users the check runs as: a standard user, then an administrator, who may change more.
@@ -96,10 +103,13 @@ TEST_F(UiCheckFullHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonRead
     SCOPED_TRACE(std::string("user.admin=") + admin);
     ASSERT_EQ(Run("machine set " + root + " user.admin=" + admin).exit, 0);
     const std::string before = Run(presets).out;
+    const std::vector<std::string> recordsBefore = SecurityRecords();
     HostResult r = Run("ui check --root " + root + " --printer Full --json");
     ASSERT_EQ(r.exit, 0) << r.err;
-    // The OKs the check kept saved presets; the printer is left with the user's own lists.
+    // The OKs the check kept saved presets; the printer is left with the user's own lists, and the
+    // machine with no record of the files the walk made and removed.
     EXPECT_EQ(Run(presets).out, before);
+    EXPECT_EQ(SecurityRecords(), recordsBefore);
     ExpectMended(r);
     ExpectNoDeadButtonOnAPage(r);
     // Both sheets were opened whole: the document sheet's pages and the device sheet's.

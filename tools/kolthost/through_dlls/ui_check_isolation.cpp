@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <system_error>
 
+#include "winsub/files.h"
 #include "winsub/machine.h"
 #include "winsub/spooler.h"
 #include "winsub/wtext.h"
@@ -16,11 +16,16 @@ namespace {
 // A printer-data value name longer than this (in characters) is no value the driver writes.
 constexpr DWORD kValueNameChars = 1024;
 
+// The drive holds the installed driver's modules: read in one piece, not a character at a time.
 bool ReadWhole(const fs::path& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  out->resize(static_cast<size_t>(size));
+  in.seekg(0);
+  in.read(out->data(), size);
+  return in.gcount() == size;
 }
 
 bool KeepDrive(KeptPrinterState* kept) {
@@ -67,7 +72,15 @@ void PutDriveBack(const KeptPrinterState& kept) {
     bool folder = it->is_directory(error);
     if (folder ? !keptFolders.count(relative) : !kept.files.count(relative)) added.push_back(it->path());
   }
-  for (const fs::path& path : added) fs::remove_all(path, error);
+  // Removed as the driver removes files, deepest first, so that the machine forgets what it kept
+  // about them too (a file's security record outlives a removal behind its back).
+  for (auto it = added.rbegin(); it != added.rend(); ++it) {
+    std::u16string windows = u"C:\\" + winsub::Utf8ToUtf16(fs::relative(*it, drive, error).string());
+    for (char16_t& c : windows)
+      if (c == u'/') c = u'\\';
+    if (fs::is_directory(*it, error) ? !RemoveDirectoryW(windows.c_str()) : !DeleteFileW(windows.c_str()))
+      fs::remove_all(*it, error);
+  }
   for (const std::string& folder : kept.folders) fs::create_directories(drive / folder, error);
   for (const auto& [relative, contents] : kept.files) {
     std::string now;
