@@ -253,9 +253,13 @@ PFN HookOf(Dc* dc, ULONG index, FLONG hook) {
   return winsub::ddi::DeviceFunction(dc->hdev, index);
 }
 
-BOOL Submit(Dc* dc, DrawCall call) {
+bool Journals(Dc* dc) {
   Surface* surface = dc->printer ? SurfaceOf(dc->hsurf) : nullptr;
-  if (surface && surface->banding) {
+  return surface && surface->banding;
+}
+
+BOOL Submit(Dc* dc, DrawCall call) {
+  if (Journals(dc)) {
     auto attributes = std::make_shared<Attributes>(dc);
     dc->journal.push_back([attributes, call = std::move(call)](Dc* d, POINTL origin) {
       ReplayAttributes use(d, attributes.get());

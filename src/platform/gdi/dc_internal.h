@@ -144,6 +144,8 @@ SURFOBJ* TargetOf(Dc* dc);
 // The colour of a COLORREF in the DC's surface format.
 ULONG DeviceColor(Dc* dc, COLORREF color);
 HPALETTE TargetPalette(Dc* dc);
+// Whether the DC's calls are kept for the bands of the page (a banding surface) rather than drawn now.
+bool Journals(Dc* dc);
 // Runs the call now, or keeps it for the bands of the page on a banding surface.
 BOOL Submit(Dc* dc, DrawCall call);
 // The driver's hook when the surface hooks it, else null.

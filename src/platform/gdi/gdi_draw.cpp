@@ -320,16 +320,24 @@ BOOL SubmitBlit(Dc* dc, const Blit& blit, HSURF source, HSURF mask, bool ownsSou
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  HSURF src = source && !ownsSource ? CopySurface(source) : source;
-  HSURF msk = mask ? CopySurface(mask) : nullptr;
-  auto release = [](std::pair<HSURF, HSURF>* p) {
-    if (p->first) EngDeleteSurface(p->first);
-    if (p->second) EngDeleteSurface(p->second);
+  // The call reads copies of its bitmaps when it is kept for a band drawn later (the bitmaps may
+  // change meanwhile) or when it draws onto one of them; a call drawn now reads them in place.
+  auto onTarget = [dc](HSURF surface) { return surface && EngLockSurface(surface) == TargetOf(dc); };
+  const bool copy = Journals(dc) || onTarget(source) || onTarget(mask);
+  HSURF src = source && !ownsSource && copy ? CopySurface(source) : source;
+  HSURF msk = mask && copy ? CopySurface(mask) : mask;
+  struct Bitmaps {
+    HSURF source, mask;
+    bool ownsSource, ownsMask;
+  };
+  auto release = [](Bitmaps* p) {
+    if (p->ownsSource && p->source) EngDeleteSurface(p->source);
+    if (p->ownsMask && p->mask) EngDeleteSurface(p->mask);
     delete p;
   };
-  std::shared_ptr<std::pair<HSURF, HSURF>> owned(new std::pair<HSURF, HSURF>(src, msk), release);
+  std::shared_ptr<Bitmaps> owned(new Bitmaps{src, msk, ownsSource || src != source, msk != mask}, release);
   return Submit(dc, [blit, owned](Dc* d, POINTL offset) {
-    return DrawBlit(d, offset, blit, owned->first, owned->second);
+    return DrawBlit(d, offset, blit, owned->source, owned->mask);
   });
 }
 
