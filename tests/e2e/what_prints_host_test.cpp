@@ -182,6 +182,29 @@ const Row kRows[] = {
      {InJob(1, kLockedPrintLines), InJob(1, "@PJL SET USERID=\"bob\"\r\n"),
       InJob(1, "@PJL SET JOBPASSWORD=\"1234\"\r\n"), InJob(3, "@PJL SET PRNMETHOD=4\r\n"),
       InJob(3, "@PJL SET USERID=\"bob\"\r\n"), InJob(3, "@PJL SET HOLDJOBNAME=\"report\"\r\n")}},
+    // A user ID, password or confirmation pasted or put in whole is judged whole: one too long or
+    // with a character the field does not take is refused, never cut into another that fits.
+    {"item03_credentials_pasted_or_set_whole_on_the_sheet_are_refused_whole",
+     3,
+     {Sheet(
+          "open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE 30039\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\n"
+          "type RPD_IDC_PRINTTYPE_EDIT_USERID2 \"bob\"\nclip \"abcdefghij\"\n"
+          "paste RPD_IDC_PRINTTYPE_EDIT_USERID2\nsettext RPD_IDC_PRINTTYPE_EDIT_USERID2 \"abcdefghi\"\n"
+          "settext RPD_IDC_PRINTTYPE_EDIT_USERID2 \"b\\\"ob\"\nsettext RPD_IDC_PRINTTYPE_EDIT_PASSWORD "
+          "\"12345\"\n"
+          "settext RPD_IDC_PRINTTYPE_EDIT_PASSWORD \"ab12\"\nstate\nset RPD_IDC_PRINTTYPE_EDIT_PASSWORD "
+          "\"1234\"\n"
+          "ok\nclip \"12345\"\npaste RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD\nstate\n"
+          "settext RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD \"12345\"\nstate\n"
+          "set RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD \"1234\"\nok\nwait 0\nok\n",
+          kSheetOut),
+      PrintWith("$DIR/sheet.dm")},
+     {At(0, "steps/10/window/controls/name=RPD_IDC_PRINTTYPE_EDIT_USERID2/text", "bob"),
+      At(0, "steps/10/window/controls/name=RPD_IDC_PRINTTYPE_EDIT_PASSWORD/text", ""),
+      At(0, "steps/15/window/controls/name=RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD/text", ""),
+      At(0, "steps/17/window/controls/name=RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD/text", ""),
+      At(0, "boxes/#", "0"), InJob(1, "@PJL SET USERID=\"bob\"\r\n"),
+      InJob(1, "@PJL SET JOBPASSWORD=\"1234\"\r\n")}},
     {"item01_the_print_type_lock_fixes_the_administrators_locked_print_on_the_sheet",
      1,
      Then(kAdministratorLocksLockedPrint,
