@@ -182,6 +182,27 @@ const Row kRows[] = {
      {InJob(1, kLockedPrintLines), InJob(1, "@PJL SET USERID=\"bob\"\r\n"),
       InJob(1, "@PJL SET JOBPASSWORD=\"1234\"\r\n"), InJob(3, "@PJL SET PRNMETHOD=4\r\n"),
       InJob(3, "@PJL SET USERID=\"bob\"\r\n"), InJob(3, "@PJL SET HOLDJOBNAME=\"report\"\r\n")}},
+    // The rows above run as the machine's standard user; an administrator's paths print the same.
+    {"item02_an_administrators_locked_and_held_prints_on_every_path",
+     2,
+     {Admin(true), Sheet(LockedPrintSheet("bob", "1234"), kSheetOut), PrintWith("$DIR/sheet.dm"),
+      Sheet(kHeldPrintSheet, " --out $DIR/held.dm"), PrintWith("$DIR/held.dm"),
+      AppDevmode("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_SECURITY --set rdmUserID=eve "
+                 "--set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=4321"),
+      PrintWith("$DIR/app.dm"),
+      Print(" --set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_HOLD --set rdmUserID=eve "
+            "--set RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD=memo"),
+      ApiJobType("4=1 8=3 12:text=ann 21:text=5678"), PrintWith("$DIR/api.dm"),
+      ApiJobType("4=8 8=0x201 12:text=ann 48:text=notes", "$DIR/apiheld.dm"), PrintWith("$DIR/apiheld.dm")},
+     {InJob(2, kLockedPrintLines), InJob(2, "@PJL SET USERID=\"bob\"\r\n"),
+      InJob(2, "@PJL SET JOBPASSWORD=\"1234\"\r\n"), InJob(4, "@PJL SET PRNMETHOD=4\r\n"),
+      InJob(4, "@PJL SET HOLDJOBNAME=\"report\"\r\n"), InJob(6, kLockedPrintLines),
+      InJob(6, "@PJL SET USERID=\"eve\"\r\n"), InJob(6, "@PJL SET JOBPASSWORD=\"4321\"\r\n"),
+      InJob(7, "@PJL SET PRNMETHOD=4\r\n"), InJob(7, "@PJL SET USERID=\"eve\"\r\n"),
+      InJob(7, "@PJL SET HOLDJOBNAME=\"memo\"\r\n"), InJob(9, kLockedPrintLines),
+      InJob(9, "@PJL SET USERID=\"ann\"\r\n"), InJob(9, "@PJL SET JOBPASSWORD=\"5678\"\r\n"),
+      InJob(11, "@PJL SET PRNMETHOD=4\r\n"), InJob(11, "@PJL SET USERID=\"ann\"\r\n"),
+      InJob(11, "@PJL SET HOLDJOBNAME=\"notes\"\r\n")}},
     // A user ID, password or confirmation pasted or put in whole is judged whole: one too long or
     // with a character the field does not take is refused, never cut into another that fits.
     {"item03_credentials_pasted_or_set_whole_on_the_sheet_are_refused_whole",
