@@ -169,14 +169,21 @@ TEST_F(HostJobText, ACredentialIsRefusedWholeOnEveryPath) {
     size_t bytes;
     const char* type;  // the print type that sends it
     const char* line;  // its job line with the valid value set first
+    // The settings API's job-type item: the kind and flags with the valid texts, and the field
+    // that carries this credential.
+    const char* api;
+    size_t apiAt;
+    size_t apiBytes;
   };
   const Field fields[] = {
       {"the user ID (rdmUserID)", "rdmUserID", kUserIdAt, kUserIdBytes, "IDS_PRINTTYPE_SECURITY",
-       "@PJL SET USERID=\"bob\"\r\n"},
+       "@PJL SET USERID=\"bob\"\r\n", "4=1 8=3 12:text=bob 21:text=1234", 12, 9},
       {"the job password (rdmJOBPassword)", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD", 710, 9,
-       "IDS_PRINTTYPE_SECURITY", "@PJL SET JOBPASSWORD=\"1234\"\r\n"},
+       "IDS_PRINTTYPE_SECURITY", "@PJL SET JOBPASSWORD=\"1234\"\r\n", "4=1 8=3 12:text=bob 21:text=1234", 21,
+       5},
       {"the held print's name (rdmPausePrintFileName)", "RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD", 1061, 17,
-       "IDS_PRINTTYPE_HOLD", "@PJL SET HOLDJOBNAME=\"report\"\r\n"},
+       "IDS_PRINTTYPE_HOLD", "@PJL SET HOLDJOBNAME=\"report\"\r\n", "4=8 8=0x201 12:text=bob 48:text=report",
+       48, 17},
   };
   struct Value {
     const char* name;
@@ -213,6 +220,31 @@ TEST_F(HostJobText, ACredentialIsRefusedWholeOnEveryPath) {
       EXPECT_NE(dump.exit, 0) << dump.out;
       EXPECT_NE(dump.err.find(std::string("job: ") + f.label + " refused"), std::string::npos) << dump.err;
       EXPECT_NE(dump.err.find("StartPage failed (error 13)"), std::string::npos) << dump.err;
+
+      // The settings API: the set is refused with the field named, and the handle's DEVMODE
+      // prints the value before it. The field's bytes go in one by one (the unterminated value
+      // fills the API's field).
+      const std::string bytes = v.devmode == full ? std::string(f.apiBytes, '7') : v.devmode;
+      std::string fieldBytes;
+      for (size_t i = 0; i <= bytes.size() && i < f.apiBytes; ++i)
+        fieldBytes += " " + std::to_string(f.apiAt + i) +
+                      ":u8=" + std::to_string(i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0);
+      const std::string api = dir + "/api.devmode";
+      std::ofstream(dir + "/api.txt", std::ios::binary)
+          << "level 20\nset 10 3 0 " << f.api << "\nset 10 3 0 " << f.api << fieldBytes << "\ndevmode 4 "
+          << api << "\n";
+      HostResult session =
+          Run("api session --root " + root + " --printer Full --script " + dir + "/api.txt --json");
+      ASSERT_EQ(session.exit, 0) << session.err;
+      EXPECT_EQ(session.json["steps"][1]["result"].number, 0) << session.out;
+      EXPECT_EQ(session.json["steps"][2]["result"].number, -1) << session.out;
+      EXPECT_NE(session.err.find(std::string("api: ") + f.label + " refused"), std::string::npos)
+          << session.err;
+      dump = DumpBlankJob(api);
+      ASSERT_EQ(dump.exit, 0) << dump.err;
+      text = JobText(dump.json);
+      EXPECT_NE(text.find(f.line), std::string::npos) << text;
+      ExpectLinesIntact(text);
     }
   }
 }

@@ -182,6 +182,50 @@ const Row kRows[] = {
      {InJob(1, kLockedPrintLines), InJob(1, "@PJL SET USERID=\"bob\"\r\n"),
       InJob(1, "@PJL SET JOBPASSWORD=\"1234\"\r\n"), InJob(3, "@PJL SET PRNMETHOD=4\r\n"),
       InJob(3, "@PJL SET USERID=\"bob\"\r\n"), InJob(3, "@PJL SET HOLDJOBNAME=\"report\"\r\n")}},
+    // The rows above run as the machine's standard user; an administrator's paths print the same.
+    {"item02_an_administrators_locked_and_held_prints_on_every_path",
+     2,
+     {Admin(true), Sheet(LockedPrintSheet("bob", "1234"), kSheetOut), PrintWith("$DIR/sheet.dm"),
+      Sheet(kHeldPrintSheet, " --out $DIR/held.dm"), PrintWith("$DIR/held.dm"),
+      AppDevmode("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_SECURITY --set rdmUserID=eve "
+                 "--set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=4321"),
+      PrintWith("$DIR/app.dm"),
+      Print(" --set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_HOLD --set rdmUserID=eve "
+            "--set RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD=memo"),
+      ApiJobType("4=1 8=3 12:text=ann 21:text=5678"), PrintWith("$DIR/api.dm"),
+      ApiJobType("4=8 8=0x201 12:text=ann 48:text=notes", "$DIR/apiheld.dm"), PrintWith("$DIR/apiheld.dm")},
+     {InJob(2, kLockedPrintLines), InJob(2, "@PJL SET USERID=\"bob\"\r\n"),
+      InJob(2, "@PJL SET JOBPASSWORD=\"1234\"\r\n"), InJob(4, "@PJL SET PRNMETHOD=4\r\n"),
+      InJob(4, "@PJL SET HOLDJOBNAME=\"report\"\r\n"), InJob(6, kLockedPrintLines),
+      InJob(6, "@PJL SET USERID=\"eve\"\r\n"), InJob(6, "@PJL SET JOBPASSWORD=\"4321\"\r\n"),
+      InJob(7, "@PJL SET PRNMETHOD=4\r\n"), InJob(7, "@PJL SET USERID=\"eve\"\r\n"),
+      InJob(7, "@PJL SET HOLDJOBNAME=\"memo\"\r\n"), InJob(9, kLockedPrintLines),
+      InJob(9, "@PJL SET USERID=\"ann\"\r\n"), InJob(9, "@PJL SET JOBPASSWORD=\"5678\"\r\n"),
+      InJob(11, "@PJL SET PRNMETHOD=4\r\n"), InJob(11, "@PJL SET USERID=\"ann\"\r\n"),
+      InJob(11, "@PJL SET HOLDJOBNAME=\"notes\"\r\n")}},
+    // A user ID, password or confirmation pasted or put in whole is judged whole: one too long or
+    // with a character the field does not take is refused, never cut into another that fits.
+    {"item03_credentials_pasted_or_set_whole_on_the_sheet_are_refused_whole",
+     3,
+     {Sheet(
+          "open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE 30039\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\n"
+          "type RPD_IDC_PRINTTYPE_EDIT_USERID2 \"bob\"\nclip \"abcdefghij\"\n"
+          "paste RPD_IDC_PRINTTYPE_EDIT_USERID2\nsettext RPD_IDC_PRINTTYPE_EDIT_USERID2 \"abcdefghi\"\n"
+          "settext RPD_IDC_PRINTTYPE_EDIT_USERID2 \"b\\\"ob\"\nsettext RPD_IDC_PRINTTYPE_EDIT_PASSWORD "
+          "\"12345\"\n"
+          "settext RPD_IDC_PRINTTYPE_EDIT_PASSWORD \"ab12\"\nstate\nset RPD_IDC_PRINTTYPE_EDIT_PASSWORD "
+          "\"1234\"\n"
+          "ok\nclip \"12345\"\npaste RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD\nstate\n"
+          "settext RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD \"12345\"\nstate\n"
+          "set RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD \"1234\"\nok\nwait 0\nok\n",
+          kSheetOut),
+      PrintWith("$DIR/sheet.dm")},
+     {At(0, "steps/10/window/controls/name=RPD_IDC_PRINTTYPE_EDIT_USERID2/text", "bob"),
+      At(0, "steps/10/window/controls/name=RPD_IDC_PRINTTYPE_EDIT_PASSWORD/text", ""),
+      At(0, "steps/15/window/controls/name=RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD/text", ""),
+      At(0, "steps/17/window/controls/name=RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD/text", ""),
+      At(0, "boxes/#", "0"), InJob(1, "@PJL SET USERID=\"bob\"\r\n"),
+      InJob(1, "@PJL SET JOBPASSWORD=\"1234\"\r\n")}},
     {"item01_the_print_type_lock_fixes_the_administrators_locked_print_on_the_sheet",
      1,
      Then(kAdministratorLocksLockedPrint,
@@ -203,8 +247,10 @@ const Row kRows[] = {
                       "$DIR/held.dm"),
            Stopped(PrintWith("$DIR/held.dm")),
            AppDevmode("--set rdmUserID=eve --set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=4321", "$DIR/eve.dm"),
-           PrintWith("$DIR/eve.dm")}),
+           PrintWith("$DIR/eve.dm"), AppDevmode("--raw rdmPrnMethod=7", "$DIR/overlay.dm"),
+           Kolt("devmode validate $FULL --in $DIR/overlay.dm --json")}),
      {{6, "err", kNoUserId},
+      At(12, "repaired/0/result", "1"),
       {8, "err", kNoPassword},
       InJob(10, kLockedPrintLines),
       InJob(10, "@PJL SET USERID=\"eve\"\r\n"),
@@ -228,6 +274,24 @@ const Row kRows[] = {
       InJob(8, kLockedPrintLines),
       InJob(8, "@PJL SET USERID=\"eve\"\r\n"),
       InJob(8, "@PJL SET JOBPASSWORD=\"4321\"\r\n")}},
+    // The print method a DEVMODE asks for stands through a merge that reads the person's stored
+    // one: an application's overlay stays an overlay, and its Normal job stays Normal after the
+    // person chose an overlay on a sheet.
+    {"item06_an_applications_overlay_stands_through_validate_and_the_sheet",
+     6,
+     {AppDevmode("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_OVERLAY"),
+      Kolt("devmode validate $FULL --in $DIR/app.dm --json"),
+      Sheet("open document\nstate\nok\n", " --in $DIR/app.dm" + kSheetOut), PrintWith("$DIR/sheet.dm")},
+     {At(1, "repaired/#", "0"), At(2, ControlOf("RPD_IDC_PRESET_CHOICE_PRINTTYPE", "value"), "30044"),
+      At(2, SettingName("rdmPrnMethod"), "IDS_PRINTTYPE_OVERLAY"), InJob(3, "@PJL SET PRNMETHOD=8\r\n")}},
+    {"item06_an_applications_normal_job_stays_normal_after_an_overlay_chosen_on_the_sheet",
+     6,
+     {Sheet("open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE 30044\nfile \"form1\"\nok\nok\n", kSheetOut),
+      AppDevmode("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_NORMAL"),
+      Kolt("devmode validate $FULL --in $DIR/app.dm --json"),
+      Sheet("open document\nstate\nok\n", " --in $DIR/app.dm" + kSheetOut), PrintWith("$DIR/sheet.dm")},
+     {At(0, SettingName("rdmPrnMethod"), "IDS_PRINTTYPE_OVERLAY"), At(2, "repaired/#", "0"),
+      At(3, SettingName("rdmPrnMethod"), "IDS_PRINTTYPE_NORMAL"), InJob(4, "@PJL SET PRNMETHOD=0\r\n")}},
     {"item05_copies_typed_past_the_alert_are_printed",
      5,
      {Sheet("open document\nanswer IDOK\nset RPD_IDC_PRESET_EDIT_COPIES \"401\"\nstate\nok\n", kSheetOut),

@@ -325,6 +325,10 @@ bool RunStep(const Topmost& top, const UiStep& step, std::string* members, std::
       return RunFileDialogStep(top, step, members, fault);
     case kUiPaste:
       return ui::Paste(control);
+    case kUiSetText: {
+      std::u16string text = winsub::Utf8ToUtf16(step.text);
+      return SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) != 0;
+    }
     case kUiRender:
       *members += ", \"file\": " + JsonString(step.text);
       return WriteTopmostPicture(top.sheet ? top.sheet : top.window, step.text, false);

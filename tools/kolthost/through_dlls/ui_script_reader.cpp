@@ -103,6 +103,7 @@ const StepRow kSteps[] = {
     {"render", kUiRender, kText},
     {"clip", kUiClip, kText},
     {"paste", kUiPaste, kControlOnly},
+    {"settext", kUiSetText, kControlText},
 };
 
 // The buttons of the file pages' templates: save, load, delete, the spool folder's default

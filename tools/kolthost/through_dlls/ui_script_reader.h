@@ -67,6 +67,8 @@ enum UiStepKind {
   // the clipboard
   kUiClip,
   kUiPaste,
+  // a text put in whole, as a program puts it (WM_SETTEXT)
+  kUiSetText,
 };
 
 struct UiStep {

@@ -12,6 +12,7 @@
 #include "persistence/lists/user_lists.h"
 #include "plugins/job_credential_binding.h"
 #include "settings/item_store.h"
+#include "settings/values/credential_text.h"
 #include "settings/values/value_checks.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
@@ -181,6 +182,38 @@ bool TextsFitTheirSettings(DWORD kind, DWORD flags, const BYTE* data) {
   }
 }
 
+// The credentials a set would write are judged by the rule every other path applies: one that
+// breaks it is refused whole with the field named, rather than stored to stop the job later.
+bool CredentialsAcceptable(PrinterContext* context, DWORD kind, DWORD flags, const BYTE* data) {
+  struct Written {
+    DWORD flag;
+    TextField field;
+    WORD setting;
+    bool applies;
+  };
+  const Written written[] = {
+      {kFlagUserId, kUserId, kSetting_rdmUserID, kind != kKindMerge && kind != kKindOverlay},
+      {kFlagJobPassword4, kJobPassword4, kSetting_rdmJOBPassword, kind == kKindSecurity},
+      {kFlagJobPassword8, kJobPassword8, kSetting_rdmJOBPassword, kind == kKindSecurity},
+      {kFlagStoredPassword4, kStoredPassword4, kSetting_rdmStoredPassword, kind == kKindStored},
+      {kFlagStoredPassword8, kStoredPassword8, kSetting_rdmStoredPassword, kind == kKindStored},
+      {kFlagHoldDocument, kDocumentName, kSetting_rdmPausePrintFileName, kind == kKindHold},
+      {kFlagSavePassword, kStoredPassword8, kSetting_rdmStoredPassword, kind == kKindSave},
+      {kFlagPrintSavePassword, kStoredPassword8, kSetting_rdmStoredPassword, kind == kKindPrintAndSave},
+  };
+  for (const Written& w : written) {
+    if (!w.applies || !(flags & w.flag)) continue;
+    CredentialFault fault = CheckCredentialField(
+        context, w.setting, reinterpret_cast<const char*>(data + w.field.at), w.field.width);
+    if (fault == kCredentialValid) continue;
+    TraceCredentialRefusal("api", context, w.setting, fault);
+    // A character the field does not take is a bad text; a text too long for it is out of range.
+    if (fault == kCredentialBadCharacter) Refuse11(context);
+    return false;
+  }
+  return true;
+}
+
 bool EightDigitPasswordAcceptable(const JobText& password, int maxLength, bool emptyAllowed) {
   if (password.length == 0) return emptyAllowed;
   return InRange(password.length, 4, 8) && IsItemTextDigits(password.text) &&
@@ -342,8 +375,8 @@ int SetJobTypeItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
       trySetUnlessAlert(context, kSetting_rdmPrnMethod, kMessage_StoredFreeSize, kKindStored, 1))
     return -1;
   DWORD flags = MaskedFlags(ItemU32(data, 8), version);
-  if (!TextsFitTheirSettings(kind, flags, data) || !UserIdAcceptable(context, kind, flags, data) ||
-      !KindChecks(context, kind, flags, data, maxLength))
+  if (!CredentialsAcceptable(context, kind, flags, data) || !TextsFitTheirSettings(kind, flags, data) ||
+      !UserIdAcceptable(context, kind, flags, data) || !KindChecks(context, kind, flags, data, maxLength))
     return -1;
   CHAR overlay[kItemTextRoom] = {};
   if (kind == kKindOverlay && (flags & kFlagOverlayFile) &&

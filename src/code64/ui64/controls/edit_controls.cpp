@@ -809,6 +809,14 @@ int TextEditRefusesChar(PrinterContext* context, const ControlRecord* control, H
   return have + need > room ? 1 : 0;
 }
 
+bool CredentialEditRefusesPaste(PrinterContext* context, WORD settingId, HWND window) {
+  if (!window || !FindCredentialRule(settingId)) return false;
+  WCHAR text[kTextRoom];
+  bool emptySelection = true;
+  int kept = TextOutsideSelection(window, text, &emptySelection);
+  return CredentialRefusesPaste(context, settingId, text, kept);
+}
+
 int TextEditRefusesPaste(PrinterContext* context, const ControlRecord* control, HWND window) {
   StringSpec spec;
   if (!FilteredTextEdit(control, window, &spec)) return 0;

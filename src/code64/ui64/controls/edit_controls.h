@@ -60,3 +60,7 @@ int TextEditRefusesChar(PrinterContext* context, const ControlRecord* control, H
 // 1 when a paste into a full text edit (kind 61 with item and String record) without a
 // selection must be refused.
 int TextEditRefusesPaste(PrinterContext* context, const ControlRecord* control, HWND window);
+// Whether a paste into the edit of a credential setting would leave a text the setting's rule
+// refuses (the text outside the selection with the clipboard's): such a paste is refused whole,
+// never cut to the edit's limit. False for a setting without a rule.
+bool CredentialEditRefusesPaste(PrinterContext* context, WORD settingId, HWND window);

@@ -22,6 +22,7 @@
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
 #include "ui64/controls/control_kinds.h"
+#include "ui64/controls/edit_controls.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/features/device_acquisition.h"
 #include "ui64/features/device_pages.h"
@@ -110,6 +111,8 @@ constexpr int kMergeNameBytes = 65;
 constexpr int kAuthUserBytes = 128;
 
 constexpr int kFieldChars = 260;
+// A confirmation is read with room past any password's length, so that a longer one is seen whole.
+constexpr int kConfirmReadChars = 64;
 constexpr int kPathChars = 1024;
 constexpr int kFolderChars = 261;  // 260 characters and the terminator
 
@@ -248,11 +251,20 @@ void EmptyJobConfirmation(PrinterContext* context) {
   if (FeatureState* features = GetFeatureState(context)) features->jobPasswordConfirm[0] = 0;
 }
 
+// A confirmation put in whole (a program's text) that the password's rule refuses is refused
+// whole: the edit shows the confirmation kept before, never a text cut to the edit's room that
+// might then match.
 void KeepJobConfirmation(PrinterContext* context, const ControlRecord* control) {
   FeatureState* features = GetFeatureState(context);
   if (!features || !control->window) return;
-  GetWindowTextW(control->window, features->jobPasswordConfirm,
-                 static_cast<int>(std::size(features->jobPasswordConfirm)));
+  WCHAR text[kConfirmReadChars];
+  GetWindowTextW(control->window, text, kConfirmReadChars);
+  if (CheckCredentialText(context, ConfirmedSetting(context), text) != kCredentialValid) {
+    MessageBeep(MB_ICONWARNING);
+    SetWindowTextW(control->window, features->jobPasswordConfirm);
+    return;
+  }
+  lstrcpynW(features->jobPasswordConfirm, text, static_cast<int>(std::size(features->jobPasswordConfirm)));
 }
 
 // ---- kMessageValueRefused ---------------------------------------------------------------------
@@ -333,6 +345,12 @@ int PrintTypeControl(PrinterContext* context, const PageRecord* page, ControlRec
                                                                                                           : 0;
     case WM_PASTE:
       if (password) return 1;
+      // A credential's paste is judged whole, before the edit could cut it to its room.
+      if (control->optionItem &&
+          CredentialEditRefusesPaste(
+              context, static_cast<WORD>(static_cast<const OptionItem*>(control->optionItem)->id),
+              control->window))
+        return 1;
       if (id == kUserIdEdit) return ClipboardRefusedUnlessAlphanumeric(kUserIdBytes) ? 1 : 0;
       if (id == kOwnerEdit) return ClipboardHoldsQuote(kOwnerBytes) ? 1 : 0;
       if (id == kMergeNameEdit) return ClipboardHoldsQuote(kMergeNameBytes) ? 1 : 0;
@@ -702,6 +720,8 @@ int SmallDialogs(PrinterContext* context, const PageRecord* page, ControlRecord*
         auto character = static_cast<WCHAR>(wParam);
         return character != kBackspace && !CredentialTakesChar(context, ConfirmedSetting(context), character);
       }
+      if (message == WM_PASTE)
+        return CredentialEditRefusesPaste(context, ConfirmedSetting(context), control->window) ? 1 : 0;
       if (message == WM_COMMAND && HIWORD(wParam) == kEditChange) KeepJobConfirmation(context, control);
       return 0;
     case kPage_RPD_IDD_DIALOG_ATPASSWORD_INPUT:

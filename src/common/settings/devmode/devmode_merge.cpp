@@ -100,12 +100,17 @@ void ApplyImageForm(PrinterContext* context) {
   SetItemValue(context, kSetting_rdmExtOutput2A4Fit, 0);
 }
 
-// The stored items of the merged class, with the locked print method over the one the user
-// stored: the class holds the per-user INI's print method, read after the locked values.
-void LoadMergedItems(PrinterContext* context) {
+// The stored items of the merged class. The class holds the per-user INI's print method, read
+// after the locked values and after the caller's DEVMODE: the locked method wins over both, and
+// otherwise a DEVMODE of ours keeps the method it asks for (an application's Normal job must not
+// become the overlay or held print the person last chose on a sheet).
+void LoadMergedItems(PrinterContext* context, bool keepsIncomingMethod) {
+  INT_PTR incomingMethod = GetItemValue(context, kSetting_rdmPrnMethod);
   LoadItemsOfClass(context, kClassOfMergedItems);
   if (IsPrintTypeLocked(context))
     SetItemValue(context, kSetting_rdmPrnMethod, GetItemValue(context, kSetting_rdmLockPrnMethod));
+  else if (keepsIncomingMethod && GetItemValue(context, kSetting_rdmPrnMethod) != incomingMethod)
+    SetItemValue(context, kSetting_rdmPrnMethod, incomingMethod);
 }
 
 void LoadLocks(PrinterContext* context) {
@@ -238,7 +243,8 @@ int MergeIntoImage(PrinterContext* context, const BYTE* incoming, DWORD flags) {
   if (variant && variant->refreshProviderUserCode) variant->refreshProviderUserCode(context);
   if (variant && variant->readJobCredentials && (flags & kMergeCheckOnly))
     variant->readJobCredentials(context, kJobCredentialMask);
-  if (!(flags & kMergeNoReload) && (flags & kMergeLoadsLocks)) LoadMergedItems(context);
+  if (!(flags & kMergeNoReload) && (flags & kMergeLoadsLocks))
+    LoadMergedItems(context, incoming && incomingClass != 2);
   LoadUserCodeIfEnabled(context);
   CleanTextSettings(context);
   ApplyMergedPublicFields(image, work, context);

@@ -8,6 +8,7 @@
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "settings/services/decorated_strings.h"
+#include "settings/values/credential_text.h"
 #include "winsub/unaligned.h"
 
 namespace {
@@ -69,13 +70,37 @@ WCHAR* GetItemTextById(PrinterContext* context, WORD settingId, WCHAR* buffer, i
   return ReadText(context, FindItemById(context, settingId), buffer, capacity) ? buffer : nullptr;
 }
 
+namespace {
+// Whether the text comes back the same through the ANSI code page.
+bool AnsiHoldsExactly(const WCHAR* text) {
+  constexpr int kRoom = 1024;
+  CHAR ansi[kRoom] = {};
+  WCHAR back[kRoom] = {};
+  WideToAnsi(ansi, text, kRoom);
+  AnsiToWide(back, ansi, kRoom);
+  for (int i = 0; i < kRoom; ++i) {
+    if (back[i] != text[i]) return false;
+    if (!text[i]) return true;
+  }
+  return false;
+}
+}  // namespace
+
 BYTE* SetItemText(PrinterContext* context, OptionItem* item, const WCHAR* text) {
   if (!context || !item || !text) return nullptr;
   BYTE* at = ItemValueAddress(context, item);
   if (!at) return nullptr;
-  WriteItemValue(context, item, 0);
   DWORD size = DescriptorSize(item->descriptor);
   DWORD type = DescriptorType(item->descriptor);
+  // A credential, or a font or file the printer looks up by name, that the ANSI code page cannot
+  // hold would be stored as question marks: another name. It is not stored; the field keeps
+  // what it held.
+  auto id = static_cast<WORD>(item->id);
+  if (IsAnsiText(type) && FindCredentialRule(id) && !AnsiHoldsExactly(text)) {
+    TraceCredentialRefusal("settings", context, id, kCredentialBadCharacter);
+    return nullptr;
+  }
+  WriteItemValue(context, item, 0);
   // Most fields take a text that fills them without a terminator; the DEVMODE texts that the
   // private check reads keep one (the field was zero-filled above).
   DWORD limit = TextFieldLimit(static_cast<WORD>(item->id), size);

@@ -18,6 +18,18 @@
 
 namespace snapshots_text_test {
 
+// A font name (or user ID, or file) the ANSI code page cannot hold would be stored as question
+// marks, another name: it is not stored at all.
+TEST_F(SettingsTest, ANameTheCodePageCannotHoldIsNotStoredAsQuestionMarks) {
+  ASSERT_NE(Open(), nullptr);
+  OptionItem* font = FindItemById(context_, kSetting_wdmWmFontName);
+  ASSERT_NE(SetItemText(context_, font, u"Arial"), nullptr);
+  EXPECT_EQ(SetItemText(context_, font, u"\u660E\u671D"), nullptr);
+  WCHAR back[64];
+  ASSERT_NE(GetItemText(context_, font, back), nullptr);
+  EXPECT_EQ(std::u16string(back), u"Arial");
+}
+
 TEST_F(SettingsTest, AnsiTextIsCutAtTheFieldAndWideTextKeepsItsTerminator) {
   ASSERT_NE(Open(), nullptr);
   OptionItem* ansi = FindItemById(context_, kSetting_rdmOwnerName);  // 17 bytes
