@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "json_value.h"
 
@@ -64,6 +65,20 @@ TEST_F(FullModel, HasTheSettingsTheApiReads) {
       EXPECT_EQ((*s)["valueName"].text, c.valueName);
     }
   }
+}
+
+// The settings API names each print quality as the sheets' settings summary does: its display
+// string, else (Photo (special) has none) the option's own name, never an empty entry.
+TEST_F(FullModel, TheApiNamesThePrintQualitiesAsTheSheetsDo) {
+  HostResult r = Run("api caps --root " + root + " --printer Full --level 20 266 267 --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const JsonValue& caps = r.json["caps"];
+  ASSERT_EQ(caps.items.size(), 2u) << r.out;
+  std::vector<std::string> names;
+  for (const JsonValue& name : caps.items[1]["names"].items) names.push_back(name.text);
+  EXPECT_EQ(caps.items[0]["values"].items.size(), names.size());
+  EXPECT_EQ(names, (std::vector<std::string>{"Standard", "Photo", "Photo (special)", "Toner save", "DTP",
+                                             "CAD", "Speed", "Two colours"}));
 }
 
 TEST_F(FullModel, BlackAndWhiteDisablesAndHidesTheTwoPlaneChoices) {

@@ -17,7 +17,7 @@ SCRIPT = os.path.join(ROOT, "tools", "modelgen", "modelgen.py")
 
 def edit_row(path, match, column, value):
     """Sets one column (or a tuple of columns to a tuple of values) of the rows whose columns hold
-    every value of match."""
+    every value of match; a column of None takes the rows out."""
     changes = dict(zip(column, value)) if isinstance(column, tuple) else {column: value}
     with open(path, encoding="utf-8") as f:
         lines = f.read().splitlines()
@@ -26,18 +26,24 @@ def edit_row(path, match, column, value):
     for i, line in enumerate(lines[1:], 1):
         cells = line.split("\t")
         if all(cells[head.index(k)] == v for k, v in match.items()):
+            if column is None:
+                lines[i] = None
+                hits += 1
+                continue
             for name, text in changes.items():
                 cells[head.index(name)] = text
             lines[i] = "\t".join(cells)
             hits += 1
     assert hits, "no row matches %r in %s" % (match, path)
     with open(path, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n")
+        f.write("\n".join(line for line in lines if line is not None) + "\n")
 
 
 MODEL, UI = "data/model/", "data/ui/"
-# The code modelgen checks the data against: the tray-bit table and the model record's size.
-CODE_SOURCES = ["src/common/modules/chapter_module.cpp", "src/common/tables/shared_tables.h"]
+# What modelgen checks the data against: the tray-bit table, the model record's size, the
+# resource scripts and the sample descriptions whose options they name.
+CODE_SOURCES = ["src/common/modules/chapter_module.cpp", "src/common/tables/shared_tables.h",
+                "samples/KOLTFULL.rc", "samples/KOLTFULL2.rc", "samples/KOLTFULL.RPD", "samples/KOLTFEND.RPD"]
 
 
 def copy_sources(tmp):
@@ -120,6 +126,44 @@ CASES = [
      "control RPD_RADIOLIST_5 of page 1011: a radio button needs one value symbol with its id, has 0"),
     ("a preset number out of the presets' run of codes", MODEL + "value_symbols.tsv",
      {"name": "IDS_PRESET_KEY3"}, "option_code", "140", "preset 2 has codes [140], the run from 119 gives 121"),
+    ("an option code no resource script defines", MODEL + "value_symbols.tsv",
+     {"name": "IDS_MEDIATYPE_THICK"}, "option_code", "9997", "(code 9997): no resource script defines string 9997"),
+    ("a caption row naming an undefined string", UI + "captions.tsv",
+     {"page_id": "1002", "control_id": "2060"}, "caption", "#9996",
+     "the caption caption of control 2060 on page 1002: no resource script defines string 9996"),
+    ("a tip naming an undefined string", MODEL + "controls.tsv",
+     {"page_id": "1001", "control_id": "2003"}, "tip_text", "9995",
+     "the tip text of control 2003 on page 1001: no resource script defines string 9995"),
+    ("a summary label naming an undefined string", MODEL + "summary_lists.tsv",
+     {"control_id": "2148", "line": "2"}, "label", "9994",
+     "the label of summary 2148 line 2: no resource script defines string 9994"),
+    ("a message naming an undefined string", MODEL + "messages.tsv",
+     {"message_id": "410"}, "string_id", "9993", "message 410 (RPD_ScaleIllegalMessage): no resource script"),
+    ("a display string no resource script defines", MODEL + "option_display_strings.tsv",
+     {"option_code": "2026"}, "string_id", "9992", "the display string of option code 2026: no resource script"),
+    ("two buttons of a radio list exempt from the fit check on one stored value", MODEL + "value_symbols.tsv",
+     {"name": "IDC_BACKCOVER_RADIO_DPRINT"}, "stored_value", "1",
+     "setting 126: options IDC_BACKCOVER_RADIO_SPRINT (code 3641), IDC_BACKCOVER_RADIO_DPRINT (code 3642) share"),
+    ("a back-cover tray without a tray-bit row", MODEL + "value_symbols.tsv",
+     {"name": "IDS_SOURCE_TRAY1", "owner": "RPD_IDC_BACKCOVER_CHOICE_TRAY"}, "option_code", "30001",
+     "tray IDS_SOURCE_TRAY1 of setting 127 (code 30001) has no row"),
+    ("an inside-cover tray without a tray-bit row", MODEL + "value_symbols.tsv",
+     {"name": "IDS_SOURCE_MULTI", "owner": "RPD_IDC_REVERSECOVER_CHOICE_TRAY"}, "option_code", "30005",
+     "tray IDS_SOURCE_MULTI of setting 408 (code 30005) has no row"),
+    ("a control of no width", UI + "layout.tsv",
+     {"page_id": "1006", "control_id": "2134"}, "cx", "0", "layout of page 1006: control 2134 is 0 x"),
+    ("a control of a negative height", UI + "layout.tsv",
+     {"page_id": "1006", "control_id": "2134"}, "cy", "-4", "layout of page 1006: control 2134 is"),
+    ("a counted option a list names without an option name", MODEL + "option_texts.tsv",
+     {"setting_id": "117", "option_code": "2"}, None, None,
+     "setting 117: option RDMWATER_IMG (code 2) has no option name, its code would load string 2"),
+    ("a picture option on no bitmap", MODEL + "value_symbols.tsv",
+     {"name": "IDB_E_LAY_4A_P"}, "option_code", "6999", "(code 6999): lands on no bitmap"),
+    ("a picture option on another option's picture", MODEL + "value_symbols.tsv",
+     {"name": "IDB_E_LAY_4A_P"}, "option_code", "6126",
+     "IDB_E_LAY_4B_P of RPD_IDC_EDIT_CHOICE_NUP_TYPE (code 6126): lands on the picture of IDB_E_LAY_4A_P"),
+    ("a picture option on a mark", MODEL + "value_symbols.tsv",
+     {"name": "IDB_E_LAY_4A_P"}, "option_code", "7005", "(code 7005): lands on the mark of the choice list"),
     ("a model-record slot named twice", MODEL + "model_slots.tsv",
      {"name": "DriverVersion"}, "slot", "0", "model slot 0 (DriverVersion) twice"),
     ("a model-record slot past the record", MODEL + "model_slots.tsv",

@@ -22,11 +22,11 @@
 #include "settings/rules/rule_eval.h"
 #include "settings/rules/rule_queries.h"
 #include "settings/services/decorated_strings.h"
+#include "settings/services/option_names.h"
 #include "settings/values/command_values.h"
 #include "settings/values/value_checks.h"
 #include "tables/api_tables.h"
 #include "tables/model_tables.h"
-#include "tables/option_display_strings.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 #include "winsub/codepage.h"
@@ -103,8 +103,8 @@ WORD OptionCodeOfValue(PrinterContext* context, WORD settingId, DWORD value) {
   return static_cast<WORD>(findOptionCodeByValue(context, settingId, value));
 }
 
-// The names of the collected values of a setting: each value's option code, through the
-// display map (source 0) or as it is (source 1), loaded as a resource string.
+// The names of the collected values of a setting: each option named as the sheets name it
+// (source 0), or its code's own string (source 1).
 int32_t OptionNames(PrinterContext* context, WORD settingId, void* data, int width, int source) {
   LONG count = CollectEnabledOptionValues(context, nullptr, settingId);
   if (count <= 0) return -1;
@@ -115,12 +115,11 @@ int32_t OptionNames(PrinterContext* context, WORD settingId, void* data, int wid
   if (values && work && CollectEnabledOptionValues(context, values, settingId) == count) {
     result = count;
     for (LONG i = 0; i < count; ++i) {
-      UINT stringId = OptionCodeOfValue(context, settingId, values[i]);
-      if (source == 0) {
-        stringId = FindOptionDisplayString(stringId);
-        if (!stringId) continue;
-      }
-      LoadResourceString(context, stringId, work, kWorkStringChars, 1);
+      UINT code = OptionCodeOfValue(context, settingId, values[i]);
+      if (source == 0)
+        LoadOptionName(context, settingId, code, work, kWorkStringChars, 1);
+      else
+        LoadResourceString(context, code, work, kWorkStringChars, 1);
       if (WideCharToMultiByte(CP_ACP, 0, work, -1, Entry(data, i, width), width, nullptr, nullptr) <= 0)
         result = -1;
     }

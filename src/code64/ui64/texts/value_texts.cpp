@@ -8,8 +8,8 @@
 #include "settings/item_store.h"
 #include "settings/length_units.h"
 #include "settings/services/decorated_strings.h"
+#include "settings/services/option_names.h"
 #include "settings/values/value_checks.h"
-#include "tables/option_display_strings.h"
 #include "tables/option_texts.h"
 #include "tables/setting_ids.h"
 #include "ui64/session/interface_accessors.h"
@@ -52,16 +52,12 @@ void PutNumber(INT_PTR value, WCHAR* buffer, DWORD capacity) {
 // A value's name: its code names its string, unless the setting has no value list and its codes
 // are its stored values (0, 1, ...), whose names the option-text table gives.
 void FormatList(PrinterContext* context, WORD setting, INT_PTR value, WCHAR* buffer, DWORD capacity) {
-  auto own = static_cast<UINT>(OptionTextId(setting, static_cast<uint32_t>(value)));
-  auto id = static_cast<UINT>(RemapOptionDisplayString(own));
   WCHAR text[kTextChars];
-  LoadResourceString(context, id, text, kTextCapacity, 0);
-  // A display string the resources lack gives way to the code's own name.
-  if (!text[0] && id != own) {
-    LoadResourceString(context, own, text, kTextCapacity, 0);
-    if (text[0]) id = own;
+  LoadOptionName(context, setting, static_cast<UINT>(value), text, kTextCapacity, 0);
+  if (!text[0]) {
+    auto id = static_cast<int>(OptionTextId(setting, static_cast<uint32_t>(value)));
+    swprintf(text, kTextChars, u"%d is not string-ID", id);
   }
-  if (!text[0]) swprintf(text, kTextChars, u"%d is not string-ID", static_cast<int>(id));
   Put(buffer, capacity, text);
 }
 

@@ -10,10 +10,10 @@ TEST(OptionDisplayStrings, RowsAndEndRow) {
   while (rows[count].optionCode) ++count;
   EXPECT_EQ(count, kOptionDisplayStringCount);
   EXPECT_EQ(rows[count].stringId, 0);
-  EXPECT_EQ(rows[0].optionCode, 2284);
-  EXPECT_EQ(rows[0].stringId, 261);
-  EXPECT_EQ(rows[kOptionDisplayStringCount - 1].optionCode, 3228);
-  EXPECT_EQ(rows[kOptionDisplayStringCount - 1].stringId, 13652);
+  EXPECT_EQ(rows[0].optionCode, 2122);
+  EXPECT_EQ(rows[0].stringId, 60401);
+  EXPECT_EQ(rows[kOptionDisplayStringCount - 1].optionCode, 3197);
+  EXPECT_EQ(rows[kOptionDisplayStringCount - 1].stringId, 13537);
 }
 
 TEST(OptionDisplayStrings, Lookups) {
@@ -25,7 +25,7 @@ TEST(OptionDisplayStrings, Lookups) {
       {2883, 13014},                            // two-colour quality
       {3197, 13537},                            // high-speed balance
       {2132, 60405},                            // two codes share one string
-      {2565, 60405}, {2001, 13376}, {2123, 0},  // no row
+      {2565, 60405}, {2026, 13479}, {2123, 0},  // no row
       {0, 0},                                   // the end row's code is not a row
   };
   for (const Case& c : cases) {

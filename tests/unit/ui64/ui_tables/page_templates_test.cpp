@@ -26,6 +26,13 @@ bool IsFileDialogPart(WORD pageId) {
          pageId == 4009 || pageId == 4015;
 }
 
+// The roll copies of the custom-size orientation pictures and the authentication page's border:
+// no sample describes them, so the template keeps them hidden on a rectangle of their own.
+bool IsHiddenCopy(WORD pageId, WORD controlId) {
+  return (pageId == 1017 && controlId >= 2368 && controlId <= 2371) ||
+         (pageId == 1041 && controlId >= 2657 && controlId <= 2660) || (pageId == 4022 && controlId == 2887);
+}
+
 bool ClassFits(const ControlRecord& c, const winsub::user::DialogControl& t, WORD pageId) {
   if (c.controlId == 1 || c.controlId == 2 || c.controlId == 8 || c.controlId == 9)
     return winsub::EqualNoCase(t.className, u"Button") && (t.style & 0xF) <= 1;
@@ -63,7 +70,8 @@ bool ClassFits(const ControlRecord& c, const winsub::user::DialogControl& t, WOR
   for (const Row& r : rows) {
     if (r.kind == c.kind)
       return winsub::EqualNoCase(t.className, r.className) && (t.style & r.mask) == r.type &&
-             (t.style & 0x40000000) && ((t.style & 0x10000000) || IsFileDialogPart(pageId));
+             (t.style & 0x40000000) &&
+             ((t.style & 0x10000000) || IsFileDialogPart(pageId) || IsHiddenCopy(pageId, c.controlId));
   }
   return false;
 }
