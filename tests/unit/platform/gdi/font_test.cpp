@@ -22,6 +22,17 @@ LOGFONTW Logfont(const char16_t* face, LONG height) {
   return lf;
 }
 
+// Whether the face draws from a monospaced file ("fixed": 'i' and 'W' advance alike) or a
+// proportional one ("variable"); empty when no font of it can be made.
+std::string Family(const char16_t* face) {
+  FONTOBJ* font = winsub::ddi::CreateFont(Logfont(face, -20), 300);
+  if (!font) return std::string();
+  FIX narrow = winsub::ddi::GlyphAdvance(font, winsub::ddi::GlyphOfChar(font, u'i'));
+  FIX wide = winsub::ddi::GlyphAdvance(font, winsub::ddi::GlyphOfChar(font, u'W'));
+  winsub::ddi::DeleteFont(font);
+  return std::string(narrow == wide ? "fixed" : "variable");
+}
+
 class FontTest : public MachineTest {
  protected:
   void SetUp() override {
@@ -124,33 +135,16 @@ TEST_F(FontTest, AFontFileReplacedInPlaceIsReadAnew) {
   std::string file = root_ + "/swapped.ttf";
   ASSERT_TRUE(copy("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", file));
   ASSERT_TRUE(winsub::machine::SetSetting("gdi.fonts", "Swapped=" + file + "\n"));
-  // A proportional face gives 'i' and 'W' different advances, a monospaced one the same.
-  auto family = [] {
-    FONTOBJ* font = winsub::ddi::CreateFont(Logfont(u"Swapped", -20), 300);
-    if (!font) return std::string();
-    FIX narrow = winsub::ddi::GlyphAdvance(font, winsub::ddi::GlyphOfChar(font, u'i'));
-    FIX wide = winsub::ddi::GlyphAdvance(font, winsub::ddi::GlyphOfChar(font, u'W'));
-    winsub::ddi::DeleteFont(font);
-    return std::string(narrow == wide ? "fixed" : "variable");
-  };
-  EXPECT_EQ(family(), "variable");
+  EXPECT_EQ(Family(u"Swapped"), "variable");
   ASSERT_TRUE(copy("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", file));
-  EXPECT_EQ(family(), "fixed");
+  EXPECT_EQ(Family(u"Swapped"), "fixed");
 }
 
 // A file the machine's Fonts folder holds comes before the host's folders, also when it is copied
 // in or removed after the face was first drawn.
 TEST_F(FontTest, AFileCopiedIntoTheFontsFolderLaterIsDrawnFromThen) {
   ASSERT_TRUE(winsub::machine::SetSetting("gdi.fonts", "Plain=DejaVuSans.ttf\n"));
-  auto family = [] {
-    FONTOBJ* font = winsub::ddi::CreateFont(Logfont(u"Plain", -20), 300);
-    if (!font) return std::string();
-    FIX narrow = winsub::ddi::GlyphAdvance(font, winsub::ddi::GlyphOfChar(font, u'i'));
-    FIX wide = winsub::ddi::GlyphAdvance(font, winsub::ddi::GlyphOfChar(font, u'W'));
-    winsub::ddi::DeleteFont(font);
-    return std::string(narrow == wide ? "fixed" : "variable");
-  };
-  EXPECT_EQ(family(), "variable");
+  EXPECT_EQ(Family(u"Plain"), "variable");
   std::string folder;
   ASSERT_TRUE(winsub::machine::ToHostPath(u"C:\\Windows\\Fonts", folder));
   std::filesystem::create_directories(folder);
@@ -158,9 +152,9 @@ TEST_F(FontTest, AFileCopiedIntoTheFontsFolderLaterIsDrawnFromThen) {
     std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
     std::ofstream(folder + "/DejaVuSans.ttf", std::ios::binary) << in.rdbuf();
   }
-  EXPECT_EQ(family(), "fixed");
+  EXPECT_EQ(Family(u"Plain"), "fixed");
   std::filesystem::remove(folder + "/DejaVuSans.ttf");
-  EXPECT_EQ(family(), "variable");
+  EXPECT_EQ(Family(u"Plain"), "variable");
 }
 
 TEST_F(FontTest, StringsEnumerateWholeOrInBatches) {
