@@ -16,17 +16,15 @@ namespace {
 // The sheet and template id of each window mended here.
 using Window = std::pair<std::string, long long>;
 
-// Placeholders still shown, each named by its window, control and words: the service functions'
-// list keeps a row for every function slot (a row switches its setting by its place, so leaving
-// rows out needs a map of rows to settings), and the limitation summary says "Not set" for an
-// image file nobody chose. Any other placeholder on these windows still fails.
+// Placeholders still shown, each named by its window, control and words: the limitation summary
+// says "Not set" for an image file nobody chose. Any other placeholder on these windows still
+// fails.
 struct KnownPlaceholder {
   long long window;
   long long control;
   const char* text;
 };
-const KnownPlaceholder kKnownPlaceholders[] = {{1065, 2817, "Not used by this printer"},
-                                               {4032, 3164, "Image file: Not set"}};
+const KnownPlaceholder kKnownPlaceholders[] = {{4032, 3164, "Image file: Not set"}};
 
 long long KnownPlaceholdersLeft(const JsonValue& window, const std::string& category) {
   if (category != "placeholder") return 0;
