@@ -586,6 +586,28 @@ TEST_F(HiddenFunctionHost, OkWritesTheSwitchesAndTheDiskLimitToPrinterData) {
   }
 }
 
+// A row still switches its own function into the job with the unnamed slots before it left out:
+// the drop-all-drawing row (the 19th slot) leaves the printed page without a drawn record.
+TEST_F(HiddenFunctionHost, ATickedRowReachesTheJob) {
+  const char kDropDrawingRow[] = "30349";
+  const std::string devmode = dir + "/row.dm";
+  const std::string job = dir + "/row.prn";
+  for (bool ticked : {false, true}) {
+    SCOPED_TRACE(ticked ? "ticked" : "clear");
+    std::string steps = "open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_EXTENSIONS\n";
+    if (ticked) steps += Flip(kDropDrawingRow);
+    HostResult r = Ui(steps + "ok\nok\n", " --out " + devmode);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    ASSERT_EQ(r.json["result"].number, 1);
+    HostResult printed =
+        Run("print --root " + root + " --printer Full builtin:text --devmode " + devmode + " -o " + job);
+    ASSERT_EQ(printed.exit, 0) << printed.err;
+    HostResult dump = Run("job dump " + job);
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    EXPECT_EQ(dump.out.find("char-run") == std::string::npos, ticked) << dump.out.substr(0, 600);
+  }
+}
+
 // The user ID and the document name typed in the print-type dialog are the person's own: the
 // document sheet's OK hands them to the job-credential plug-in, which gives them to the job, and
 // the DEVMODE handed back to the application carries neither. In this model the name edit of
