@@ -5,6 +5,7 @@
 // job-merge scenarios leave the folder settings and the folder as they found them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -521,7 +522,9 @@ TEST_F(HiddenFunctionHost, OkWritesTheSwitchesAndTheDiskLimitToPrinterData) {
     int pageAfter;      // the dialog kept, or the device options page
     std::map<std::string, std::string> data;
   };
-  // The list's rows stand for the 96 switches in order: row 35 is the ZTF save switch.
+  // The list shows only the switches this printer offers, in the model's order: the first
+  // unnamed slots are left out, so the ZTF save switch (the 36th slot) no longer stands 36th and
+  // the cases below prove each row still switches its own setting.
   HostResult shown = Ui(std::string(kOpen) + "state\ncancel\nwait 0\ncancel\n");
   ASSERT_EQ(shown.exit, 0) << shown.err;
   const JsonValue* dialog = LastWindow(shown.json);
@@ -530,10 +533,13 @@ TEST_F(HiddenFunctionHost, OkWritesTheSwitchesAndTheDiskLimitToPrinterData) {
   for (const JsonValue& control : (*dialog)["controls"].items)
     if (control["id"].number == 2817)
       for (const JsonValue& item : control["items"].items) rows.push_back(item["data"].number);
-  ASSERT_EQ(rows.size(), 96u);
-  EXPECT_EQ(rows[0], 30331);
-  EXPECT_EQ(rows[35], std::stoll(kZtfRow));
-  EXPECT_EQ(rows[37], std::stoll(kDiskLimitRow));
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], 30335);  // the printer's default font, the first function it offers
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), 30331), 0);  // a slot with no name
+  auto ztf = std::find(rows.begin(), rows.end(), std::stoll(kZtfRow));
+  ASSERT_NE(ztf, rows.end());
+  EXPECT_LT(ztf - rows.begin(), 35);
+  EXPECT_NE(std::find(rows.begin(), rows.end(), std::stoll(kDiskLimitRow)), rows.end());
 
   // The cases run in order on one printer; every sheet starts with the switches off.
   const Case cases[] = {
@@ -577,6 +583,28 @@ TEST_F(HiddenFunctionHost, OkWritesTheSwitchesAndTheDiskLimitToPrinterData) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ((*window)["page"].number, c.pageAfter);
     EXPECT_EQ(DialogData(), c.data);
+  }
+}
+
+// A row still switches its own function into the job with the unnamed slots before it left out:
+// the drop-all-drawing row (the 19th slot) leaves the printed page without a drawn record.
+TEST_F(HiddenFunctionHost, ATickedRowReachesTheJob) {
+  const char kDropDrawingRow[] = "30349";
+  const std::string devmode = dir + "/row.dm";
+  const std::string job = dir + "/row.prn";
+  for (bool ticked : {false, true}) {
+    SCOPED_TRACE(ticked ? "ticked" : "clear");
+    std::string steps = "open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_EXTENSIONS\n";
+    if (ticked) steps += Flip(kDropDrawingRow);
+    HostResult r = Ui(steps + "ok\nok\n", " --out " + devmode);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    ASSERT_EQ(r.json["result"].number, 1);
+    HostResult printed =
+        Run("print --root " + root + " --printer Full builtin:text --devmode " + devmode + " -o " + job);
+    ASSERT_EQ(printed.exit, 0) << printed.err;
+    HostResult dump = Run("job dump " + job);
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    EXPECT_EQ(dump.out.find("char-run") == std::string::npos, ticked) << dump.out.substr(0, 600);
   }
 }
 

@@ -21,7 +21,7 @@ const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCh
                                          // Controls that change nothing.
                                          "noNode",
                                          // how the controls are drawn
-                                         "noArrow", "noTick"};
+                                         "noArrow", "noTick", "zeroNumber"};
 const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
                                       "overlap", "clipped", "emptyCombo", "deadButton", "orphanLabel",
                                       "noChoice", "placeholder", "outOfRange", "buttonsOnly", "helpNotWords",
@@ -32,15 +32,17 @@ const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheck
                                       // how the controls are drawn
                                       "noArrow", "noTick", "zeroNumber", "hiddenFile"};
 
-// A finding still shown, named by its window, control and words: the Margin dialog's corner list
-// stands visible under the page picture while the margin is at an edge (the band it stood in was
-// closed), so no arrow of it shows. Any other finding of a mended category still fails.
+// Findings still shown, each named by its window and control: the Margin dialog's corner list and
+// its two creep edits stand visible under the page picture while the margin is at an edge (the
+// band they stood in was closed), so no arrow of the list and no unit beside the edits shows. Any
+// other finding of a mended category still fails.
 struct KnownFinding {
   long long window;
   const char* category;
   long long control;
 };
-const KnownFinding kKnownFindings[] = {{1024, "noArrow", 2566}};
+const KnownFinding kKnownFindings[] = {
+    {1024, "noArrow", 2566}, {1024, "zeroNumber", 2595}, {1024, "zeroNumber", 2599}};
 
 long long KnownLeft(const JsonValue& window, const std::string& category) {
   long long known = 0;

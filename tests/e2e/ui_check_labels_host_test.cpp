@@ -16,29 +16,6 @@ namespace {
 // The sheet and template id of each window mended here.
 using Window = std::pair<std::string, long long>;
 
-// Placeholders still shown, each named by its window, control and words: the service functions'
-// list keeps a row for every function slot (a row switches its setting by its place, so leaving
-// rows out needs a map of rows to settings), and the limitation summary says "Not set" for an
-// image file nobody chose. Any other placeholder on these windows still fails.
-struct KnownPlaceholder {
-  long long window;
-  long long control;
-  const char* text;
-};
-const KnownPlaceholder kKnownPlaceholders[] = {{1065, 2817, "Not used by this printer"},
-                                               {4032, 3164, "Image file: Not set"}};
-
-long long KnownPlaceholdersLeft(const JsonValue& window, const std::string& category) {
-  if (category != "placeholder") return 0;
-  long long known = 0;
-  for (const JsonValue& finding : window["findings"].items)
-    for (const KnownPlaceholder& k : kKnownPlaceholders)
-      if (finding["category"].text == category && window["id"].number == k.window &&
-          finding["control"].number == k.control && finding["text"].text == k.text)
-        ++known;
-  return known;
-}
-
 void ExpectLabelledAndChosen(const HostResult& r, const std::vector<Window>& windows) {
   std::set<Window> seen;
   for (const JsonValue& window : r.json["windows"].items) {
@@ -48,7 +25,7 @@ void ExpectLabelledAndChosen(const HostResult& r, const std::vector<Window>& win
     if (!mended) continue;
     seen.insert(at);
     for (const char* category : {"orphanLabel", "noChoice", "placeholder"})
-      EXPECT_EQ(window["counts"][category].number, KnownPlaceholdersLeft(window, category))
+      EXPECT_EQ(window["counts"][category].number, 0)
           << at.first << " " << window["kind"].text << " " << at.second << " \"" << window["title"].text
           << "\": " << category;
   }

@@ -19,6 +19,7 @@ constexpr OptionTextRow kOptionTexts[] = {
     {956, 1, 40054},  // RDMWUNIT_PAGE
     {61, 0, 371},  // IDS_SORT_OFF
     {61, 1, 370},  // IDS_SORT_ON
+    {88, 0, 371},  // IDS_CENTERING_OFF
     {0, 0, 0},
 };
 }  // namespace

@@ -11,7 +11,7 @@
 inline constexpr WORD kOptionItemCount = 2031;
 inline constexpr WORD kRpdNameCount = 1932;
 inline constexpr WORD kValueSymbolCount1 = 2992;
-inline constexpr WORD kValueSymbolCount2 = 1800;
+inline constexpr WORD kValueSymbolCount2 = 1801;
 inline constexpr WORD kMessageCount = 54;
 inline constexpr WORD kPageCount = 80;
 inline constexpr WORD kControlCount = 1449;

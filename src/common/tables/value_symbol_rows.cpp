@@ -4709,6 +4709,7 @@ extern constinit const ValueSymbol kValueSymbolRows2[kValueSymbolCount2] = {
     {120, 702, 30629, 0, 1, "IDS_PUNCH_4_RIGHT", 35},
     {61, 691, 0, 0, 1, "IDS_SORT_OFF", 0},
     {61, 691, 1, 0, 1, "IDS_SORT_ON", 1},
+    {88, 622, 0, 0, 1, "IDS_CENTERING_OFF", 0},
     {1022, 1383, 906, 0, 1, "IDS_CHAPTER_KIND_CHAPTER", 0},
     {1022, 1383, 907, 0, 1, "IDS_CHAPTER_KIND_SLIPSHEET", 1},
     {1022, 1383, 908, 0, 1, "IDS_CHAPTER_KIND_INSERTED", 2},

@@ -533,17 +533,27 @@ INT_PTR DrawChoiceListItem(PrinterContext* context, const PageRecord* page, Cont
 // ---- The check list -------------------------------------------------------------------------
 
 namespace {
-// The row's setting: the list's extra block is a plain array of setting ids, one per row, and
-// it holds 96 of them; a row past them has none.
+// A row's setting: the list's extra block is a plain array of setting ids, one per entry of
+// the model's list in its order, and it holds 96 of them. A row carries its entry's option code,
+// so the list may leave entries out and each row still finds its own setting by the entry's
+// place; an entry past the 96th, or a code the model does not list, has none.
 constexpr UINT kCheckListSettings = 96;
-WORD RowSetting(const ControlRecord* control, UINT row) {
-  return control->extraBlock && row < kCheckListSettings ? CheckListSettingIds(control->extraBlock)[row] : 0;
+WORD RowSetting(const ControlRecord* control, uint64_t code) {
+  const DescItem* node = NodeOf(control);
+  if (!control->extraBlock || !node || !code) return 0;
+  DescItem list = ImgRead(node);
+  if (!ImgIsListType(list.type)) return 0;
+  UINT place = 0;
+  for (const auto* entry = static_cast<const DescValue*>(list.values); entry && place < kCheckListSettings;
+       entry = ImgRead(entry).next, ++place)
+    if (ImgRead(entry).optionCode == code) return CheckListSettingIds(control->extraBlock)[place];
+  return 0;
 }
 
 void DrawCheckRow(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
                   const DRAWITEMSTRUCT* draw) {
   HDC dc = draw->hDC;
-  WORD setting = RowSetting(control, draw->itemID);
+  WORD setting = RowSetting(control, draw->itemData);
   bool set = setting && GetItemValue(context, setting) != 0;
   bool disabled =
       IsDisabled(control) || DisableJudgeHolds(context, NodeOf(control), static_cast<WORD>(draw->itemData));
@@ -573,7 +583,8 @@ void DrawCheckRow(PrinterContext* context, const PageRecord* page, const Control
 void ToggleSelectedRow(PrinterContext* context, const PageRecord* page, const ControlRecord* control) {
   int selection = Selection(control->window, ListWindow::kList);
   if (selection >= 0 && !IsDisabled(control)) {
-    WORD setting = RowSetting(control, static_cast<UINT>(selection));
+    auto code = SendMessageW(control->window, LB_GETITEMDATA, static_cast<WPARAM>(selection), 0);
+    WORD setting = code == LB_ERR ? 0 : RowSetting(control, static_cast<uint64_t>(code));
     if (setting) {
       SetMappedValue(context, setting, GetItemValue(context, setting) ? 0 : 1);
       InvalidateRect(control->window, nullptr, FALSE);

@@ -312,7 +312,7 @@ constexpr VersionField kVersionFields[] = {
     {kControl_RPD_IDC_VERSION_EDIT_KOLT, kControl_RPD_IDC_VERSION_STATIC_KOLT, kSetting_rdmEmulationVersion,
      true},
 };
-constexpr UINT kStringNotSet = 13700;
+constexpr UINT kStringNone = 13701;
 constexpr UINT kStringDriverCopyright = 13001;
 
 bool IsEmptyValue(const WCHAR* text) { return !text[0] || (text[0] == u'0' && !text[1]); }
@@ -333,13 +333,14 @@ void FieldText(PrinterContext* context, const VersionField& field, WCHAR* text) 
     FormatSettingValueTextById(context, field.setting, text, kValueTextChars);
 }
 
-// A user code not in use reads "Not set"; a version the printer has not reported is left out.
+// A user code not in use reads "None" (the driver knows there is none); a version the printer
+// has not reported is left out.
 void FillVersionField(PrinterContext* context, HWND dialog, const VersionField& field) {
   WCHAR text[kValueTextChars];
   FieldText(context, field, text);
   if (IsEmptyValue(text)) {
     if (field.reported) return;
-    LoadResourceString(context, kStringNotSet, text, kValueTextChars, 0);
+    LoadResourceString(context, kStringNone, text, kValueTextChars, 0);
   }
   SetDlgItemTextW(dialog, field.control, text);
 }

@@ -16,6 +16,7 @@
 #include "persistence/device_store.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
+#include "settings/services/decorated_strings.h"
 #include "settings/services/setting_services.h"
 #include "settings/values/credential_text.h"
 #include "tables/setting_ids.h"
@@ -677,22 +678,29 @@ int DiskLimitDialog(PrinterContext* context, const PageRecord* page, ControlReco
 }
 
 // The hidden-function list shows no setting of its own, so its kind leaves it empty. Its rows
-// are the model's entries in order, none left out, since row i toggles the i-th setting of the
-// list's block; the block holds as many settings as the list may have rows. Each row's box is
-// its switch; the first row holds the cursor, so the list opens on a function, not on nothing.
-void FillHiddenFunctionRows(const ControlRecord* control) {
+// are the model's entries in order, each carrying its option code, by which the row finds the
+// setting of the entry's place in the list's block; the block holds as many settings as the list
+// may have entries. An entry the model gives no name is a function this printer does not offer,
+// and the list leaves it out. Each row's box is its switch; the first row holds the cursor, so
+// the list opens on a function, not on nothing.
+void FillHiddenFunctionRows(PrinterContext* context, const ControlRecord* control) {
   const DescItem* node = NodeOf(control);
   if (!control->window || control->optionItem || !node) return;
   DescItem list = ImgRead(node);
   if (!ImgIsListType(list.type)) return;
   SendMessageW(control->window, LB_RESETCONTENT, 0, 0);
   int rows = 0;
-  for (const auto* entry = static_cast<const DescValue*>(list.values); entry && rows < kHiddenFunctionRows;
-       entry = ImgRead(entry).next, ++rows) {
+  int place = 0;
+  for (const auto* entry = static_cast<const DescValue*>(list.values); entry && place < kHiddenFunctionRows;
+       entry = ImgRead(entry).next, ++place) {
+    uint64_t code = ImgRead(entry).optionCode;
+    WCHAR name[kFieldChars] = {};
+    LoadResourceString(context, static_cast<UINT>(code), name, kFieldChars, 0);
+    if (!name[0]) continue;
     LRESULT index = SendMessageW(control->window, LB_ADDSTRING, 0, 0);
     if (index < 0) return;
-    SendMessageW(control->window, LB_SETITEMDATA, static_cast<WPARAM>(index),
-                 static_cast<LPARAM>(ImgRead(entry).optionCode));
+    SendMessageW(control->window, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(code));
+    ++rows;
   }
   if (rows > 0) SendMessageW(control->window, LB_SETCURSEL, 0, 0);
 }
@@ -740,7 +748,7 @@ int SmallDialogs(PrinterContext* context, const PageRecord* page, ControlRecord*
       return DiskLimitDialog(context, page, control, message, wParam);
     case kPage_RPD_IDD_DIALOG_HIDDEN_FUNC:
       if (control && control->controlId == kHiddenFunctionList && message == WM_INITDIALOG)
-        FillHiddenFunctionRows(control);
+        FillHiddenFunctionRows(context, control);
       return dialogOk ? HiddenFunctionOk(context, page) : 0;
     default:
       return -1;

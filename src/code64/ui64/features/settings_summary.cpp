@@ -32,8 +32,7 @@ constexpr WORD kLabelInstalledOptions = 13442;
 constexpr WORD kLabelBinderAction = 13420;
 // The line that parts two groups of lines.
 constexpr WORD kLabelSeparator = 1202;
-constexpr UINT kStringNotSet = 13700;
-constexpr UINT kStringNoOptions = 13701;
+constexpr UINT kStringNone = 13701;
 constexpr UINT kStringOff = 371;
 constexpr int kValueChars = 256;
 
@@ -301,13 +300,14 @@ void FormatLineValue(PrinterContext* context, const SummaryEntry& entry, WORD se
   if (entry.switchKey != 0) LoadResourceString(context, kStringOff, value, kValueTextChars, 0);
 }
 
-// A line's value; a label whose setting has no text to show reads "Not set", not a bare colon.
+// A line's value; a label whose setting has no text to show (no name typed, no file chosen)
+// reads "None", not a bare colon.
 void AppendValue(PrinterContext* context, SummaryText& out, const SummaryEntry& entry, WORD setting) {
   if (entry.switchKey == 0 && entry.valueKey == 0 && setting == 0) return;
   WCHAR value[kValueTextChars];
   FormatLineValue(context, entry, setting, value);
   if (value[0]) return Append(out, value);
-  AppendString(context, out, kStringNotSet);
+  AppendString(context, out, kStringNone);
 }
 
 // The options fitted, on the label's line: "Installed options: Fan folder, Roll feeder", or
@@ -323,7 +323,7 @@ void AppendInstalledOptions(PrinterContext* context, SummaryText& out) {
   }
   if (separator[0] != u',') {
     Append(out, separator);
-    AppendString(context, out, kStringNoOptions);
+    AppendString(context, out, kStringNone);
   }
 }
 

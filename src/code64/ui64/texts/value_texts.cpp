@@ -177,7 +177,12 @@ WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, 
       PutString(context, value ? kStringOn : kStringOff, buffer, capacity);
       break;
     case kUiNumeric:
-      FormatNumber(context, node, item, value, buffer, capacity);
+      // A number the model names (centring 0 reads "Off") reads by its name, not as a bare 0.
+      if (node.settingId &&
+          OptionTextId(node.settingId, static_cast<uint32_t>(value)) != static_cast<uint32_t>(value))
+        FormatList(context, node.settingId, value, buffer, capacity);
+      else
+        FormatNumber(context, node, item, value, buffer, capacity);
       break;
     case kUiString:
       PutItemText(context, item, buffer, capacity);

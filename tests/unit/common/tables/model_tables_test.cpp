@@ -175,8 +175,10 @@ const WORD kModelOwnValueListIds[] = {120, 121,  127,  404, 405, 406, 407, 408,
                                       409, 1022, 1024, 131, 132, 134, 152, 690};
 // 9 punch and 8 staple positions, appended to the second part.
 constexpr WORD kFinishingPositionSymbols = 17;
-// Then the sort switch's off and on: one owner of its own, a setting without a value list.
-constexpr WORD kSortSwitchSymbols = 2;
+// Then the names of two settings without a value list, each one owner of its own: the sort
+// switch's off and on, and centring's off.
+constexpr WORD kUnlistedNameSymbols = 2 + 1;
+constexpr WORD kUnlistedNameOwners = 2;
 // Then the dialogs' lists: 2 x 5 trays, 5 x 10 paper types, 4 kinds and 3 print modes; the
 // colour matching's 3 types and 4 intents, 3 grey printings, 8 output resolutions, and 4 corners.
 constexpr WORD kDialogChoiceSymbols = 10 + 50 + 4 + 3 + 3 + 4 + 3 + 8 + 4;
@@ -231,7 +233,7 @@ TEST(ModelTables, CountsAndVectors) {
   EXPECT_EQ(GetValueSymbolTable(1)->count, 2992);
   // The design's 1692 rows, then the model's own punch and staple position names.
   EXPECT_EQ(GetValueSymbolTable(2)->count,
-            1692 + kFinishingPositionSymbols + kSortSwitchSymbols + kDialogChoiceSymbols);
+            1692 + kFinishingPositionSymbols + kUnlistedNameSymbols + kDialogChoiceSymbols);
   EXPECT_EQ(GetMessageTable()->count, 54);
   EXPECT_EQ(GetValueSymbolTable(0), nullptr);
   EXPECT_EQ(GetValueSymbolTable(3), nullptr);
@@ -371,8 +373,8 @@ TEST(ModelTables, ValueSymbolPartsHaveTheirOwnerCounts) {
         EXPECT_EQ(s.settingId, 0) << s.name;
       }
     }
-    // The second part's 238 owners, then the model's own lists and the sort switch.
-    EXPECT_EQ(owners.size(), part == 1 ? 70u : 238u + std::size(kModelOwnValueListIds) + 1);
+    // The second part's 238 owners, then the model's own lists and the two unlisted settings.
+    EXPECT_EQ(owners.size(), part == 1 ? 70u : 238u + std::size(kModelOwnValueListIds) + kUnlistedNameOwners);
   }
 }
 

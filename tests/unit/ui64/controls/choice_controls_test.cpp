@@ -318,29 +318,33 @@ TEST_F(ChoiceControlsTest, CheckListRowsToggleTheirSettingUnjudged) {
   }
 }
 
-// A check list's block names 96 settings: a row past them toggles nothing, whatever lies
-// after the block (here a setting id, which a row left unbounded would flip).
-TEST_F(ChoiceControlsTest, ACheckListRowPastItsNinetySixSettingsTogglesNothing) {
-  static WORD rowSettings[97] = {};
-  rowSettings[95] = kSetting_rdmHiddenFunc1;
-  rowSettings[96] = kSetting_rdmHiddenFunc0;
+// A row finds its setting by its entry's code, not by its place: with the model's first entry
+// left out of the list, the row standing first switches the second entry's setting; a row whose
+// code the model does not list switches nothing.
+TEST_F(ChoiceControlsTest, ACheckListRowSwitchesTheSettingOfItsEntryWhereverItStands) {
+  static const WORD kRowSettings[] = {kSetting_rdmHiddenFunc0, kSetting_rdmHiddenFunc1,
+                                      kSetting_rdmHiddenFunc2};
+  constexpr LPARAM kUnlistedCode = 12345;
   struct Case {
     int row;
-    INT_PTR func1, func0;
+    INT_PTR func0, func1, func2;
   };
-  for (const Case& c : {Case{95, 1, 0}, Case{96, 0, 0}}) {
+  for (const Case& c : {Case{0, 0, 1, 0}, Case{1, 0, 0, 1}, Case{2, 0, 0, 0}}) {
     SCOPED_TRACE(c.row);
     OpenMini();
     ControlRecord* list = MediaList(kControlHiddenFunctionList);
-    list->extraBlock = reinterpret_cast<const ControlExtra*>(rowSettings);
+    list->extraBlock = reinterpret_cast<const ControlExtra*>(kRowSettings);
     InitControl(context_, page_, list);
-    while (SendMessageW(list->window, LB_GETCOUNT, 0, 0) < 97) SendMessageW(list->window, LB_ADDSTRING, 0, 0);
-    SetItemValue(context_, kSetting_rdmHiddenFunc0, 0);
-    SetItemValue(context_, kSetting_rdmHiddenFunc1, 0);
+    ASSERT_EQ(SendMessageW(list->window, LB_GETCOUNT, 0, 0), 3);
+    SendMessageW(list->window, LB_DELETESTRING, 0, 0);
+    LRESULT unlisted = SendMessageW(list->window, LB_ADDSTRING, 0, 0);
+    SendMessageW(list->window, LB_SETITEMDATA, static_cast<WPARAM>(unlisted), kUnlistedCode);
+    for (WORD setting : kRowSettings) SetItemValue(context_, setting, 0);
     SendMessageW(list->window, LB_SETCURSEL, static_cast<WPARAM>(c.row), 0);
     SendMessageW(list->window, WM_CHAR, ' ', 0);
-    EXPECT_EQ(GetItemValue(context_, kSetting_rdmHiddenFunc1), c.func1);
     EXPECT_EQ(GetItemValue(context_, kSetting_rdmHiddenFunc0), c.func0);
+    EXPECT_EQ(GetItemValue(context_, kSetting_rdmHiddenFunc1), c.func1);
+    EXPECT_EQ(GetItemValue(context_, kSetting_rdmHiddenFunc2), c.func2);
   }
 }
 

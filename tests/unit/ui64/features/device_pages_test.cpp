@@ -55,7 +55,7 @@ class DevicePagesTest : public FontPagesTest {
                  {kString_A4FitTextLetter, kLetterText},
                  {kMessage_PrintAreaChanged, kAreaWarning},
                  {kMessage_BidiFailed, kBidiWarning},
-                 {13700, u"Not set"},
+                 {13701, u"None"},
                  {13001, u"Copyright (C) maker"}});
   }
   int Hook(WORD pageId, WORD controlId, UINT message, WPARAM wParam = 0) {
@@ -131,6 +131,13 @@ TEST_F(DevicePagesTest, TheVersionDialogFillsItsFields) {
   EXPECT_EQ(text(kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_OEM), u"");
   EXPECT_EQ(text(kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_MS), u"");
   EXPECT_FALSE(text(kControl_RPD_IDC_VERSION_STATIC_DRIVER_NAME).empty());
+  DestroyWindow(dialog);
+  pages_.clear();
+  // No user code in use is a fact the driver knows: the field says there is none.
+  SetText(kSetting_rdmUserCode, u"");
+  dialog = MakePage(kPage_RPD_IDD_DIALOG_VERSION);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_USERCODE), u"None");
   DestroyWindow(dialog);
 }
 
