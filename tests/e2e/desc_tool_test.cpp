@@ -79,9 +79,10 @@ TEST(DescToolTest, DumpJsonCountsMatchTheSampleFile) {
   EXPECT_EQ(paperEntries, papers);
   EXPECT_NE(json.find("\"fileVersion\": \"9.01\""), std::string::npos);
   EXPECT_NE(json.find("\"deviceFonts\": 4, \"cartridgeFonts\": 2"), std::string::npos);
-  EXPECT_NE(json.find("\"commandBlocks\": {\"JobStart\": 8, \"JobEnd\": 1, \"PageStart\": 2, \"PageEnd\": 1, "
-                      "\"DocReset\": 1}"),
-            std::string::npos);
+  EXPECT_NE(
+      json.find("\"commandBlocks\": {\"JobStart\": 10, \"JobEnd\": 1, \"PageStart\": 2, \"PageEnd\": 1, "
+                "\"DocReset\": 1}"),
+      std::string::npos);
 }
 
 // Every item record the text dump shows is in the JSON: a Boolean's commands and default,

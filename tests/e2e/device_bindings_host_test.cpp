@@ -85,20 +85,15 @@ class DeviceBindings : public prepared_folder::MachineHost {
     return r;
   }
 
-  // A control shown, disabled and unticked. An administrator's has an information mark; a
-  // standard user's sheet shows no marks at all (every control of it is beyond that user's
-  // reach), so it has none.
-  static void ExpectNotOffered(const JsonValue& run, int id, bool admin) {
+  // A control shown, disabled and unticked, with an information mark saying why, for every user:
+  // a standard user, who may change nothing on the sheet, is told the reason too.
+  static void ExpectNotOffered(const JsonValue& run, int id) {
     SCOPED_TRACE(id);
     const JsonValue* control = Control(run, id);
     ASSERT_NE(control, nullptr);
     EXPECT_TRUE((*control)["visible"].boolean);
     EXPECT_FALSE((*control)["enabled"].boolean);
     EXPECT_FALSE((*control)["checked"].boolean);
-    if (!admin) {
-      EXPECT_TRUE((*control)["marks"].items.empty());
-      return;
-    }
     ASSERT_EQ((*control)["marks"].items.size(), 1u);
     EXPECT_EQ((*control)["marks"][0].text, "info");
   }
@@ -114,8 +109,8 @@ class DeviceBindings : public prepared_folder::MachineHost {
     return steps;
   }
 
-  // Each switch of the Advanced page is disabled, for an administrator (its mark giving the
-  // reason) as for a standard user; a click on each and the sheet's OK keep nothing, and the
+  // Each switch of the Advanced page is disabled, for an administrator as for a standard user,
+  // its mark giving the reason; a click on each and the sheet's OK keep nothing, and the
   // next sheet shows them unticked.
   void AdvancedSwitchesAreNotOffered(bool admin) {
     ASSERT_NO_FATAL_FAILURE(BeAdministrator(admin));
@@ -123,22 +118,22 @@ class DeviceBindings : public prepared_folder::MachineHost {
     for (const UndeclaredRow& row : kAdvancedSwitches) before.push_back(PrinterData(row.value));
     std::vector<int> ids;
     for (const UndeclaredRow& row : kAdvancedSwitches) ids.push_back(row.control);
-    std::string script = "open device\npage RPD_IDD_ADVANCED\nstate\n" + (admin ? MarkSteps(ids) : "");
+    std::string script = "open device\npage RPD_IDD_ADVANCED\nstate\n" + MarkSteps(ids);
     for (int id : ids) script += "click " + std::to_string(id) + "\n";
     HostResult r = Ui(script + "ok\n");
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-    ExpectReasons(r.json, admin ? ids.size() : 0);
+    ExpectReasons(r.json, ids.size());
     HostResult reopened = RunAndCheck("open device\npage RPD_IDD_ADVANCED\nstate\ncancel\n");
     for (size_t i = 0; i < std::size(kAdvancedSwitches); ++i) {
       SCOPED_TRACE(kAdvancedSwitches[i].value);
-      ExpectNotOffered(r.json, kAdvancedSwitches[i].control, admin);
-      ExpectNotOffered(reopened.json, kAdvancedSwitches[i].control, admin);
+      ExpectNotOffered(r.json, kAdvancedSwitches[i].control);
+      ExpectNotOffered(reopened.json, kAdvancedSwitches[i].control);
       EXPECT_EQ(PrinterData(kAdvancedSwitches[i].value), before[i]);
     }
   }
 
-  // Each tray name and its label are disabled, for every user (an administrator's name has its
-  // mark giving the reason); text typed into the first and last and the dialog's OK keep
+  // Each tray name and its label are disabled, for every user, each name's mark giving the
+  // reason; text typed into the first and last and the dialog's OK keep
   // nothing, and the next sheet shows them empty.
   void TrayNamesAreNotOffered(bool admin) {
     ASSERT_NO_FATAL_FAILURE(BeAdministrator(admin));
@@ -146,17 +141,16 @@ class DeviceBindings : public prepared_folder::MachineHost {
     for (const TrayNameRow& row : kTrayNames) before.push_back(PrinterData(row.value));
     std::vector<int> ids;
     for (const TrayNameRow& row : kTrayNames) ids.push_back(row.edit);
-    std::string script =
-        "open device\npage RPD_IDD_DIALOG_PRINTPOST\nstate\n" + (admin ? MarkSteps(ids) : "");
+    std::string script = "open device\npage RPD_IDD_DIALOG_PRINTPOST\nstate\n" + MarkSteps(ids);
     HostResult r = Ui(script + "type 2309 Stack A\ntype 2328 Stack I\nok\n");
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-    ExpectReasons(r.json, admin ? ids.size() : 0);
+    ExpectReasons(r.json, ids.size());
     HostResult reopened = RunAndCheck("open device\npage RPD_IDD_DIALOG_PRINTPOST\nstate\ncancel\n");
     for (size_t i = 0; i < std::size(kTrayNames); ++i) {
       const TrayNameRow& row = kTrayNames[i];
       SCOPED_TRACE(row.value);
-      ExpectNotOffered(r.json, row.edit, admin);
-      ExpectNotOffered(reopened.json, row.edit, admin);
+      ExpectNotOffered(r.json, row.edit);
+      ExpectNotOffered(reopened.json, row.edit);
       EXPECT_EQ((*Control(reopened.json, row.edit))["text"].text, "");
       const JsonValue* label = Control(reopened.json, row.label);
       ASSERT_NE(label, nullptr);
@@ -167,7 +161,7 @@ class DeviceBindings : public prepared_folder::MachineHost {
   }
 
   // Without a job-credential plug-in nothing keeps the Advanced page's network key: the edit is
-  // disabled for every user, an administrator's mark saying why; with the plug-in installed it takes
+  // disabled for every user, its mark saying why; with the plug-in installed it takes
   // a key.
   void NetworkKeyRestsWithoutAPlugin() {
     const char kNoKeeper[] =
@@ -176,13 +170,12 @@ class DeviceBindings : public prepared_folder::MachineHost {
     for (bool admin : {true, false}) {
       SCOPED_TRACE(admin);
       ASSERT_NO_FATAL_FAILURE(BeAdministrator(admin));
-      HostResult r = Ui(std::string("open device\npage RPD_IDD_ADVANCED\nstate\n") +
-                        (admin ? "mark 2988\n" : "") + "cancel\n");
+      HostResult r = Ui("open device\npage RPD_IDD_ADVANCED\nstate\nmark 2988\ncancel\n");
       ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-      ExpectNotOffered(r.json, 2988, admin);
+      ExpectNotOffered(r.json, 2988);
       size_t reasons = 0;
       for (const JsonValue& box : r.json["boxes"].items) reasons += box["text"].text == kNoKeeper;
-      EXPECT_EQ(reasons, admin ? 1u : 0u);
+      EXPECT_EQ(reasons, 1u);
     }
     ASSERT_NO_FATAL_FAILURE(BeAdministrator(true));
     ASSERT_EQ(Run("fake install --root " + root + " --printer P jc").exit, 0);

@@ -1,8 +1,9 @@
 // The document sheet's fields that no setting of the fuller model stores, through kolthost ui:
 // the Basic page's Extensions button (its dialog holds only a printer picture the model does not
 // draw), the Initial Settings page's Paper Position button (its dialog's one switch stores
-// nothing) and the perfect-binding details. Each shows greyed, with the information mark that says
-// why, rather than opening an empty window or showing a field that keeps nothing.
+// nothing) and the buttons of the perfect-binding details and the post-processing trays. Each
+// shows greyed, with the information mark that says why, rather than opening a window where
+// nothing can be done.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,32 +30,18 @@ struct NotOfferedRow {
 const NotOfferedRow kRows[] = {
     {"page 1002", 1002, 2062, false},  // Extensions
     {"page 1010", 1010, 2228, false},  // Paper Position: its one switch stores nothing
-    // Perfect binding, from the finishing page: the body-page switches, the margins, the trims
-    // and their "Do not trim" boxes, and the finished size with its vertical cut.
-    {"page 1004\nclick 2177", 4035, 3033, false},
-    {"page 1004\nclick 2177", 4035, 3040, false},
-    {"page 1004\nclick 2177", 4035, 3042, false},
-    {"page 1004\nclick 2177", 4035, 3044, false},
-    {"page 1004\nclick 2177", 4035, 3048, true},
-    {"page 1004\nclick 2177", 4035, 3051, true},
-    {"page 1004\nclick 2177", 4035, 3056, true},
-    {"page 1004\nclick 2177", 4035, 3058, false},
-    {"page 1004\nclick 2177", 4035, 3060, true},
-    {"page 1004\nclick 2177", 4035, 3062, false},
-    {"page 1004\nclick 2177", 4035, 3064, true},
-    {"page 1004\nclick 2177", 4035, 3066, false},
-    {"page 1004\nclick 2177", 4035, 3068, true},
-    {"page 1004\nclick 2177", 4035, 3073, false},
-    {"page 1004\nclick 2177", 4035, 3075, true},
+    // Perfect binding and the post-processing trays: every field of their dialogs is one no
+    // setting stores, so the buttons rest instead of opening a window where nothing can be done.
+    {"page 1004", 1004, 2177, false},
+    {"page 1010", 1010, 3303, false},
 };
 
 TEST_F(DocumentNotOffered, FieldsNoSettingStoresShowGreyedWithTheirReason) {
   ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
   for (const NotOfferedRow& row : kRows) {
     SCOPED_TRACE(std::to_string(row.page) + " " + std::to_string(row.control));
-    std::string close = row.page == 4035 ? "cancel\ncancel\n" : "cancel\n";
     HostResult r = Ui(std::string("open document\n") + row.open + "\nstate\nmark " +
-                      std::to_string(row.control) + "\n" + close);
+                      std::to_string(row.control) + "\ncancel\n");
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
     const JsonValue* window = nullptr;
     for (const JsonValue& step : r.json["steps"].items)

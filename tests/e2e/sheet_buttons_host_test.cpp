@@ -60,7 +60,6 @@ const Press kPresses[] = {
     {"document", 1004, 2097, 1032, false, "", 0, "cancel"},
     {"document", 1004, 2153, 0, false, "set 2158 1", 2158, ""},
     {"document", 1004, 2174, 4034, false, "", 0, "cancel"},
-    {"document", 1004, 2177, 4035, false, "", 0, "cancel"},
     {"document", 1005, 2114, 4001, false, "", 0, "cancel"},
     {"document", 1005, 2115, 1032, false, "", 0, "cancel"},
     {"document", 1005, 2179, 0, false, "set 2180 1", 2180, ""},
@@ -73,7 +72,6 @@ const Press kPresses[] = {
     {"document", 1010, 2222, 1012, false, "", 0, "cancel"},
     {"document", 1010, 2223, 1040, false, "", 0, "cancel"},
     {"document", 1010, 3302, 1014, false, "", 0, "cancel"},
-    {"document", 1010, 3303, 1015, false, "", 0, "cancel"},
     {"document", 1010, 2226, 4013, false, "", 0, "cancel"},
     {"document", 1010, 2231, 1016, false, "", 0, "cancel"},
     {"document", 1010, 2232, 1017, false, "", 0, "cancel"},
@@ -89,7 +87,6 @@ const Press kPresses[] = {
     {"device", 1011, 2296, 4027, false, "", 0, "ok"},
     {"device", 1008, 2306, 1026, false, "", 0, "cancel"},
     {"device", 4019, 2873, 1009, false, "", 0, "cancel"},
-    {"device", 4019, 2874, 1015, false, "", 0, "cancel"},
 };
 
 const JsonValue* Control(const JsonValue& window, long long id) {

@@ -19,7 +19,7 @@ const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCh
                                          "overlap", "clipped", "emptyCombo", "helpNotWords", "wideGap",
                                          "emptyList", "unlabelledSlider", "blankPicture", "checkManyValues",
                                          // Controls that change nothing.
-                                         "noNode",
+                                         "noNode", "greyedDialog",
                                          // how the controls are drawn
                                          "noArrow", "noTick", "zeroNumber"};
 const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
@@ -34,15 +34,19 @@ const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheck
 
 // Findings still shown, each named by its window and control: the Margin dialog's corner list and
 // its two creep edits stand visible under the page picture while the margin is at an edge (the
-// band they stood in was closed), so no arrow of the list and no unit beside the edits shows. Any
+// band they stood in was closed), so no arrow of the list and no unit beside the edits shows.
+// Adding a colour profile opens a dialog whose name and file edits rest (no setting keeps them)
+// while its Browse button chooses the file that OK adds. Any
 // other finding of a mended category still fails.
 struct KnownFinding {
   long long window;
   const char* category;
   long long control;
 };
-const KnownFinding kKnownFindings[] = {
-    {1024, "noArrow", 2566}, {1024, "zeroNumber", 2595}, {1024, "zeroNumber", 2599}};
+const KnownFinding kKnownFindings[] = {{1024, "noArrow", 2566},
+                                       {1024, "zeroNumber", 2595},
+                                       {1024, "zeroNumber", 2599},
+                                       {4010, "greyedDialog", 3118}};
 
 long long KnownLeft(const JsonValue& window, const std::string& category) {
   long long known = 0;
@@ -168,8 +172,8 @@ TEST_F(UiCheckFullHost, TheWalkUnderParticularSettingsReachesTheirDialogsAndPuts
   EXPECT_EQ(after.json["steps"][5]["window"]["page"].number, 1010) << after.out.substr(0, 300);
 }
 
-// The buttons of the covers dialog and the unit buttons open the dialogs they name.
-TEST_F(UiCheckFullHost, TheCoverAndUnitButtonsOpenTheirDialogs) {
+// The buttons of the covers dialog open the dialogs they name.
+TEST_F(UiCheckFullHost, TheCoverButtonsOpenTheirDialogs) {
   struct Case {
     const char* clicks;
     long long dialog;
@@ -179,7 +183,6 @@ TEST_F(UiCheckFullHost, TheCoverAndUnitButtonsOpenTheirDialogs) {
       {"page 1002\nclick 2065\nclick 2701\n", 1043},  // Back cover
       {"page 1002\nclick 2065\nclick 2703\n", 4014},  // Inside cover
       {"page 1002\nclick 2065\nclick 2708\n", 1031},  // Slip sheets
-      {"page 1004\nclick 2177\nclick 3077\n", 1013},  // Perfect binding..., then Unit
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clicks);

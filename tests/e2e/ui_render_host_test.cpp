@@ -65,16 +65,15 @@ INSTANTIATE_TEST_SUITE_P(DocumentSheet, UiRenderPage, ::testing::Values(1001, 10
                          });
 
 // Dialogs a button or a switch opens, drawn by the script's render step as a person sees them:
-// the perfect-binding fields greyed, the rotation switch in words, the version box holding every line, the
-// limits each before the value it holds, the font table beside the device fonts (also as the
-// document's font table), the options page's trays each with its paper, feed and paper type.
+// the rotation switch in words, the version box holding every line, the limits each before the
+// value it holds, the font table beside the device fonts (also as the document's font table), the
+// options page's trays each with its paper, feed and paper type.
 struct DialogPicture {
   const char* name;
   const char* steps;  // from the open sheet to the dialog on top
   const char* close;  // what closes the dialog and the sheet
 };
 const DialogPicture kDialogPictures[] = {
-    {"document_4035", "open document\npage 1004\nclick 2177", "cancel\ncancel"},
     {"document_1012", "open document\npage 1010\nclick 2222", "cancel\ncancel"},
     {"device_4027", "open device\npage 1011\nclick 2296", "cancel\ncancel"},
     {"device_4031", "open device\npage 4019\nclick 2877", "cancel\ncancel"},

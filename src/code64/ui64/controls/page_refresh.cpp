@@ -56,8 +56,6 @@ constexpr WORD kExtraSettingsTag = 1;
 constexpr WORD kExtraStampTag = 8;
 constexpr int kExtraSettingsCount = 6;
 constexpr int kExtraStampCount = 14;
-constexpr LONG kOsKindRestricted1 = 1;
-constexpr LONG kOsKindRestricted2 = 2;
 // The defaults buttons whose settings printer data keeps: the device options page, the font
 // substitution dialog and the administrator's limitations.
 constexpr WORD kPrinterDataDefaultsButtons[] = {kControl_RPD_IDC_OPTION_BUTTON_DEFAULT,
@@ -218,23 +216,11 @@ void RemoveMark(HWND page, const ControlRecord* control) {
   if (HWND mark = FindMark(page, control)) DestroyWindow(mark);
 }
 
-// Restricted callers (the OS kind, permission and call-source settings) never see marks: the
-// control's texts go for the context's life.
-bool MarksWithdrawn(PrinterContext* context) {
-  INT_PTR os = GetItemValue(context, kSetting_rdmOSKind);
-  return (os == kOsKindRestricted1 || os == kOsKindRestricted2) &&
-         GetItemValue(context, kSetting_rdmNoPermission) == 1 &&
-         GetItemValue(context, kSetting_rdmCallSrc) == 1;
-}
-
+// A caller without the right to change the printer keeps the marks too: a greyed control says
+// why to every user, and one who may not change it needs the reason most.
 void UpdateMarkOnStateChange(PrinterContext* context, HWND page, ControlRecord* control, bool hidden,
                              bool disabled) {
   if ((control->infoTextId || control->lockTextId) && !hidden) {
-    if (MarksWithdrawn(context)) {
-      control->infoTextId = control->lockTextId = control->lockSettingId = 0;
-      RemoveMark(page, control);
-      return;
-    }
     if ((disabled && (control->infoTextId || (control->markBits & kMarkAdminLocked))) ||
         ControlIsLocked(context, control)) {
       CreateMark(context, page, control->window, control);

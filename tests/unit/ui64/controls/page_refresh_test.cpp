@@ -78,7 +78,7 @@ TEST_F(PageRefreshTest, TheJudgesHideAndDisableAndAHiddenControlIsAlsoDisabled) 
   }
 }
 
-TEST_F(PageRefreshTest, InformationMarksComeWithTheDisabledStateAndGoForGoodForRestrictedCallers) {
+TEST_F(PageRefreshTest, InformationMarksComeWithTheDisabledStateForEveryCaller) {
   ASSERT_TRUE(Open(kRules));
   RefreshPage(context_, page_, 1);
   EXPECT_EQ(MarkOf(kMiniInfoStatic), nullptr);
@@ -96,20 +96,14 @@ TEST_F(PageRefreshTest, InformationMarksComeWithTheDisabledStateAndGoForGoodForR
   RefreshPage(context_, page_, 0);
   EXPECT_EQ(MarkOf(kMiniInfoStatic), nullptr);
 
-  // A restricted caller: the marks go at the next state change and do not come back.
+  // A caller who may not change the printer (a standard user's device sheet) is told why too.
   SetItemValue(context_, kSetting_rdmOSKind, 2);
   SetItemValue(context_, kSetting_rdmNoPermission, 1);
   SetItemValue(context_, kSetting_rdmCallSrc, 1);
   Set(1, "IDS_MEDIATYPE_NORMAL");
   RefreshPage(context_, page_, 0);
-  EXPECT_EQ(MarkOf(kMiniInfoStatic), nullptr);
-  EXPECT_EQ(Control(kMiniInfoStatic)->infoTextId, 0);
-  SetItemValue(context_, kSetting_rdmOSKind, 0);
-  Set(0, "IDS_MEDIATYPE_NORMAL");
-  RefreshPage(context_, page_, 0);
-  Set(1, "IDS_MEDIATYPE_NORMAL");
-  RefreshPage(context_, page_, 0);
-  EXPECT_EQ(MarkOf(kMiniInfoStatic), nullptr);
+  EXPECT_NE(MarkOf(kMiniInfoStatic), nullptr);
+  EXPECT_NE(Control(kMiniInfoStatic)->infoTextId, 0);
 }
 
 // A neighbour reaching into the mark's place (a label wider than its text, the previous

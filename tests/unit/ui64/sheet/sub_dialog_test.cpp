@@ -276,7 +276,23 @@ TEST_F(SubDialogTest, AcceptedDialogMarksTheCallersSheetChangedUnlessItChangesNo
   DestroyWindow(sheet);
 }
 
+// A model that keeps every 0x20 row (the smaller sample hides two of them) shows all three.
 TEST_F(SubDialogTest, NestedSheetShowsTheRowsThatShareItsFlag) {
+  std::ifstream in(SourcePath("samples/KOLTFEND.RPD"), std::ios::binary);
+  std::string model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* row : {"  RPD_IDD_DIALOG_USER_PQC NotOffered NULL NULL NULL NULL NULL NULL\n",
+                          "  RPD_IDD_DIALOG_USER_BALANCE NotOffered NULL NULL NULL NULL NULL NULL\n"}) {
+    size_t at = model.find(row);
+    ASSERT_NE(at, std::string::npos) << row;
+    model.erase(at, std::string(row).size());
+  }
+  ASSERT_TRUE(test_machine::InstallDriver(u"Showing driver", model));
+  ASSERT_TRUE(test_machine::AddPrinter(u"Showing", u"Showing driver"));
+  DestroyContext();
+  ASSERT_NO_FATAL_FAILURE(ReplaceContext(Open(u"Showing")));
+  static_cast<ModuleInstances*>(context_->workArea->moduleInstances)->rows[0].eventHook =
+      RecordSubDialogEvents;
+  context_->currentPageId = kCallerPage;
   GiveResourceModule();
   ui::QueueStep([](HWND sheet) {
     // The sheet starts on the requested page, the second of the three in table order.
