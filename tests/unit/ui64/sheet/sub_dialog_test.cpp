@@ -103,6 +103,23 @@ class SubDialogTest : public UiContextTest {
     EXPECT_TRUE(winsub::user::RecordedErrors().empty());
     UiContextTest::TearDown();
   }
+  // The smaller sample's model description, as text.
+  static std::string SampleModel() {
+    std::ifstream in(SourcePath("samples/KOLTFEND.RPD"), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // The context opened on a new printer of the model, with the events recorded, the caller page
+  // current and the resource module given.
+  void OpenPrinterOf(const std::u16string& name, const std::string& model) {
+    ASSERT_TRUE(test_machine::InstallDriver(name + u" driver", model));
+    ASSERT_TRUE(test_machine::AddPrinter(name, name + u" driver"));
+    DestroyContext();
+    ASSERT_NO_FATAL_FAILURE(ReplaceContext(Open(name)));
+    static_cast<ModuleInstances*>(context_->workArea->moduleInstances)->rows[0].eventHook =
+        RecordSubDialogEvents;
+    context_->currentPageId = kCallerPage;
+    GiveResourceModule();
+  }
   // The context's resource module: the unit and status dialogs and the nested rows' pages.
   void GiveResourceModule() {
     winsub::host::ResourceModuleBuilder builder;
@@ -278,22 +295,14 @@ TEST_F(SubDialogTest, AcceptedDialogMarksTheCallersSheetChangedUnlessItChangesNo
 
 // A model that keeps every 0x20 row (the smaller sample hides two of them) shows all three.
 TEST_F(SubDialogTest, NestedSheetShowsTheRowsThatShareItsFlag) {
-  std::ifstream in(SourcePath("samples/KOLTFEND.RPD"), std::ios::binary);
-  std::string model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string model = SampleModel();
   for (const char* row : {"  RPD_IDD_DIALOG_USER_PQC NotOffered NULL NULL NULL NULL NULL NULL\n",
                           "  RPD_IDD_DIALOG_USER_BALANCE NotOffered NULL NULL NULL NULL NULL NULL\n"}) {
     size_t at = model.find(row);
     ASSERT_NE(at, std::string::npos) << row;
     model.erase(at, std::string(row).size());
   }
-  ASSERT_TRUE(test_machine::InstallDriver(u"Showing driver", model));
-  ASSERT_TRUE(test_machine::AddPrinter(u"Showing", u"Showing driver"));
-  DestroyContext();
-  ASSERT_NO_FATAL_FAILURE(ReplaceContext(Open(u"Showing")));
-  static_cast<ModuleInstances*>(context_->workArea->moduleInstances)->rows[0].eventHook =
-      RecordSubDialogEvents;
-  context_->currentPageId = kCallerPage;
-  GiveResourceModule();
+  ASSERT_NO_FATAL_FAILURE(OpenPrinterOf(u"Showing", model));
   ui::QueueStep([](HWND sheet) {
     // The sheet starts on the requested page, the second of the three in table order.
     std::vector<UINT_PTR> pages;
@@ -314,21 +323,13 @@ TEST_F(SubDialogTest, NestedSheetShowsTheRowsThatShareItsFlag) {
 // Every 0x20 row disabled by the description: the nested sheet has no page, which the platform
 // refuses as it refuses any sheet without pages; the launcher then rolls back as on a cancel.
 TEST_F(SubDialogTest, NestedSheetOfDisabledRowsHasNoPageAndRollsBack) {
-  std::ifstream in(SourcePath("samples/KOLTFEND.RPD"), std::ios::binary);
-  std::string model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string model = SampleModel();
   model += "\n*Exclusive: {\n";
   for (const char* row :
        {"RPD_IDD_DIALOG_USER_PQC", "RPD_IDD_DIALOG_USER_BALANCE", "RPD_IDD_DIALOG_USER_OTHERS"})
     model += std::string("  ") + row + " IsA4 NULL NULL NULL NULL NULL NULL\n";
   model += "}\n";
-  ASSERT_TRUE(test_machine::InstallDriver(u"Disabling driver", model));
-  ASSERT_TRUE(test_machine::AddPrinter(u"Disabling", u"Disabling driver"));
-  DestroyContext();
-  ASSERT_NO_FATAL_FAILURE(ReplaceContext(Open(u"Disabling")));
-  static_cast<ModuleInstances*>(context_->workArea->moduleInstances)->rows[0].eventHook =
-      RecordSubDialogEvents;
-  context_->currentPageId = kCallerPage;
-  GiveResourceModule();
+  ASSERT_NO_FATAL_FAILURE(OpenPrinterOf(u"Disabling", model));
   const INT_PTR copies = Copies();
   EXPECT_EQ(OpenSubDialog(context_, nullptr, kNestedRows[0], 0), -1);
   EXPECT_EQ(context_->currentPageId, kCallerPage);
