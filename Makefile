@@ -3,16 +3,16 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
-# Debug information of the two test trees: full by default; CI asks for line tables only
-# (-g1), which keeps file and line in backtraces and sanitizer reports at two thirds of the
-# compile time.
-DEBUG_INFO ?= -g
+# Debug information of the two test trees: line tables only (-g1) by default, which keeps file
+# and line in backtraces and sanitizer reports at three quarters of the compile time of full
+# debug information; `make test DEBUG_INFO=-g` for a tree a debugger reads variables in.
+DEBUG_INFO ?= -g1
 # New trees are made for Ninja, which starts a build's hundreds of small steps with less
 # overhead than make; a tree made before keeps the generator it was made with.
 GENERATOR ?= Ninja
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G $(GENERATOR))
 
-.PHONY: demo test test-full deps configure build asan tsan bench release-libs tidy coverage
+.PHONY: demo test test-full deps configure build asan asan-build tsan bench release-libs tidy coverage
 
 deps:
 	@scripts/install-deps
@@ -30,11 +30,13 @@ demo: build
 
 # The address and undefined-behaviour sanitizers. The code under test compiles at -O1, at which
 # the sanitized tests run a quarter faster; the test code stays at -O0 (tests/CMakeLists.txt).
-asan: deps
+asan: asan-build
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -LE 'soak|source' -j $(JOBS)
+
+asan-build: deps
 	@cmake -S . -B $(ASAN_BUILD) $(call generator,$(ASAN_BUILD)) -DCMAKE_BUILD_TYPE=Debug -DKOLT_SANITIZE=ON -DKOLT_TEST_SHARDS=ON \
 	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 $(DEBUG_INFO)" -DCMAKE_C_FLAGS_DEBUG="-O1 $(DEBUG_INFO)" >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@cd $(ASAN_BUILD) && ctest --output-on-failure -LE 'soak|source' -j $(JOBS)
 
 # Every test under ThreadSanitizer; any report fails the run. KOLT_SANITIZE tells the tests
 # that the sanitizer adds module constructors to the deliverables. ThreadSanitizer does not
@@ -52,9 +54,15 @@ tsan: deps
 	@cmake --build $(TSAN_BUILD) -j $(JOBS)
 	@cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" ctest --output-on-failure -LE 'soak|source' -j $(JOBS)
 
+# The sanitizer tree builds while the normal tree's tests run: neither keeps every core busy to
+# its end, so side by side they finish sooner. The build's output goes to a log, shown if it fails.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -LE soak -j $(JOBS)
-	@$(MAKE) --no-print-directory asan
+	@mkdir -p $(ASAN_BUILD); echo "Building the sanitizer tree beside the tests (log: $(ASAN_BUILD)/build.log)"; \
+	$(MAKE) --no-print-directory asan-build >$(ASAN_BUILD)/build.log 2>&1 & builder=$$!; \
+	status=0; (cd $(BUILD) && ctest --output-on-failure -LE soak -j $(JOBS)) || status=$$?; \
+	if ! wait $$builder; then tail -n 200 $(ASAN_BUILD)/build.log; echo "The sanitizer tree did not build"; exit 1; fi; \
+	if [ $$status -ne 0 ]; then exit $$status; fi
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -LE 'soak|source' -j $(JOBS)
 
 # As test, with the sanitizer tree's long loops at their full count (tests/support/loop_counts.h).
 test-full: build

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -247,11 +248,16 @@ TEST_F(PresetCallsTest, TheNextUserFileIsTheFirstNoPresetHolds) {
 TEST_F(PresetCallsTest, WithEveryNameTakenNoFileIsGivenAndNothingIsWritten) {
   const std::u16string header = u"[" + Printer() + u"]\r\nRstMachine=1\r\n";
   const std::string bytes(header.begin(), header.end());
-  for (int number = 0; number < 10000; ++number) {
+  // The folder is filled on the host side: each drive path of a name not yet there is looked up
+  // by listing the folder, which would make the filling, not the call, the cost of this test.
+  ASSERT_TRUE(test_machine::WriteDriveFile(DataFile(u"user0000.rst"), bytes));
+  std::string first;
+  ASSERT_TRUE(winsub::machine::ToHostPath(DataFile(u"user0000.rst"), first));
+  const std::string folder = first.substr(0, first.rfind('/') + 1);
+  for (int number = 1; number < 10000; ++number) {
     char name[24];
     std::snprintf(name, sizeof(name), "user%04d.rst", number);
-    ASSERT_TRUE(
-        test_machine::WriteDriveFile(DataFile(std::u16string(name, name + std::strlen(name))), bytes));
+    std::ofstream(folder + name, std::ios::binary) << bytes;
   }
   WCHAR chosen[MAX_PATH] = u"x";
   EXPECT_EQ(NextUserSettingsFile(context_, chosen), 0);
