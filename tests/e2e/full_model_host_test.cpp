@@ -81,6 +81,18 @@ TEST_F(FullModel, TheApiNamesThePrintQualitiesAsTheSheetsDo) {
                                              "CAD", "Speed", "Two colours"}));
 }
 
+// The model names fourteen emulations "Personality 1" to "Personality 14" only: the settings
+// API's list leaves them out as the sheet's does, and offers the ten it names.
+TEST_F(FullModel, TheEmulationListLeavesOutTheSlotsNamedByNumberOnly) {
+  HostResult r = Run("api caps --root " + root + " --printer Full --level 20 45 --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const JsonValue& caps = r.json["caps"];
+  ASSERT_EQ(caps.items.size(), 1u) << r.out;
+  std::vector<long long> values;
+  for (const JsonValue& value : caps.items[0]["values"].items) values.push_back(value.number);
+  EXPECT_EQ(values, (std::vector<long long>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << r.out;
+}
+
 TEST_F(FullModel, BlackAndWhiteDisablesAndHidesTheTwoPlaneChoices) {
   HostResult r = Run("rules --root " + root + " --printer Full --set dmColor=IDS_MONO --json");
   ASSERT_EQ(r.exit, 0) << r.err;

@@ -21,7 +21,7 @@ const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCh
                                          // Controls that change nothing.
                                          "noNode", "greyedDialog",
                                          // how the controls are drawn
-                                         "noArrow", "noTick", "zeroNumber"};
+                                         "noArrow", "noTick", "zeroNumber", "noGlyph"};
 const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
                                       "overlap", "clipped", "emptyCombo", "deadButton", "orphanLabel",
                                       "noChoice", "placeholder", "outOfRange", "buttonsOnly", "helpNotWords",
@@ -30,7 +30,7 @@ const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheck
                                       // Controls that change nothing.
                                       "noNode", "greyedDialog", "noReason",
                                       // how the controls are drawn
-                                      "noArrow", "noTick", "zeroNumber", "hiddenFile"};
+                                      "noArrow", "noTick", "zeroNumber", "noGlyph", "hiddenFile"};
 
 // Findings still shown, each named by its window and control: the Margin dialog's corner list and
 // its two creep edits stand visible under the page picture while the margin is at an edge (the

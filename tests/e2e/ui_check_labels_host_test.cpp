@@ -39,7 +39,7 @@ class UiCheckLabelsFullHost : public FullModelHost {
 
 // The cover, back cover, chapter and slip-sheet dialogs name the tray whose paper they show;
 // the print mode's title, the custom quality's paper lines, the bypass tray, the memory row,
-// the option list, the service functions and the limitation summary.
+// the option list, the service functions, the limitation summary and the emulation list.
 TEST_F(UiCheckLabelsFullHost, EachLabelStandsWithItsControlAndEachListHasItsEntry) {
   HostResult r = Run("ui check --root " + root + " --printer Full --json");
   ASSERT_EQ(r.exit, 0) << r.err;
@@ -48,6 +48,7 @@ TEST_F(UiCheckLabelsFullHost, EachLabelStandsWithItsControlAndEachListHasItsEntr
                               {"document", 1044},
                               {"document", 1031},
                               {"document", 1006},
+                              {"document", 1005},
                               {"document", 1021},
                               {"document", 1010},
                               {"document", 1065},

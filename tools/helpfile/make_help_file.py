@@ -29,8 +29,11 @@ import sys
 TEMPLATE_WORDS = set("""a an the this it its to of or and on off from with as in one setting sets set part window
 press open do what names tick turn clear choose list type number step arrows beside move slider shows show holds
 buttons button help picture group text how settings are now is tree then""".split())
-# Names of slots a person or the machine fills, and keys: no choice a topic can name.
-SLOT_NAME = re.compile(r"^(?:[A-Za-z]+List\d+|(?:Custom|User) size \d+|Personality \d+|Custom quality \d+)$")
+# Names of slots a person or the machine fills, keys, and options the model names by a generic
+# word and a number only (the sheets and the settings API leave those out too): no choice a
+# topic can name.
+SLOT_NAME = re.compile(r"^(?:[A-Za-z]+List\d+|(?:Custom|User) size \d+|Custom quality \d+|"
+                       r"(?:[A-Za-z]+ )*(?i:personality|pattern|function|option|item|entry|setting|value) \d+)$")
 
 
 def template_only(heading, text, title=""):

@@ -37,6 +37,12 @@ void LogDrawing(const Dc* dc, DrawRecord record, const GdiObj* brush) {
     record.height = dc->font->logfont.lfHeight;
     record.escapement = dc->font->logfont.lfEscapement;
   }
+  // What a person sees of the text: the characters neither the font nor its linked face draws.
+  const bool glyphIndices = record.call == "ExtTextOutW" && (record.options & ETO_GLYPH_INDEX);
+  if (!record.text.empty() && dc->font && !glyphIndices)
+    if (FONTOBJ* font = FontFor(const_cast<Dc*>(dc)))
+      for (char16_t c : record.text)
+        if (c >= 0x20 && !winsub::ddi::GlyphOfChar(font, c)) record.missing.push_back(c);
   record.textColor = dc->textColor;
   record.bkColor = dc->bkColor;
   if (dc->pen) record.penColor = dc->pen->color;

@@ -13,6 +13,11 @@ struct FontEntry {
 };
 std::vector<FontEntry> ReadFontList();
 bool FindFontFile(const std::u16string& face, FontEntry* entry);
+// The face text falls back to for a character its own face lacks, as a dialog's font links to
+// the machine's Japanese faces: the files of the machine setting "gdi.linked_fonts"
+// (';'-separated, the first found; empty for none), or without it the face fontconfig matches
+// for Japanese, serif or sans-serif. The answer is kept per machine and setting.
+bool FindLinkedFace(bool serif, std::string* hostPath, int* index);
 // Opens the file with FreeType and answers its family name; false when it cannot.
 bool ProbeFontFile(const std::string& hostPath, std::string* family);
 

@@ -1,4 +1,5 @@
 // The machine's font list: which file each face name is drawn with.
+#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -37,6 +38,8 @@ const char kDefaultFonts[] =
     "DejaVu Serif=DejaVuSerif.ttf\n";
 // Where Debian's fonts-dejavu-core puts them.
 const char kDefaultFontDirs[] = "/usr/share/fonts/truetype/dejavu";
+// The value of "gdi.linked_fonts" that asks fontconfig, as it is without the setting.
+const char kAskFontconfig[] = "fontconfig";
 
 std::string FindFile(const std::string& file) {
   std::error_code ec;
@@ -142,6 +145,76 @@ bool FindFontFile(const std::u16string& face, FontEntry* entry) {
   std::lock_guard<std::mutex> guard(gFoundLock);
   if (gFound.size() >= kMaxFoundFaces) gFound.clear();
   gFound[key] = answer;
+  return answer.found;
+}
+
+namespace {
+// The machine's Japanese face of the kind asked, as fontconfig matches it; its own config is
+// loaded for the one question and let go, so nothing of it outlives the answer.
+bool AskFontconfig(bool serif, std::string* hostPath, int* index) {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return false;
+  bool found = false;
+  FcPattern* pattern =
+      FcNameParse(reinterpret_cast<const FcChar8*>(serif ? "serif:lang=ja" : "sans-serif:lang=ja"));
+  if (pattern) {
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcChar8* file = nullptr;
+    int at = 0;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+      if (FcPatternGetInteger(match, FC_INDEX, 0, &at) != FcResultMatch) at = 0;
+      *hostPath = reinterpret_cast<const char*>(file);
+      *index = at;
+      found = true;
+    }
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+  }
+  FcConfigDestroy(config);
+  return found;
+}
+
+struct LinkedAnswer {
+  bool found = false;
+  std::string hostPath;
+  int index = 0;
+};
+std::mutex gLinkedLock;
+std::map<std::string, LinkedAnswer> gLinked;
+}  // namespace
+
+bool FindLinkedFace(bool serif, std::string* hostPath, int* index) {
+  const std::string listed = winsub::machine::GetSetting("gdi.linked_fonts", kAskFontconfig);
+  std::string key = winsub::machine::Root();
+  key.append(1, '\n').append(listed).append(serif ? "\nserif" : "\nsans");
+  {
+    std::lock_guard<std::mutex> guard(gLinkedLock);
+    auto known = gLinked.find(key);
+    if (known != gLinked.end()) {
+      *hostPath = known->second.hostPath;
+      *index = known->second.index;
+      return known->second.found;
+    }
+  }
+  LinkedAnswer answer;
+  if (listed == kAskFontconfig) {
+    answer.found = AskFontconfig(serif, &answer.hostPath, &answer.index);
+  } else {
+    std::stringstream files(listed);
+    std::string file;
+    while (!answer.found && std::getline(files, file, ';')) {
+      answer.hostPath = FindFile(file);
+      answer.found = !answer.hostPath.empty();
+    }
+  }
+  std::lock_guard<std::mutex> guard(gLinkedLock);
+  if (gLinked.size() >= kMaxFoundFaces) gLinked.clear();
+  gLinked[key] = answer;
+  *hostPath = answer.hostPath;
+  *index = answer.index;
   return answer.found;
 }
 }  // namespace winsub::gdi

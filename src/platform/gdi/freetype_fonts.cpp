@@ -11,6 +11,10 @@
 // it sits on the line's own baseline while its position stays the upright character's.
 // Bold or italic asked of a file that has neither is simulated: outlines emboldened,
 // glyphs slanted.
+//
+// A font realised for the screen links, as a dialog's font does, to the machine's Japanese face:
+// a character its own face lacks is drawn from that face at the same size, its glyph handle
+// marked as the linked face's. Printer fonts do not link: what prints is the face asked for.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -61,11 +65,19 @@ struct Glyph {
 struct SharedFace {
   FT_Face face = nullptr;
   long refs = 0;
+  bool pinned = false;  // a linked face, open until winsub unloads
   std::mutex lock;
 };
 
 // The open faces by host path; under gLibraryLock.
 std::map<std::string, std::unique_ptr<SharedFace>>& OpenFaces() {
+  static auto* faces = new std::map<std::string, std::unique_ptr<SharedFace>>();
+  return *faces;
+}
+
+// The linked faces by host path and face index, each opened once and kept: every paint
+// realises its fonts afresh, and a Japanese face is large to open. Under gLibraryLock.
+std::map<std::string, std::unique_ptr<SharedFace>>& LinkedFaces() {
   static auto* faces = new std::map<std::string, std::unique_ptr<SharedFace>>();
   return *faces;
 }
@@ -127,15 +139,40 @@ SharedFace* AcquireFace(const std::string& hostPath) {
   return raw;
 }
 
-// Drops a realised font's hold on its face; the last one closes it. The size goes first, under
-// the face's lock.
+// A linked face, opened from its file (FreeType maps it) on first use; null when it cannot be
+// opened as a scalable face.
+SharedFace* AcquireLinkedFace(const std::string& hostPath, int index) {
+  std::lock_guard<std::mutex> guard(gLibraryLock);
+  const std::string key = hostPath + "#" + std::to_string(index);
+  auto found = LinkedFaces().find(key);
+  if (found != LinkedFaces().end()) {
+    ++found->second->refs;
+    return found->second.get();
+  }
+  FT_Library library = Library();
+  FT_Face face = nullptr;
+  if (!library || FT_New_Face(library, hostPath.c_str(), index, &face) != 0 || !FT_IS_SCALABLE(face)) {
+    if (face) FT_Done_Face(face);
+    return nullptr;
+  }
+  auto shared = std::make_unique<SharedFace>();
+  shared->face = face;
+  shared->refs = 1;
+  shared->pinned = true;
+  SharedFace* raw = shared.get();
+  LinkedFaces()[key] = std::move(shared);
+  return raw;
+}
+
+// Drops a realised font's hold on its face; the last one closes it, unless it is pinned. The size goes first,
+// under the face's lock.
 void ReleaseFace(SharedFace* shared, FT_Size size) {
   std::lock_guard<std::mutex> guard(gLibraryLock);
   if (size && gLibrary) {
     std::lock_guard<std::mutex> use(shared->lock);
     FT_Done_Size(size);
   }
-  if (--shared->refs > 0) return;
+  if (--shared->refs > 0 || shared->pinned) return;
   for (auto it = OpenFaces().begin(); it != OpenFaces().end(); ++it) {
     if (it->second.get() != shared) continue;
     if (gLibrary) FT_Done_Face(shared->face);
@@ -158,7 +195,18 @@ struct Font {
   std::map<FT_UInt, FT_ULong> charOfGlyph;  // vertical faces: which glyphs stand upright
   std::map<HGLYPH, std::unique_ptr<Glyph>> bitmaps;
   std::map<HGLYPH, std::unique_ptr<Glyph>> outlines;
+  // Linking: what the linked font is realised from, and the font once looked for.
+  LOGFONTW logfont{};
+  ULONG dpi = 96;
+  std::string hostPath;
+  bool mayLink = false;
+  std::mutex linkLock;
+  bool linkTried = false;
+  Font* linked = nullptr;
 };
+
+// A glyph handle of the linked face: FreeType's glyph indices stay far below this bit.
+constexpr HGLYPH kLinkedGlyph = 0x80000000u;
 
 Font* FontOf(FONTOBJ* pfo) { return IsObject(pfo, kKindFont) ? reinterpret_cast<Font*>(pfo) : nullptr; }
 
@@ -428,6 +476,127 @@ void FillIfiMetrics(Font* font, const LOGFONTW& lf) {
   ifi->rclFontBox = RECTL{static_cast<LONG>(face->bbox.xMin), static_cast<LONG>(face->bbox.yMax),
                           static_cast<LONG>(face->bbox.xMax), static_cast<LONG>(face->bbox.yMin)};
 }
+// A font on the face: its size, transform and metrics from the LOGFONTW; null (the face let go)
+// when FreeType cannot size it.
+Font* Realise(const LOGFONTW& logfont, ULONG dpi, SharedFace* shared, const std::string& hostPath) {
+  std::u16string faceName(logfont.lfFaceName, std::char_traits<char16_t>::length(logfont.lfFaceName));
+  auto* font = new Font();
+  font->shared = shared;
+  FT_Face face = shared->face;
+  font->face = face;
+  std::unique_lock<std::mutex> use(shared->lock);
+  if (FT_New_Size(face, &font->size) != 0) font->size = nullptr;
+  LONG em = 12;
+  if (logfont.lfHeight < 0) em = -logfont.lfHeight;
+  if (logfont.lfHeight > 0) {
+    LONG cell = face->ascender - face->descender;
+    em = cell > 0 ? static_cast<LONG>(
+                        (static_cast<long long>(logfont.lfHeight) * face->units_per_EM + cell / 2) / cell)
+                  : logfont.lfHeight;
+  }
+  if (em < 1) em = 1;
+  if (!font->size || FT_Activate_Size(font->size) != 0 ||
+      FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(logfont.lfWidth > 0 ? logfont.lfWidth * 2 : 0),
+                         static_cast<FT_UInt>(em)) != 0) {
+    use.unlock();
+    ReleaseFace(shared, font->size);
+    delete font;
+    return nullptr;
+  }
+  font->em = em;
+  font->ascent = static_cast<LONG>((face->size->metrics.ascender + 63) / 64);
+  font->vertical = !faceName.empty() && faceName[0] == u'@';
+  font->logfont = logfont;
+  font->dpi = dpi;
+  font->hostPath = hostPath;
+  const LONG lineTenths = (logfont.lfEscapement % 3600 + 3600) % 3600;
+  font->frameTenths = font->vertical ? (lineTenths + 900) % 3600 : lineTenths;
+  FONTOBJ& fo = font->fo;
+  fo = FONTOBJ{};
+  fo.iUniq = __atomic_fetch_add(&gNextFontUniq, 1, __ATOMIC_RELAXED);
+  fo.iFace = 1;
+  fo.cxMax = static_cast<ULONG>((face->size->metrics.max_advance + 63) / 64);
+  fo.flFontType = FO_TYPE_TRUETYPE | (font->vertical ? FO_VERT_FACE : 0);
+  // Simulated only what the file lacks: a bold file asked for bold is drawn as it is.
+  const bool fileBold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+  if (logfont.lfWeight >= kSemiBold && !fileBold) fo.flFontType |= FO_SIM_BOLD;
+  if (logfont.lfItalic && !(face->style_flags & FT_STYLE_FLAG_ITALIC)) fo.flFontType |= FO_SIM_ITALIC;
+  fo.iTTUniq = fo.iUniq;
+  fo.iFile = std::hash<std::string>()(hostPath);
+  fo.sizLogResPpi = SIZE{static_cast<LONG>(dpi), static_cast<LONG>(dpi)};
+  fo.ulStyleSize = static_cast<ULONG>(em);
+  FillIfiMetrics(font, logfont);
+  const double scale = static_cast<double>(em) / static_cast<double>(face->units_per_EM);
+  const auto c = static_cast<FLOATL>(scale * CosTenths(font->frameTenths));
+  const auto s = static_cast<FLOATL>(scale * SinTenths(font->frameTenths));
+  font->xform = winsub::ddi::CreateXform(XFORML{c, -s, s, c, 0, 0});
+  return font;
+}
+
+void Destroy(Font* font) {
+  if (font->linked) Destroy(font->linked);
+  for (auto& entry : font->outlines) EngDeletePath(entry.second->path);
+  winsub::ddi::DeleteXform(font->xform);
+  ReleaseFace(font->shared, font->size);
+  delete font;
+}
+
+// The font's linked font at the same em, realised on the first character its face lacks; null
+// for a font that does not link or where the machine has no linked face.
+Font* LinkedFont(Font* font) {
+  if (!font->mayLink) return nullptr;
+  std::lock_guard<std::mutex> guard(font->linkLock);
+  if (font->linkTried) return font->linked;
+  font->linkTried = true;
+  // The family name stays as the face was opened: read without the face's lock.
+  const bool serif = font->face->family_name && std::strstr(font->face->family_name, "Serif");
+  std::string hostPath;
+  int index = 0;
+  if (!FindLinkedFace(serif, &hostPath, &index) || hostPath == font->hostPath) return nullptr;
+  SharedFace* shared = AcquireLinkedFace(hostPath, index);
+  if (!shared) return nullptr;
+  LOGFONTW logfont = font->logfont;
+  logfont.lfHeight = -font->em;
+  font->linked = Realise(logfont, font->dpi, shared, hostPath);
+  return font->linked;
+}
+
+// The glyph of a character: the font's own, else the linked face's (marked), else 0, the
+// face's missing-glyph box.
+HGLYPH GlyphFor(Font* font, WCHAR character) {
+  {
+    FaceUse use(font);
+    if (FT_UInt own = FT_Get_Char_Index(font->face, character)) return own;
+  }
+  if (character < 0x20) return 0;
+  Font* linked = LinkedFont(font);
+  if (!linked) return 0;
+  FaceUse use(linked);
+  const FT_UInt other = FT_Get_Char_Index(linked->face, character);
+  return other ? static_cast<HGLYPH>(other) | kLinkedGlyph : 0;
+}
+
+// The font a glyph handle is drawn with and the handle on its face.
+Font* FontOfGlyph(Font* font, HGLYPH* hg) {
+  if (!(*hg & kLinkedGlyph)) return font;
+  *hg &= ~kLinkedGlyph;
+  std::lock_guard<std::mutex> guard(font->linkLock);
+  if (font->linked) return font->linked;
+  *hg = 0;  // a linked glyph of a font that has none: its own box
+  return font;
+}
+
+Glyph* BitmapOf(Font* font, HGLYPH hg) {
+  Font* drawn = FontOfGlyph(font, &hg);
+  FaceUse use(drawn);
+  return BitmapGlyph(drawn, hg);
+}
+
+Glyph* OutlineOf(Font* font, HGLYPH hg) {
+  Font* drawn = FontOfGlyph(font, &hg);
+  FaceUse use(drawn);
+  return OutlineGlyph(drawn, hg);
+}
 }  // namespace
 
 bool ProbeFontFile(const std::string& hostPath, std::string* family) {
@@ -467,8 +636,7 @@ bool MetricsOf(FONTOBJ* pfo, FontMetrics* metrics) {
 LONG CharAdvance(FONTOBJ* pfo, WCHAR character) {
   Font* font = FontOf(pfo);
   if (!font) return 0;
-  FaceUse use(font);
-  return (BitmapGlyph(font, FT_Get_Char_Index(font->face, character))->data.fxD + 8) >> 4;
+  return (BitmapOf(font, GlyphFor(font, character))->data.fxD + 8) >> 4;
 }
 
 FontLine LineOf(FONTOBJ* pfo) {
@@ -494,8 +662,7 @@ WINSUB_API ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGL
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  FaceUse use(font);
-  Glyph* glyph = iMode == FO_GLYPHBITS ? BitmapGlyph(font, *phg) : OutlineGlyph(font, *phg);
+  Glyph* glyph = iMode == FO_GLYPHBITS ? BitmapOf(font, *phg) : OutlineOf(font, *phg);
   *ppvGlyph = &glyph->data;
   return 1;
 }
@@ -530,7 +697,7 @@ WINSUB_CXX_API std::vector<FontFace> MachineFonts() {
   return out;
 }
 
-WINSUB_CXX_API FONTOBJ* CreateFont(const LOGFONTW& logfont, ULONG dpi) {
+WINSUB_CXX_API FONTOBJ* CreateFont(const LOGFONTW& logfont, ULONG dpi, bool linkFaces) {
   std::u16string faceName(logfont.lfFaceName, std::char_traits<char16_t>::length(logfont.lfFaceName));
   FontEntry entry;
   if (!FindFontFile(faceName, &entry) || entry.hostPath.empty()) {
@@ -538,59 +705,12 @@ WINSUB_CXX_API FONTOBJ* CreateFont(const LOGFONTW& logfont, ULONG dpi) {
     return nullptr;
   }
   SharedFace* shared = AcquireFace(entry.hostPath);
-  if (!shared) {
+  Font* font = shared ? Realise(logfont, dpi, shared, entry.hostPath) : nullptr;
+  if (!font) {
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
-  auto* font = new Font();
-  font->shared = shared;
-  FT_Face face = shared->face;
-  font->face = face;
-  std::unique_lock<std::mutex> use(shared->lock);
-  if (FT_New_Size(face, &font->size) != 0) font->size = nullptr;
-  LONG em = 12;
-  if (logfont.lfHeight < 0) em = -logfont.lfHeight;
-  if (logfont.lfHeight > 0) {
-    LONG cell = face->ascender - face->descender;
-    em = cell > 0 ? static_cast<LONG>(
-                        (static_cast<long long>(logfont.lfHeight) * face->units_per_EM + cell / 2) / cell)
-                  : logfont.lfHeight;
-  }
-  if (em < 1) em = 1;
-  if (!font->size || FT_Activate_Size(font->size) != 0 ||
-      FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(logfont.lfWidth > 0 ? logfont.lfWidth * 2 : 0),
-                         static_cast<FT_UInt>(em)) != 0) {
-    use.unlock();
-    ReleaseFace(shared, font->size);
-    delete font;
-    SetLastError(ERROR_INVALID_DATA);
-    return nullptr;
-  }
-  font->em = em;
-  font->ascent = static_cast<LONG>((face->size->metrics.ascender + 63) / 64);
-  font->vertical = !faceName.empty() && faceName[0] == u'@';
-  const LONG lineTenths = (logfont.lfEscapement % 3600 + 3600) % 3600;
-  font->frameTenths = font->vertical ? (lineTenths + 900) % 3600 : lineTenths;
-  FONTOBJ& fo = font->fo;
-  fo = FONTOBJ{};
-  fo.iUniq = __atomic_fetch_add(&gNextFontUniq, 1, __ATOMIC_RELAXED);
-  fo.iFace = 1;
-  fo.cxMax = static_cast<ULONG>((face->size->metrics.max_advance + 63) / 64);
-  fo.flFontType = FO_TYPE_TRUETYPE | (font->vertical ? FO_VERT_FACE : 0);
-  // Simulated only what the file lacks: a bold file asked for bold is drawn as it is.
-  const bool fileBold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
-  if (logfont.lfWeight >= kSemiBold && !fileBold) fo.flFontType |= FO_SIM_BOLD;
-  if (logfont.lfItalic && !(face->style_flags & FT_STYLE_FLAG_ITALIC)) fo.flFontType |= FO_SIM_ITALIC;
-  fo.iTTUniq = fo.iUniq;
-  fo.iFile = std::hash<std::string>()(entry.hostPath);
-  fo.sizLogResPpi = SIZE{static_cast<LONG>(dpi), static_cast<LONG>(dpi)};
-  fo.ulStyleSize = static_cast<ULONG>(em);
-  FillIfiMetrics(font, logfont);
-  const double scale = static_cast<double>(em) / static_cast<double>(face->units_per_EM);
-  const auto c = static_cast<FLOATL>(scale * CosTenths(font->frameTenths));
-  const auto s = static_cast<FLOATL>(scale * SinTenths(font->frameTenths));
-  font->xform = CreateXform(XFORML{c, -s, s, c, 0, 0});
-  use.unlock();
+  font->mayLink = linkFaces;
   RegisterObject(font, kKindFont);
   __atomic_add_fetch(&gLiveFonts, 1, __ATOMIC_RELAXED);
   return &font->fo;
@@ -600,25 +720,18 @@ WINSUB_CXX_API void DeleteFont(FONTOBJ* pfo) {
   Font* font = FontOf(pfo);
   if (!font) return;
   UnregisterObject(font);
-  for (auto& entry : font->outlines) EngDeletePath(entry.second->path);
-  DeleteXform(font->xform);
-  ReleaseFace(font->shared, font->size);
+  Destroy(font);
   __atomic_sub_fetch(&gLiveFonts, 1, __ATOMIC_RELAXED);
-  delete font;
 }
 
 WINSUB_CXX_API HGLYPH GlyphOfChar(FONTOBJ* pfo, WCHAR character) {
   Font* font = FontOf(pfo);
-  if (!font) return 0;
-  FaceUse use(font);
-  return static_cast<HGLYPH>(FT_Get_Char_Index(font->face, character));
+  return font ? GlyphFor(font, character) : 0;
 }
 
 WINSUB_CXX_API FIX GlyphAdvance(FONTOBJ* pfo, HGLYPH glyph) {
   Font* font = FontOf(pfo);
-  if (!font) return 0;
-  FaceUse use(font);
-  return BitmapGlyph(font, glyph)->data.fxD;
+  return font ? BitmapOf(font, glyph)->data.fxD : 0;
 }
 
 WINSUB_CXX_API LONG FontEmPixels(FONTOBJ* pfo) {

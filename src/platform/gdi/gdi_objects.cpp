@@ -240,7 +240,8 @@ FONTOBJ* FontFor(Dc* dc) {
   auto found = realizations.byDc.find(dc->fontInstance);
   if (found != realizations.byDc.end()) return found->second;
   ULONG dpi = dc->printer ? dc->gdiinfo.ulLogPixelsY : 96;
-  FONTOBJ* font = winsub::ddi::CreateFont(dc->font->logfont, dpi ? dpi : 96);
+  // Screen text links to the machine's Japanese face as a dialog's does; printer text does not.
+  FONTOBJ* font = winsub::ddi::CreateFont(dc->font->logfont, dpi ? dpi : 96, !dc->printer);
   if (!font) return nullptr;
   realizations.byDc[dc->fontInstance] = font;
   NoteRealizedFont(dc, dc->font->realizations);

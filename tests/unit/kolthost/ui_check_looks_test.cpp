@@ -15,6 +15,7 @@
 #include "through_dlls/ui_check_drawn.h"
 #include "winsub/commctrl.h"
 #include "winsub/host/user_host.h"
+#include "winsub/machine.h"
 #include "winsub/modules.h"
 #include "winsub/resource_builder.h"
 
@@ -767,6 +768,45 @@ TEST_F(UiCheckLooksTest, ANumberFieldShowingZeroThatMeansNothing) {
       return std::vector<LookFault>{};
     });
     EXPECT_EQ(DrawnControls(faults, kDrawnZeroNumber), cases[i].zero) << "case " << i;
+  }
+}
+
+TEST_F(UiCheckLooksTest, ATextItsFontDrawsAsEmptyBoxes) {
+  const std::vector<Place> places = {
+      {u"STATIC", 40, 0, u"Font:", 5, 5, 40, 10},
+      {u"STATIC", 41, 0, u"Arial", 50, 5, 80, 10},
+      {u"BUTTON", IDOK, BS_DEFPUSHBUTTON, u"OK", 150, 90, 40, 14},
+  };
+  struct Case {
+    const char* linked;  // the machine's linked faces; null: the one fontconfig finds
+    const char16_t* shown;
+    bool hidden;
+    std::vector<int> noGlyph;
+  };
+  const Case cases[] = {
+      {nullptr, u"Arial", false, {}},
+      // A Japanese face's name, drawn through the linked face.
+      {nullptr, u"\u660E\u671D", false, {}},
+      // No linked face: the name is two boxes.
+      {"", u"\u660E\u671D", false, {41}},
+      {"", u"Arial", false, {}},
+      {"", u"\u660E\u671D", true, {}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_TRUE(
+        winsub::machine::SetSetting("gdi.linked_fonts", cases[i].linked ? cases[i].linked : "fontconfig"));
+    std::vector<DrawnFault> faults;
+    Looked(
+        places,
+        [&](HWND w) {
+          SetWindowTextW(GetDlgItem(w, 41), cases[i].shown);
+          if (cases[i].hidden) ShowWindow(GetDlgItem(w, 41), SW_HIDE);
+        },
+        [&](HWND w) {
+          faults = FindDrawnFaults(w);
+          return std::vector<LookFault>{};
+        });
+    EXPECT_EQ(DrawnControls(faults, kDrawnNoGlyph), cases[i].noGlyph) << "case " << i;
   }
 }
 

@@ -86,6 +86,7 @@ enum Category {
   kNoArrow,
   kNoTick,
   kZeroNumber,
+  kNoGlyph,
   // A file dialog's file of its type that its list does not show.
   kHiddenFile,
   kCategoryCount
@@ -98,7 +99,7 @@ const std::array<const char*, kCategoryCount> kCategoryNames = {
     // Controls that change nothing.
     "noNode", "greyedDialog", "noReason",
     // how the controls are drawn
-    "noArrow", "noTick", "zeroNumber",
+    "noArrow", "noTick", "zeroNumber", "noGlyph",
     // A file dialog's column.
     "hiddenFile"};
 const std::array<const char*, kCategoryCount> kCategoryHeads = {
@@ -108,7 +109,7 @@ const std::array<const char*, kCategoryCount> kCategoryHeads = {
     // Controls that change nothing.
     "nonode", "greyed", "noreason",
     // how the controls are drawn
-    "arrow", "tick", "zero",
+    "arrow", "tick", "zero", "glyph",
     // A file dialog's column.
     "nofile"};
 

@@ -7,6 +7,7 @@
 
 #include "ui_check_looks.h"
 #include "winsub/commctrl.h"
+#include "winsub/host/gdi_host.h"
 #include "winsub/window_picture.h"
 #include "winsub/wtext.h"
 
@@ -161,13 +162,32 @@ void Look(HWND parent, const RECT& window, std::vector<DrawnFault>* out) {
       out->push_back({kDrawnZeroNumber, GetDlgCtrlID(c), text});
   }
 }
+
+// The texts the paint drew with characters their font cannot draw, once per control: the
+// window's own (control 0) and its visible controls'.
+void LookAtGlyphs(HWND window, const std::vector<winsub::gdi::DrawRecord>& drawn,
+                  std::vector<DrawnFault>* out) {
+  std::vector<HWND> counted;
+  for (const winsub::gdi::DrawRecord& d : drawn) {
+    if (d.missing.empty() || !d.window || (d.window != window && !IsChild(window, d.window))) continue;
+    if (!IsWindowVisible(d.window) || std::find(counted.begin(), counted.end(), d.window) != counted.end())
+      continue;
+    counted.push_back(d.window);
+    out->push_back(
+        {kDrawnNoGlyph, d.window == window ? 0 : GetDlgCtrlID(d.window), winsub::Utf16ToUtf8(d.text)});
+  }
+}
 }  // namespace
 
 std::vector<DrawnFault> FindDrawnFaults(HWND window) {
   std::vector<DrawnFault> out;
-  if (!ui::RenderWindow(window)) return out;
+  winsub::gdi::SetDrawingLog(true);
+  const bool rendered = ui::RenderWindow(window);
+  winsub::gdi::SetDrawingLog(false);
+  if (!rendered) return out;
   RECT bounds{};
   GetWindowRect(window, &bounds);
   Look(window, bounds, &out);
+  LookAtGlyphs(window, winsub::gdi::DrawingLog(), &out);
   return out;
 }

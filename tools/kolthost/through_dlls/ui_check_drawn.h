@@ -1,7 +1,8 @@
 // What kolthost ui check reads off a window as a person sees it drawn: a drop-down combo box
 // whose button shows no arrow, a ticked check box that shows no tick (a filled square reads as
-// "partly set"), both from the window's pixels after it was painted; and a number field showing
-// 0 where 0 is no value (its spin or slider cannot reach 0, or no unit beside it says 0 of what).
+// "partly set"), both from the window's pixels after it was painted; a number field showing
+// 0 where 0 is no value (its spin or slider cannot reach 0, or no unit beside it says 0 of what);
+// and a text the paint draws with characters its font cannot draw (empty boxes).
 #pragma once
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ enum DrawnClass {
   kDrawnNoArrow,
   kDrawnNoTick,
   kDrawnZeroNumber,
+  kDrawnNoGlyph,
   kDrawnClassCount,
 };
 

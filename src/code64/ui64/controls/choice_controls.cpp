@@ -12,6 +12,7 @@
 #include "settings/length_units.h"
 #include "settings/rules/rule_eval.h"
 #include "settings/services/decorated_strings.h"
+#include "settings/services/option_names.h"
 #include "tables/model_tables.h"
 #include "tables/option_texts.h"
 #include "tables/setting_ids.h"
@@ -112,8 +113,8 @@ void SetEntryData(HWND window, ListWindow kind, LRESULT index, WORD code) {
                static_cast<WPARAM>(index), static_cast<LPARAM>(code));
 }
 
-// Adds every listed code that no hide judge removes; entries carry their string, or nothing
-// for the owner-drawn lists. The number of entries added.
+// Adds every listed code that no hide judge removes and the model names; entries carry their string, or
+// nothing for the owner-drawn lists. The number of entries added.
 int FillEntries(PrinterContext* context, ControlRecord* control, ListWindow kind, bool withText, int limit) {
   HWND window = control->window;
   SendMessageW(window, kind == ListWindow::kCombo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
@@ -124,7 +125,7 @@ int FillEntries(PrinterContext* context, ControlRecord* control, ListWindow kind
   for (const DescValue* entry = FirstOptionEntry(node); entry && added < limit;
        entry = NextOptionEntry(node, entry)) {
     WORD code = OptionEntryCode(entry);
-    if (HideJudgeHolds(context, node, code)) continue;
+    if (HideJudgeHolds(context, node, code) || IsOptionNamedByNumberOnly(context, setting, code)) continue;
     text[0] = 0;
     if (withText) LoadResourceString(context, OptionTextId(setting, code), text, kScratchTextChars, 1);
     LRESULT index = AddEntry(window, kind, text);

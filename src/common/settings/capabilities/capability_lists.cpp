@@ -18,6 +18,7 @@
 #include "settings/rules/rule_eval.h"
 #include "settings/rules/rule_queries.h"
 #include "settings/services/decorated_strings.h"
+#include "settings/services/option_names.h"
 #include "tables/setting_ids.h"
 
 namespace {
@@ -116,6 +117,8 @@ LONG CollectValues(PrinterContext* context, const DescItem* at, DWORD* values32,
     const ValueSymbol* symbol = ValueSymbolOf(list, value.optionCode);
     if (!symbol) return kNone;
     if (Disabled(context, list, value.optionCode)) continue;
+    if (IsOptionNamedByNumberOnly(context, list.node.settingId, static_cast<UINT>(value.optionCode)))
+      continue;
     if (values32) values32[count] = static_cast<DWORD>(symbol->storedValue);
     if (values16) values16[count] = static_cast<WORD>(symbol->storedValue);
     ++count;

@@ -11,3 +11,12 @@ struct PrinterContext;
 // the string is decorated as LoadResourceString decorates it. Empty when no string is found.
 void LoadOptionName(PrinterContext* context, UINT settingId, UINT optionCode, WCHAR* buffer, int capacity,
                     int decorate);
+
+// Whether a name is only a generic word and a number ("Personality 3", "Pattern 2"): a slot the
+// printer keeps for a choice the model never named, which no person can tell from its
+// neighbours. A thing's own name before a number ("Tray 2", "Custom size 3") is a name.
+bool IsNumberedStandIn(const WCHAR* name);
+// Whether the option's name (as LoadOptionName gives it) is such a stand-in. The lists a person or
+// an application reads (the sheets, the settings API, the help) leave the option out; a value
+// already stored stays valid.
+bool IsOptionNamedByNumberOnly(PrinterContext* context, UINT settingId, UINT optionCode);

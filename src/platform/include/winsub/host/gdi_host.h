@@ -54,6 +54,7 @@ struct DrawRecord {
   RECT rect = {0, 0, 0, 0};  // the rectangle drawn (blits: the destination); empty when none
   POINT point = {0, 0};      // text: where the line starts; blits: the source; lines: the end
   std::u16string text;       // text calls: the characters drawn (DrawTextW: one record a line)
+  std::u16string missing;    // text calls: the characters drawn as the missing-glyph box
   std::u16string face;       // the selected font
   LONG height = 0;           // its lfHeight
   LONG escapement = 0;       // its lfEscapement, tenths of a degree
@@ -147,8 +148,9 @@ WINSUB_CXX_API std::vector<FontFace> MachineFonts();
 
 // A font realised from a LOGFONTW for a device of dpi dots per inch: null with the last error
 // ERROR_FILE_NOT_FOUND when the face has no readable file, ERROR_INVALID_DATA when FreeType
-// cannot read it. Each realisation has its own iUniq.
-WINSUB_CXX_API FONTOBJ* CreateFont(const LOGFONTW& logfont, ULONG dpi);
+// cannot read it. Each realisation has its own iUniq. With linkFaces (a screen's font) a
+// character the face lacks comes from the linked face (machine setting "gdi.linked_fonts").
+WINSUB_CXX_API FONTOBJ* CreateFont(const LOGFONTW& logfont, ULONG dpi, bool linkFaces = false);
 WINSUB_CXX_API void DeleteFont(FONTOBJ* pfo);
 // The glyph of a character (0 for none), and its advance in 28.4 device units.
 WINSUB_CXX_API HGLYPH GlyphOfChar(FONTOBJ* pfo, WCHAR character);
