@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -159,8 +160,11 @@ TEST_F(HostJobText, AStampTextStaysInsideItsQuotesFromEverySource) {
 
 // A credential is refused where it enters and never printed changed. Set through the settings
 // (devmode --set runs the settings session's change) it is refused with a line naming the field,
-// and the job prints the value before it; carried in an application's DEVMODE it is neither cut
-// nor cleaned, and the job stops with error 13 and a line naming the field.
+// and the DEVMODE and the job keep the value before it; carried in an application's DEVMODE it
+// is neither cut nor cleaned, and the job stops with error 13 and a line naming the field (where
+// its line is written, or at the start for one no line carries: a stored print's password, the
+// user code handed to the job-credential plug-in); the settings API refuses it with the field
+// named.
 TEST_F(HostJobText, ACredentialIsRefusedWholeOnEveryPath) {
   struct Field {
     const char* label;    // as the refusal line names it
@@ -168,22 +172,32 @@ TEST_F(HostJobText, ACredentialIsRefusedWholeOnEveryPath) {
     size_t at;            // its field in the DEVMODE
     size_t bytes;
     const char* type;  // the print type that sends it
-    const char* line;  // its job line with the valid value set first
-    // The settings API's job-type item: the kind and flags with the valid texts, and the field
-    // that carries this credential.
+    const char* kept;  // what the DEVMODE's field holds after the refused set
+    const char* line;  // its job line with the valid value set first; null: none carries it
+    const char* stop;  // the call a bad one in an application's DEVMODE stops
+    const char* over;  // one character more than the setting takes, each one it takes
+    // The settings API: the level, the item set with the valid texts, and the field that
+    // carries this credential.
+    int apiLevel;
     const char* api;
     size_t apiAt;
     size_t apiBytes;
   };
   const Field fields[] = {
-      {"the user ID (rdmUserID)", "rdmUserID", kUserIdAt, kUserIdBytes, "IDS_PRINTTYPE_SECURITY",
-       "@PJL SET USERID=\"bob\"\r\n", "4=1 8=3 12:text=bob 21:text=1234", 12, 9},
+      {"the user ID (rdmUserID)", "rdmUserID", kUserIdAt, kUserIdBytes, "IDS_PRINTTYPE_SECURITY", "bob",
+       "@PJL SET USERID=\"bob\"\r\n", "StartPage", "abcdefghi", 20, "10 3 0 4=1 8=3 12:text=bob 21:text=1234",
+       12, 9},
       {"the job password (rdmJOBPassword)", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD", 710, 9,
-       "IDS_PRINTTYPE_SECURITY", "@PJL SET JOBPASSWORD=\"1234\"\r\n", "4=1 8=3 12:text=bob 21:text=1234", 21,
-       5},
+       "IDS_PRINTTYPE_SECURITY", "1234", "@PJL SET JOBPASSWORD=\"1234\"\r\n", "StartPage", "12345", 20,
+       "10 3 0 4=1 8=3 12:text=bob 21:text=1234", 21, 5},
       {"the held print's name (rdmPausePrintFileName)", "RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD", 1061, 17,
-       "IDS_PRINTTYPE_HOLD", "@PJL SET HOLDJOBNAME=\"report\"\r\n", "4=8 8=0x201 12:text=bob 48:text=report",
-       48, 17},
+       "IDS_PRINTTYPE_HOLD", "report", "@PJL SET HOLDJOBNAME=\"report\"\r\n", "StartPage",
+       "abcdefghijklmnopq", 20, "10 3 0 4=8 8=0x201 12:text=bob 48:text=report", 48, 17},
+      {"the stored job's password (rdmStoredPassword)", "rdmStoredPassword", 719, 9, "IDS_PRINTTYPE_STORED",
+       "5678", nullptr, "StartDocW", "123456789", 20, "10 3 0 4=3 8=0x100 399:text=5678", 399, 9},
+      // The settings API sets the user code for an administrator.
+      {"the user code (rdmUserCode)", "rdmUserCode", 602, 9, "IDS_PRINTTYPE_NORMAL", "1357", nullptr,
+       "StartDocW", "123456789", 13, "50 1 0 4=246 40:text=1357", 40, 260},
   };
   struct Value {
     const char* name;
@@ -193,24 +207,30 @@ TEST_F(HostJobText, ACredentialIsRefusedWholeOnEveryPath) {
   for (const Field& f : fields) {
     const std::string full(f.bytes, '7');  // one character more than the field takes, unterminated
     const Value values[] = {
-        {"a double quote", "b\"ob", "b\"ob"},         {"a backslash", "a\\b", "a\\b"},
-        {"an accented letter", "j\xE9", "j\xC3\xA9"}, {"CR LF inside", "b\r\nb", "b\r\nb"},
+        {"a double quote", "b\"ob", "b\"ob"},
+        {"a backslash", "a\\b", "a\\b"},
+        {"an accented letter", "j\xE9", "j\xC3\xA9"},
+        {"CR LF inside", "b\r\nb", "b\r\nb"},
+        {"one character over the field", f.over, f.over},
         {"too long and unterminated", full, full},
     };
     for (const Value& v : values) {
       SCOPED_TRACE(std::string(f.label) + ", " + v.name);
       const std::string base = std::string("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=") + f.type +
                                " --set rdmUserID=bob --set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234"
-                               " --set RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD=report";
-      // Set: refused with the field named; the job prints the value before it.
+                               " --set RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD=report --set rdmStoredPassword=5678"
+                               " --set rdmUserCode=1357";
+      // Set: refused with the field named; the DEVMODE and the job keep the value before it.
       const std::string path = dir + "/set.devmode";
       HostResult set = Run("devmode default --root " + root + " --printer Full " + base + " --set '" +
                            f.setting + "=" + v.set + "' --out " + path);
       EXPECT_NE(set.err.find(std::string("settings: ") + f.label + " refused"), std::string::npos) << set.err;
+      EXPECT_EQ(Bytes(path).substr(f.at, std::strlen(f.kept) + 1),
+                std::string(f.kept, std::strlen(f.kept) + 1));
       HostResult dump = DumpBlankJob(path);
       ASSERT_EQ(dump.exit, 0) << dump.err;
       std::string text = JobText(dump.json);
-      EXPECT_NE(text.find(f.line), std::string::npos) << text;
+      if (f.line) EXPECT_NE(text.find(f.line), std::string::npos) << text;
       ExpectLinesIntact(text);
 
       // An application's DEVMODE: the job stops, naming the field.
@@ -219,11 +239,11 @@ TEST_F(HostJobText, ACredentialIsRefusedWholeOnEveryPath) {
       dump = DumpBlankJob(devmode);
       EXPECT_NE(dump.exit, 0) << dump.out;
       EXPECT_NE(dump.err.find(std::string("job: ") + f.label + " refused"), std::string::npos) << dump.err;
-      EXPECT_NE(dump.err.find("StartPage failed (error 13)"), std::string::npos) << dump.err;
+      EXPECT_NE(dump.err.find(std::string(f.stop) + " failed (error 13)"), std::string::npos) << dump.err;
 
       // The settings API: the set is refused with the field named, and the handle's DEVMODE
-      // prints the value before it. The field's bytes go in one by one (the unterminated value
-      // fills the API's field).
+      // prints as before it. The field's bytes go in one by one (the unterminated value fills
+      // the API's field).
       const std::string bytes = v.devmode == full ? std::string(f.apiBytes, '7') : v.devmode;
       std::string fieldBytes;
       for (size_t i = 0; i <= bytes.size() && i < f.apiBytes; ++i)
@@ -231,10 +251,12 @@ TEST_F(HostJobText, ACredentialIsRefusedWholeOnEveryPath) {
                       ":u8=" + std::to_string(i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0);
       const std::string api = dir + "/api.devmode";
       std::ofstream(dir + "/api.txt", std::ios::binary)
-          << "level 20\nset 10 3 0 " << f.api << "\nset 10 3 0 " << f.api << fieldBytes << "\ndevmode 4 "
+          << "level " << f.apiLevel << "\nset " << f.api << "\nset " << f.api << fieldBytes << "\ndevmode 4 "
           << api << "\n";
+      ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
       HostResult session =
           Run("api session --root " + root + " --printer Full --script " + dir + "/api.txt --json");
+      ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
       ASSERT_EQ(session.exit, 0) << session.err;
       EXPECT_EQ(session.json["steps"][1]["result"].number, 0) << session.out;
       EXPECT_EQ(session.json["steps"][2]["result"].number, -1) << session.out;
@@ -243,9 +265,196 @@ TEST_F(HostJobText, ACredentialIsRefusedWholeOnEveryPath) {
       dump = DumpBlankJob(api);
       ASSERT_EQ(dump.exit, 0) << dump.err;
       text = JobText(dump.json);
-      EXPECT_NE(text.find(f.line), std::string::npos) << text;
+      if (f.line) EXPECT_NE(text.find(f.line), std::string::npos) << text;
       ExpectLinesIntact(text);
     }
+  }
+}
+
+// On the sheet a credential put in whole (a program's text, a paste) that its rule refuses is
+// refused whole: the edit keeps the value before it, and that value is what is stored and
+// printed. The user code is the device sheet's, an administrator's.
+TEST_F(HostJobText, ACredentialPutInWholeOnTheSheetIsRefusedWhole) {
+  struct Field {
+    const char* open;     // the steps that reach the edit
+    const char* control;  // its edit
+    const char* valid;
+    const char* over;   // one character more than the field takes
+    const char* close;  // the steps that store it
+    bool admin;
+    const char* line;     // the job line of the stored value
+    const char* setting;  // where a document sheet stores it
+  };
+  const Field fields[] = {
+      {"open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE 30039\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\n",
+       "RPD_IDC_PRINTTYPE_EDIT_USERID2", "bob", "abcdefghi",
+       "set RPD_IDC_PRINTTYPE_EDIT_PASSWORD \"1234\"\nok\nset RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD "
+       "\"1234\"\nok\n"
+       "wait 0\nok\n",
+       false, "@PJL SET USERID=\"bob\"\r\n", "rdmUserID"},
+      {"open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE 30039\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\n"
+       "type RPD_IDC_PRINTTYPE_EDIT_USERID2 \"bob\"\n",
+       "RPD_IDC_PRINTTYPE_EDIT_PASSWORD", "1234", "12345",
+       "ok\nset RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD \"1234\"\nok\nwait 0\nok\n", false,
+       "@PJL SET JOBPASSWORD=\"1234\"\r\n", "rdmJOBPassword"},
+      {"open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE 30040\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\n"
+       "type RPD_IDC_PRINTTYPE_EDIT_USERID2 \"bob\"\n",
+       "RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD", "report", "abcdefghijklmnopq", "ok\nwait 0\nok\n", false,
+       "@PJL SET HOLDJOBNAME=\"report\"\r\n", "rdmPausePrintFileName"},
+      {"open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE 30043\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\n",
+       "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_STORED", "5678", "123456789",
+       "ok\nset RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD \"5678\"\nok\nwait 0\nok\n", false,
+       "@PJL SET PRNMETHOD=7\r\n", "rdmStoredPassword"},
+      {"open device\npage RPD_IDD_USER_CODE\n", "RPD_IDC_USERCODE_EDIT_USERCODE", "1357", "123456789", "ok\n",
+       true, "@PJL SET USERCODE=\"1357\"\r\n", "rdmLogCode"},
+  };
+  const char* const refused[] = {"b\\\"ob", "a\\\\b", "j\xC3\xA9"};
+  for (const Field& f : fields) {
+    SCOPED_TRACE(f.control);
+    std::string script = std::string(f.open) + "settext " + f.control + " \"" + f.valid + "\"\n";
+    std::vector<std::string> tried;
+    for (const char* text : refused) tried.push_back(text);
+    tried.push_back(f.over);
+    for (const std::string& text : tried) {
+      script += "settext " + std::string(f.control) + " \"" + text + "\"\nstate\n";
+      script += "clip \"" + text + "\"\npaste " + f.control + "\nstate\n";
+    }
+    script += f.close;
+    if (f.admin) {
+      // The code travels with every job while the printer's user-code switch is on.
+      ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+      HostResult on = Run("settings --root " + root + " --printer Full --set rdmLogCodeUse=1 --save");
+      ASSERT_EQ(on.exit, 0) << on.err;
+    }
+    const std::string out = dir + "/sheet.dm";
+    HostResult sheet = Ui(script, " --out " + out);
+    ASSERT_EQ(sheet.exit, 0) << sheet.err;
+    int states = 0;
+    for (const JsonValue& step : sheet.json["steps"].items) {
+      if (step["step"].text != "state") continue;
+      ++states;
+      for (const JsonValue& control : step["window"]["controls"].items)
+        if (control["name"].text == f.control)
+          EXPECT_EQ(control["text"].text, f.valid) << step["line"].number;
+    }
+    EXPECT_EQ(states, static_cast<int>(2 * tried.size()));
+    if (!f.admin) {
+      std::string stored = "<missing>";
+      for (const JsonValue& setting : sheet.json["devmode"]["settings"].items)
+        if (setting["name"].text == f.setting) stored = setting["value"].text;
+      EXPECT_EQ(stored, f.valid);
+    }
+    HostResult dump = f.admin ? DumpBlankJob() : DumpBlankJob(out);
+    if (f.admin) ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    EXPECT_NE(JobText(dump.json).find(f.line), std::string::npos) << JobText(dump.json);
+  }
+}
+
+// On a double-byte machine a lead byte takes the byte after it only when that is a trail byte:
+// one before a quote, CR, LF or ESC, or at the field's end, never carries that byte into the
+// job. Every credential holding one is refused whole: an application's DEVMODE stops its job
+// with the field named, and the settings API refuses the set with the field named.
+TEST_F(HostJobText, ALeadByteInACredentialNeverReachesTheJobOnADoubleByteMachine) {
+  ASSERT_EQ(Run("machine set " + root + " codepage=932").exit, 0);
+  struct Field {
+    const char* label;
+    size_t at;  // in the DEVMODE
+    size_t bytes;
+    const char* type;
+    int apiLevel;
+    const char* api;  // the settings API's set with the valid texts
+    size_t apiAt;
+  };
+  const Field fields[] = {
+      {"the user ID (rdmUserID)", kUserIdAt, kUserIdBytes, "IDS_PRINTTYPE_SECURITY", 20,
+       "10 3 0 4=1 8=3 12:text=bob 21:text=1234", 12},
+      {"the job password (rdmJOBPassword)", 710, 9, "IDS_PRINTTYPE_SECURITY", 20,
+       "10 3 0 4=1 8=0x81 12:text=bob 390:text=1234", 390},
+      {"the held print's name (rdmPausePrintFileName)", 1061, 17, "IDS_PRINTTYPE_HOLD", 20,
+       "10 3 0 4=8 8=0x201 12:text=bob 48:text=report", 48},
+      {"the stored job's password (rdmStoredPassword)", 719, 9, "IDS_PRINTTYPE_STORED", 20,
+       "10 3 0 4=3 8=0x100 399:text=5678", 399},
+      {"the user code (rdmUserCode)", 602, 9, "IDS_PRINTTYPE_NORMAL", 13, "50 1 0 4=246 40:text=1357", 40},
+  };
+  const std::pair<const char*, std::string> values[] = {
+      {"before a quote", "A\x81\"B"},
+      {"before CR", "A\x81\rB"},
+      {"before LF", "A\x81\nB"},
+      {"before ESC",
+       "A\x81\x1B"
+       "B"},
+      {"at the field's end", "A\x81"},
+  };
+  for (const Field& f : fields) {
+    const std::string devmode =
+        Devmode(std::string("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=") + f.type +
+                " --set rdmUserID=bob --set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234"
+                " --set RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD=report --set rdmStoredPassword=5678");
+    const std::string clean = Bytes(devmode);
+    for (const auto& [name, text] : values) {
+      SCOPED_TRACE(std::string(f.label) + ", a lead byte " + name);
+      std::ofstream(devmode, std::ios::binary) << clean;
+      Patch(devmode, f.at, f.bytes, text);
+      HostResult dump = DumpBlankJob(devmode);
+      EXPECT_NE(dump.exit, 0) << JobText(dump.json);
+      EXPECT_NE(dump.err.find(std::string("job: ") + f.label + " refused"), std::string::npos) << dump.err;
+
+      std::string fieldBytes;
+      for (size_t i = 0; i <= text.size(); ++i)
+        fieldBytes += " " + std::to_string(f.apiAt + i) +
+                      ":u8=" + std::to_string(i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
+      std::ofstream(dir + "/api.txt", std::ios::binary)
+          << "level " << f.apiLevel << "\nset " << f.api << "\nset " << f.api << fieldBytes << "\n";
+      ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+      HostResult session =
+          Run("api session --root " + root + " --printer Full --script " + dir + "/api.txt --json");
+      ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
+      ASSERT_EQ(session.exit, 0) << session.err;
+      EXPECT_EQ(session.json["steps"][1]["result"].number, 0) << session.out;
+      EXPECT_EQ(session.json["steps"][2]["result"].number, -1) << session.out;
+      EXPECT_NE(session.err.find(std::string("api: ") + f.label + " refused"), std::string::npos)
+          << session.err;
+    }
+  }
+}
+
+// The stamp's font and image file are looked up by the printer by name: the settings API's
+// stamp item refuses one the printer could not read, with the field named, as settings --set
+// does, never storing it changed (`??` for a face outside the code page, `'` for a quote).
+TEST_F(HostJobText, TheSettingsApisStampRefusesANameThePrinterCannotRead) {
+  struct Case {
+    const char* name;
+    const char* label;    // as the refusal names the field
+    const char* setting;  // the name --set takes
+    const char* text;     // UTF-8
+    const char* fields;   // the API's stamp with this text
+  };
+  const Case cases[] = {
+      {"a font name with a quote", "the stamp font's name (wdmWmFontName)", "wdmWmFontName", "Ar\"ial",
+       "4=1 32=50 36=36 44:text=Draft 77:text=Ar\"ial"},
+      {"a font name outside ASCII", "the stamp font's name (wdmWmFontName)", "wdmWmFontName", "Caf\xC3\xA9",
+       "4=1 32=50 36=36 44:text=Draft 77:text=Caf\xC3\xA9"},
+      {"an image path with a quote", "the image stamp's file (wdmWmImage)", "wdmWmImage", "C:\\a\"b.bmp",
+       "4=2 36=100 109:text=C:\\a\"b.bmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostResult set =
+        Run("settings --root " + root + " --printer Full --set '" + c.setting + "=" + c.text + "'");
+    EXPECT_NE(set.err.find(std::string("settings: ") + c.label + " refused"), std::string::npos) << set.err;
+    std::string command = "api set --root " + root + " --printer Full --level 20 16 --json";
+    std::string fields = c.fields;
+    for (size_t start = 0; start < fields.size();) {
+      size_t end = fields.find(' ', start);
+      if (end == std::string::npos) end = fields.size();
+      command += " --field '" + fields.substr(start, end - start) + "'";
+      start = end + 1;
+    }
+    HostResult api = Run(command);
+    ASSERT_EQ(api.exit, 0) << api.err;
+    EXPECT_EQ(api.json["result"].number, -1) << api.out;
+    EXPECT_NE(api.err.find(std::string("api: ") + c.label + " refused"), std::string::npos) << api.err;
   }
 }
 

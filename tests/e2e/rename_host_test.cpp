@@ -188,4 +188,36 @@ TEST_F(RenameHost, AStandardUsersSheetsAfterARenameKeepTheirChapterList) {
   EXPECT_EQ(Chapters("Guest"), std::vector<int>{3});
 }
 
+// The same as a person meets it: after a rename a standard user's sheet opened and cancelled,
+// twice, keeps their chapter list and runs no carry-over again.
+TEST_F(RenameHost, AStandardUsersSheetOpenedAndCancelledTwiceAfterARenameKeepsTheirChapterList) {
+  // A queue installed with the UI resource modules puts them in the driver's directory, which
+  // every queue of the driver shares: the sheets then show their pages.
+  HostResult sheets =
+      Run("install --root " + root + " --printer Sheets" + DeployedModelArguments() + " --ini " +
+          FULL_MODEL_RESOURCE_MODULE_PATH + " --ini " + FULL_MODEL_SECOND_MODULE_PATH);
+  ASSERT_EQ(sheets.exit, 0) << sheets.err;
+  SetClock("1700001000000");
+  for (const char* printer : {"Full", "Guest"}) DocumentSheet(printer);
+  ASSERT_EQ(Chapters("Guest", "--insert 3"), std::vector<int>{3});
+  Publish("Full", "KOLTPrinterName", "Guest");
+  ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
+
+  SetClock("1700005000000");
+  DocumentSheet("Full");
+  ASSERT_EQ(Chapters("Full", "--insert 9"), std::vector<int>{9});
+  std::string carried = SharedSection("Full");
+  std::ofstream(dir + "/cancel.txt") << "open document\ncancel\n";
+  for (const char* minute : {"1700006000000", "1700007000000"}) {
+    SetClock(minute);
+    HostResult cancelled =
+        Run("ui --root " + root + " --printer Full --script " + dir + "/cancel.txt --json");
+    ASSERT_EQ(cancelled.exit, 0) << cancelled.err;
+    EXPECT_EQ(cancelled.json["result"].number, 2) << cancelled.out.substr(0, 400);
+    EXPECT_EQ(Chapters("Full"), std::vector<int>{9});
+    EXPECT_EQ(Published("Full"), "Guest");
+  }
+  EXPECT_EQ(SharedSection("Full"), carried);
+}
+
 }  // namespace

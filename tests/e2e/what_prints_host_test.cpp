@@ -103,6 +103,7 @@ const std::vector<Action> kAdministratorLocksLockedPrint = {
 const std::string kLockedPrintLines = "@PJL SET PRNMETHOD=3\r\n";
 const std::string kNoUserId = "the print type keeps the job under a user ID, and none was given";
 const std::string kNoPassword = "a locked print is released with its password, and none was given";
+const std::string kNoOverlayFile = "an overlay print is written into an overlay file, and none was chosen";
 
 // The sheets' option codes the rows choose: print types 30039 locked and 30043 stored; media 18
 // transparency; papers 40 A3, 42 A5 and 30034 the user size; N-up kind 30078 poster with its
@@ -265,6 +266,28 @@ const Row kRows[] = {
       InJob(6, kLockedPrintLines),
       InJob(6, "@PJL SET USERID=\"eve\"\r\n"),
       InJob(6, "@PJL SET JOBPASSWORD=\"4321\"\r\n")}},
+    // The lock holds for the administrator too, on every path: their application's Normal job and
+    // the settings API's normal job type are the locked print, which stops without a user ID, and
+    // each path prints it with one.
+    {"item01_the_print_type_lock_holds_for_an_administrators_jobs_on_every_path",
+     1,
+     Then(kAdministratorLocksLockedPrint,
+          {Admin(true), AppDevmode(""), Stopped(PrintWith("$DIR/app.dm")),
+           Print(" --set rdmUserID=ADM --set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234"),
+           Sheet(LockedPrintSheet("ADM", "1234"), kSheetOut), PrintWith("$DIR/sheet.dm"),
+           ApiJobType("4=0 8=0"), Stopped(PrintWith("$DIR/api.dm")),
+           ApiJobType("4=1 8=3 12:text=ADM 21:text=1234", "$DIR/adm.dm"), PrintWith("$DIR/adm.dm")}),
+     {{7, "err", kNoUserId},
+      InJob(8, kLockedPrintLines),
+      InJob(8, "@PJL SET USERID=\"ADM\"\r\n"),
+      InJob(8, "@PJL SET JOBPASSWORD=\"1234\"\r\n"),
+      InJob(10, kLockedPrintLines),
+      InJob(10, "@PJL SET USERID=\"ADM\"\r\n"),
+      InJob(10, "@PJL SET JOBPASSWORD=\"1234\"\r\n"),
+      {12, "err", kNoUserId},
+      InJob(14, kLockedPrintLines),
+      InJob(14, "@PJL SET USERID=\"ADM\"\r\n"),
+      InJob(14, "@PJL SET JOBPASSWORD=\"1234\"\r\n")}},
     {"item01_the_print_type_lock_fixes_the_settings_apis_job_type",
      1,
      Then(kAdministratorLocksLockedPrint,
@@ -277,13 +300,38 @@ const Row kRows[] = {
     // The print method a DEVMODE asks for stands through a merge that reads the person's stored
     // one: an application's overlay stays an overlay, and its Normal job stays Normal after the
     // person chose an overlay on a sheet.
+    // An overlay print is written into its overlay file: without one its job stops with the
+    // reason, and prints once the person chose the file.
     {"item06_an_applications_overlay_stands_through_validate_and_the_sheet",
      6,
      {AppDevmode("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_OVERLAY"),
       Kolt("devmode validate $FULL --in $DIR/app.dm --json"),
-      Sheet("open document\nstate\nok\n", " --in $DIR/app.dm" + kSheetOut), PrintWith("$DIR/sheet.dm")},
-     {At(1, "repaired/#", "0"), At(2, ControlOf("RPD_IDC_PRESET_CHOICE_PRINTTYPE", "value"), "30044"),
-      At(2, SettingName("rdmPrnMethod"), "IDS_PRINTTYPE_OVERLAY"), InJob(3, "@PJL SET PRNMETHOD=8\r\n")}},
+      Sheet("open document\nstate\nok\n", " --in $DIR/app.dm" + kSheetOut),
+      Stopped(PrintWith("$DIR/sheet.dm")),
+      Sheet("open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE 30043\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE "
+            "30044\nfile \"form1\"\nok\nok\n"),
+      PrintWith("$DIR/sheet.dm")},
+     {At(1, "repaired/#", "0"),
+      At(2, ControlOf("RPD_IDC_PRESET_CHOICE_PRINTTYPE", "value"), "30044"),
+      At(2, SettingName("rdmPrnMethod"), "IDS_PRINTTYPE_OVERLAY"),
+      {3, "err", kNoOverlayFile},
+      InJob(5, "@PJL SET PRNMETHOD=8\r\n")}},
+    // Overlay chosen on the sheet and its file dialog cancelled: the print type before it comes
+    // back and the person reads what was missing; with a file chosen the overlay stands.
+    {"item06_an_overlay_whose_file_dialog_is_cancelled_is_not_kept",
+     6,
+     {Sheet("open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE 30043\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE "
+            "30044\ncancel\nstate\nok\n",
+            kSheetOut),
+      PrintWith("$DIR/sheet.dm"),
+      Sheet("open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE 30044\nfile \"form1\"\nok\nstate\nok\n",
+            kSheetOut),
+      PrintWith("$DIR/sheet.dm")},
+     {At(0, "boxes/0/text", "Choose an overlay file."),
+      At(0, ControlOf("RPD_IDC_PRESET_CHOICE_PRINTTYPE", "value"), "30043"),
+      At(0, SettingName("rdmPrnMethod"), "IDS_PRINTTYPE_STORED"), InJob(1, "@PJL SET PRNMETHOD=7\r\n"),
+      At(2, "boxes/#", "0"), At(2, ControlOf("RPD_IDC_PRESET_CHOICE_PRINTTYPE", "value"), "30044"),
+      InJob(3, "@PJL SET PRNMETHOD=8\r\n")}},
     {"item06_an_applications_normal_job_stays_normal_after_an_overlay_chosen_on_the_sheet",
      6,
      {Sheet("open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE 30044\nfile \"form1\"\nok\nok\n", kSheetOut),

@@ -16,6 +16,7 @@
 #include "plugins/user_code.h"
 #include "settings/item_store.h"
 #include "settings/values/command_values.h"
+#include "settings/values/credential_text.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
 #include "status/item_texts.h"
@@ -105,10 +106,14 @@ int SetUserCode(PrinterContext* context, const BYTE* data) {
   CHAR code[kItemTextRoom];
   size_t length = ReadItemField(data, kTextAt, kTextWidth, code);
   if (length == 0) return -1;
-  for (size_t i = 0; i < length && i < kUserCodeDigits; ++i) {
-    if (code[i] < '0' || code[i] > '9') return Refuse(context, KOLTDRV_ERROR_BAD_TEXT);
+  // The code is judged whole by the rule of every other path, and a refusal names the field.
+  CredentialFault fault = length > kUserCodeDigits ? kCredentialTooLong : kCredentialValid;
+  for (size_t i = 0; i < length && fault == kCredentialValid; ++i)
+    if (code[i] < '0' || code[i] > '9') fault = kCredentialBadCharacter;
+  if (fault != kCredentialValid) {
+    TraceCredentialRefusal("api", context, kSetting_rdmUserCode, fault);
+    return fault == kCredentialBadCharacter ? Refuse(context, KOLTDRV_ERROR_BAD_TEXT) : -1;
   }
-  if (length > kUserCodeDigits) return -1;
   CHAR held[kItemTextRoom] = {};
   bool pluginHolds = QueryJobCredentialValue(context->printerHandle, kJobCredentialUserCode,
                                              kJobCredentialText, held, sizeof held) != 0;

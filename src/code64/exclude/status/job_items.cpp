@@ -440,10 +440,16 @@ int GetJobTypeItem(PrinterContext* context, DWORD id, BYTE* out, DWORD version) 
 // ---- User id ---------------------------------------------------------------------------------
 
 int SetUserIdItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  // A field without a terminator would be cut silently, so it is refused instead; every refusal
+  // names the field, as the job-type item's does.
+  CredentialFault fault = CheckCredentialField(
+      context, kSetting_rdmUserID, reinterpret_cast<const char*>(data + kUserId.at), kUserId.width);
+  if (fault != kCredentialValid) {
+    TraceCredentialRefusal("api", context, kSetting_rdmUserID, fault);
+    return -1;
+  }
   JobText id = Read(data, kUserId);
-  // A field without a terminator reads as all nine bytes, one more than the setting keeps: the
-  // id would be cut silently, so it is refused instead.
-  if (id.length > kUserId.width - 1 || !IsAlphanumericText(id.text)) return -1;
+  if (!IsAlphanumericText(id.text)) return -1;
   INT_PTR method = GetItemValue(context, kSetting_rdmPrnMethod);
   if (id.length == 0 && (method == kKindSecurity || method == kKindProof)) return -1;
   SetText(context, kSetting_rdmUserID, id);

@@ -10,6 +10,7 @@
 #include "kolt/koltdrv.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
+#include "settings/values/credential_text.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
 #include "status/item_texts.h"
@@ -162,6 +163,18 @@ Stamp ReadStamp(const BYTE* data, DWORD version) {
   return s;
 }
 
+// The font's name and the file's path are looked up by the printer: one its rule refuses (a
+// quote, a character outside ASCII for the font, no terminator) is refused whole with the field
+// named, as the sheet and the settings refuse it, never sent changed.
+bool NameAcceptable(PrinterContext* context, WORD setting, const BYTE* data, DWORD at, DWORD width) {
+  CredentialFault fault =
+      CheckCredentialField(context, setting, reinterpret_cast<const char*>(data + at), width);
+  if (fault == kCredentialValid) return true;
+  TraceCredentialRefusal("api", context, setting, fault);
+  setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_BAD_TEXT);
+  return false;
+}
+
 // Checks 6 to 13 of a set; a failure with a code of its own sets it. A text stamp that may
 // print on two planes takes no colour of its own: its colour field is zeroed, not checked.
 bool StampAcceptable(PrinterContext* context, const Stamp& s, BYTE* data, int planeKinds) {
@@ -191,11 +204,13 @@ bool StampAcceptable(PrinterContext* context, const Stamp& s, BYTE* data, int pl
   if (k.TextLike()) {
     if (angle > kMaxAngle) return false;
     if (k.kind == kText && s.textLength == 0) return false;
+    if (!NameAcceptable(context, kSetting_wdmWmFontName, data, kFontAt, kFontWidth)) return false;
     if (s.fontLength == 0 || !isFontInstalled(context, s.font)) {
       setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_FONT_MISSING);
       return false;
     }
   }
+  if (k.HasFile() && !NameAcceptable(context, kSetting_wdmWmImage, data, kFileAt, kFileWidth)) return false;
   if (k.HasFile() && (s.fileLength == 0 || !isUsableStampFile(context, static_cast<int>(k.kind), s.file))) {
     setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_BAD_FILE);
     return false;

@@ -2,6 +2,7 @@
 
 #include "kolt/job_stops.h"
 #include "settings/item_store.h"
+#include "settings/values/credential_text.h"
 #include "tables/setting_ids.h"
 
 namespace {
@@ -14,6 +15,17 @@ struct ConfidentialMethod {
 };
 constexpr ConfidentialMethod kConfidentialMethods[] = {
     {1, true}, {2, false}, {8, false}, {9, false}, {10, false}};
+constexpr INT_PTR kOverlayMethod = 7;
+// Credentials the job hands on without a line of its own: a stored print's (3) password, and
+// the user code the job-credential plug-in is given. They are judged here, as a printed one is
+// judged when its line is written.
+constexpr INT_PTR kAnyMethod = -1;
+struct UnprintedCredential {
+  WORD setting;
+  INT_PTR method;
+};
+constexpr UnprintedCredential kUnprintedCredentials[] = {{kSetting_rdmStoredPassword, 3},
+                                                         {kSetting_rdmUserCode, kAnyMethod}};
 constexpr DWORD kFieldChars = 260;
 
 bool IsEmpty(PrinterContext* context, WORD settingId) {
@@ -25,6 +37,9 @@ bool IsEmpty(PrinterContext* context, WORD settingId) {
 DWORD MissingConfidentialField(PrinterContext* context) {
   if (!context) return 0;
   INT_PTR method = GetItemValue(context, kSetting_rdmPrnMethod);
+  // An overlay print names the file it is stored as; the settings API refuses one without it,
+  // and the sheet keeps no overlay whose file dialog was cancelled.
+  if (method == kOverlayMethod) return IsEmpty(context, kSetting_wdmOvlPath) ? kJobStopNoOverlayFile : 0;
   for (const ConfidentialMethod& row : kConfidentialMethods) {
     if (row.method != method) continue;
     if (IsEmpty(context, kSetting_rdmUserID)) return kJobStopNoUserId;
@@ -36,4 +51,21 @@ DWORD MissingConfidentialField(PrinterContext* context) {
     return 0;
   }
   return 0;
+}
+
+bool RefusesUnprintedCredential(PrinterContext* context) {
+  if (!context) return false;
+  INT_PTR method = GetItemValue(context, kSetting_rdmPrnMethod);
+  for (const UnprintedCredential& row : kUnprintedCredentials) {
+    if (row.method != kAnyMethod && row.method != method) continue;
+    OptionItem* item = FindItemById(context, row.setting);
+    const BYTE* field = item ? ItemValueAddress(context, item) : nullptr;
+    if (!field) continue;
+    CredentialFault fault = CheckCredentialField(context, row.setting, reinterpret_cast<const char*>(field),
+                                                 DescriptorSize(item->descriptor));
+    if (fault == kCredentialValid) continue;
+    TraceCredentialRefusal("job", context, row.setting, fault);
+    return true;
+  }
+  return false;
 }

@@ -69,6 +69,10 @@ BOOL WINAPI DrvStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
     SetLastError(missing);
     return FALSE;
   }
+  if (RefusesUnprintedCredential(context)) {
+    SetLastError(ERROR_INVALID_DATA);
+    return FALSE;
+  }
   pdev->apiUse = static_cast<uint32_t>(GetItemValue(context, kSetting_rdmAPIUseFlag));
   pdev->jobDevmodeBlock = static_cast<uint32_t>(EvalCoreCondition(context, kJobDevmodeCondition));
   if (pdev->apiUse || pdev->jobDevmodeBlock) pdev->unscaledOutput = 0;

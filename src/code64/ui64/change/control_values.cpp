@@ -16,6 +16,7 @@
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
 #include "ui64/module_calls/preset_calls.h"
+#include "ui64/module_calls/print_type_fields.h"
 #include "ui64/printer/printer_access.h"
 #include "ui64/session/interface_session.h"
 #include "ui64/session/interface_variants.h"
@@ -64,6 +65,18 @@ void ForgetAnsweredAlert(PrinterContext* context) {
 void RestoreControlValue(void* data) {
   auto* change = static_cast<SheetChange*>(data);
   if (change->stored) SetControlValue(change->context, change->control, change->kept);
+}
+
+// A choice whose follow-up dialog closed without what the choice needs (an overlay print
+// without its file) is not kept with nothing to go on: the value before it comes back, and the
+// person reads what was missing.
+void RefuseChoiceLeftWanting(SheetChange* change) {
+  const auto* item = static_cast<const OptionItem*>(change->control->optionItem);
+  WORD missing = item ? PrintTypeChoiceLacks(change->context, static_cast<WORD>(item->id)) : 0;
+  if (!missing || !change->stored) return;
+  RestoreControlValue(change);
+  ShowWarning(change->context, change->page->window, missing);
+  if (change->page->window) SendMessageW(change->page->window, kMessageRefreshPage, 1, 0);
 }
 
 bool ControlSettingLocked(PrinterContext* context, const ControlRecord* control) {
@@ -140,7 +153,10 @@ int ApplyControlValue(PrinterContext* context, PageRecord* page, ControlRecord* 
   if (!steps.alert) {
     // A change went through: a question answered before may have another answer now.
     if (store) ForgetAnsweredAlert(context);
-    if (steps.stopPage != 0 && !host.rulesHeld) OpenFollowUpDialog(context, page, node, steps.stopPage);
+    if (steps.stopPage != 0 && !host.rulesHeld) {
+      OpenFollowUpDialog(context, page, node, steps.stopPage);
+      RefuseChoiceLeftWanting(&change);
+    }
     FollowPresetNumber(context, page, presetBefore);
     return 0;
   }

@@ -115,3 +115,16 @@ WORD PrintTypeListOfButton(WORD pageId, WORD controlId) {
     if (row.pageId == pageId && row.buttonId == controlId) return row.listId;
   return 0;
 }
+
+namespace {
+constexpr INT_PTR kOverlayMethod = 7;
+constexpr int kPathChars = 260;
+}  // namespace
+
+WORD PrintTypeChoiceLacks(PrinterContext* context, WORD settingId) {
+  if (!context || settingId != kSetting_rdmPrnMethod) return 0;
+  if (GetItemValue(context, kSetting_rdmPrnMethod) != kOverlayMethod) return 0;
+  WCHAR path[kPathChars] = {};
+  bool named = GetItemTextById(context, kSetting_wdmOvlPath, path, kPathChars) && path[0];
+  return named ? 0 : WORD{kMessage_OverlayBuffNull};
+}

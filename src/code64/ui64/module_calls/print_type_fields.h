@@ -17,3 +17,7 @@ bool IsOffTheChosenPrintType(PrinterContext* context, WORD pageId, WORD controlI
 bool IsPrintTypeControl(WORD pageId, WORD controlId);
 // The print-type list a Settings button opens the settings of; 0 for any other control.
 WORD PrintTypeListOfButton(WORD pageId, WORD controlId);
+// The message string saying what a print type just chosen still lacks once its follow-up
+// dialog has closed (an overlay print without its overlay file); 0 when nothing is missing or
+// the setting is not the print type.
+WORD PrintTypeChoiceLacks(PrinterContext* context, WORD settingId);

@@ -19,6 +19,7 @@ constexpr DWORD kCredentialUserCode = 0x1;
 constexpr DWORD kCredentialOwnerName = 0x2;
 constexpr DWORD kCredentialJobPassword = 0x4;
 constexpr DWORD kCredentialUserId = 0x8;
+constexpr DWORD kCredentialStoredPassword = 0x80;
 constexpr DWORD kCredentialUserName = 0x800;
 constexpr DWORD kCredentialNetworkKey = 0x2000;
 // The longest user id, in bytes of ANSI text.

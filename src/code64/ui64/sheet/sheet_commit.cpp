@@ -120,10 +120,12 @@ int WriteDevmodeOut(PrinterContext* context, const DEVMODEW* input, DEVMODEW* ou
   if (mode & DM_COPY) ExportCompactBlock(context);
   // Names, passwords and the user code leave in the DEVMODE handed back only where nothing else
   // takes them to the job. Without the job-credential plug-in a locked print's user ID and its
-  // password travel in the DEVMODE, as they do in an application's: dropped here, the job would
-  // wait at the printer for a password that never comes.
+  // password, and a stored print's password, travel in the DEVMODE, as they do in an
+  // application's: dropped here, the job would wait at the printer for a password that never
+  // comes.
   DWORD secrets = kCredentialAllSecrets;
-  if (!CanOpenJobCredentialSession(context)) secrets &= ~(kCredentialUserId | kCredentialJobPassword);
+  if (!CanOpenJobCredentialSession(context))
+    secrets &= ~(kCredentialUserId | kCredentialJobPassword | kCredentialStoredPassword);
   ClearJobCredentialItems(context, secrets);
   if ((mode & DM_COPY) || noUi) {
     int written = WriteCallerDevmode(context->settingsImage, input, output, context);
