@@ -5,7 +5,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "full_model_host.h"
 #include "json_value.h"
@@ -144,9 +148,9 @@ TEST_F(EditControlsHost, EveryNumericEditKeepsWhatIsTypedOrBringsItWithinRange) 
 class SampleEditControlsHost : public SamplePrinterHost {
  protected:
   SampleEditControlsHost() : SamplePrinterHost("sample-edits") {}
-  HostResult Ui(const std::string& script) {
+  HostResult Ui(const std::string& script, const std::string& options = "") {
     std::string path = dir + "/script.txt";
-    return Run("ui --root " + root + " --printer P --script " + path + " --json", script,
+    return Run("ui --root " + root + " --printer P --script " + path + " --json" + options, script,
                [&] { std::ofstream(path) << script; });
   }
 };
@@ -204,6 +208,170 @@ TEST_F(EditControlsHost, AZoomTypedIsTheZoomPrinted) {
     EXPECT_NE(job.find("@PJL SET FUNCSELECTSCALE=ON"), std::string::npos) << job;
     EXPECT_NE(job.find("@PJL SET SCALETYPE=1"), std::string::npos) << job;
     EXPECT_NE(job.find("@PJL SET PAPERSCALEW = 250 "), std::string::npos) << job;
+  }
+}
+
+// A sign in every numeric edit of both samples: each page of the sheet (the rows come from the
+// sheet's own pages) and each dialog a page opens that holds one, every edit shown there typed
+// "-5" and left. An edit whose range starts at 0 or above refuses the number with a word and keeps
+// the text it had; an edit whose range goes below 0 takes it. No edit is left out: every numeric
+// edit of the page tables is met on the fuller sample or named below with the reason it is not.
+struct EditWindow {
+  const char* steps;  // from the sheet's first page to the window
+  long long window;
+  const char* keep = "ok\nok\n";  // then the window and the sheet
+};
+// A stamp dialog's OK adds a stamp to the person's list, which each run would lengthen.
+#define KOLT_STAMP_KEPT "cancel\nok\n"
+const EditWindow kFullModelDialogs[] = {
+    {"page 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE", 1017},
+    {"page 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034", 1041},
+    // The same sizes in millimetres, one decimal.
+    {"page 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE\nclick RPD_IDC_FREESIZE_BUTTON_UNIT\n"
+     "set RPD_RADIOLIST_6 3611\nok",
+     1017},
+    {"page 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034\nclick RPD_IDC_FREE_BUTTON_UNIT\n"
+     "set RPD_RADIOLIST_6 3611\nok",
+     1041},
+    {"page 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP", 1022, KOLT_STAMP_KEPT},
+    {"page 1003\nclick RPD_IDC_EDIT_BUTTON_IMAGESTAMP", 1023, KOLT_STAMP_KEPT},
+    {"page 1003\nset RPD_IDC_FINISH_CHOICE_MARGIN 1\nclick RPD_IDC_FINISH_BUTTON_MARGIN", 1024},
+    {"page 1006\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER", 1038},
+    {"page 1003\nset RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT 1\nclick "
+     "RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT",
+     4017},
+};
+const EditWindow kSampleModelDialogs[] = {
+    {"page 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP", 1022, KOLT_STAMP_KEPT},
+    {"page 1003\nclick RPD_IDC_EDIT_BUTTON_IMAGESTAMP", 1023, KOLT_STAMP_KEPT},
+};
+#undef KOLT_STAMP_KEPT
+// Edits whose range goes below 0: the Edit page's binding margin and shift, which move the image
+// either way, and the colour balance's six.
+const long long kSignedEdits[] = {2470, 2112, 2263, 2266, 2269, 2272, 2274, 2276};
+// Numeric edits of the page tables the fuller sample does not show: the horizontal zooms (its
+// model has no horizontal scale), the custom size's spare edits (one pair serves every unit), the
+// margin's edge edits (the dialog shows its corner), the colour-matching mode of a dialog that
+// shows it as a list, and the dialogs no page of either sample opens (scale, master print,
+// density).
+const long long kEditsNotMet[] = {2035, 2107, 2392, 2400, 2394, 2398, 2683, 2684, 2690, 2691, 2396,
+                                  2605, 2352, 2355, 2256, 2403, 3308, 2798, 2981, 2909, 2911, 2913};
+
+bool IsSignedEdit(long long id) {
+  for (long long signedId : kSignedEdits)
+    if (id == signedId) return true;
+  return false;
+}
+
+// The visible, enabled numeric edits of the step's window with their text.
+std::vector<std::pair<long long, std::string>> NumericEdits(const JsonValue& step) {
+  std::vector<std::pair<long long, std::string>> edits;
+  for (const JsonValue& c : step["window"]["controls"].items)
+    if (c["kind"].number == 63 && c["visible"].boolean && c["enabled"].boolean)
+      edits.push_back({c["id"].number, c["text"].text});
+  return edits;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Types "-5" into each numeric edit of the window the steps reach, then leaves as keep says (the
+// sheet's OK last); answers the ids met. ui(script, devmode) runs the sheet and writes its DEVMODE.
+template <typename RunUi>
+std::set<long long> ExpectSignRefused(RunUi ui, const std::string& dir, const std::string& steps,
+                                      long long window, const std::string& keep) {
+  std::set<long long> met;
+  const std::string untouched = dir + "/untouched.dm", typedOut = dir + "/typed.dm";
+  HostResult look = ui("open document\n" + steps + "\nstate\n" + keep, untouched);
+  EXPECT_EQ(look.exit, 0) << look.err;
+  if (look.exit != 0) return met;
+  std::vector<std::pair<long long, std::string>> edits;
+  for (const JsonValue& step : look.json["steps"].items) {
+    if (step["step"].text != "state") continue;
+    EXPECT_EQ(step["window"]["page"].number, window);
+    edits = NumericEdits(step);
+  }
+  std::string script = "open document\n" + steps + "\n";
+  for (const auto& edit : edits)
+    script += "answer IDOK\nset " + std::to_string(edit.first) + " \"-5\"\nstate\n";
+  HostResult typed = ui(script + keep, typedOut);
+  EXPECT_EQ(typed.exit, 0) << typed.err;
+  size_t refusals = 0, unsignedEdits = 0, at = 0;
+  for (const JsonValue& box : typed.json["boxes"].items)
+    if (box["text"].text == kNoSign) ++refusals;
+  for (const JsonValue& step : typed.json["steps"].items) {
+    if (step["step"].text != "state" || at >= edits.size()) continue;
+    const auto& [id, before] = edits[at++];
+    met.insert(id);
+    SCOPED_TRACE(id);
+    const JsonValue* edit = Control(step, id);
+    if (!edit) {
+      ADD_FAILURE() << "the edit is gone";
+      continue;
+    }
+    // A signed edit takes the number, brought within its range.
+    if (IsSignedEdit(id)) {
+      EXPECT_EQ((*edit)["text"].text.substr(0, 1), "-");
+      continue;
+    }
+    ++unsignedEdits;
+    EXPECT_EQ((*edit)["text"].text, before) << "a refused sign keeps the text";
+  }
+  EXPECT_EQ(at, edits.size());
+  EXPECT_EQ(refusals, unsignedEdits) << "each refusal says why";
+  // Nothing refused reaches what OK hands back.
+  if (unsignedEdits == edits.size()) EXPECT_EQ(FileText(typedOut), FileText(untouched));
+  return met;
+}
+
+// The sheet's pages as the report lists them.
+std::vector<long long> SheetPages(const HostResult& r) {
+  std::vector<long long> pages;
+  for (const JsonValue& page : r.json["pages"].items) pages.push_back(page.number);
+  return pages;
+}
+
+TEST_F(EditControlsHost, ASignIsRefusedInEveryNumericEditThatHasNone) {
+  auto ui = [this](const std::string& script, const std::string& out) { return Ui(script, " --out " + out); };
+  std::set<long long> met;
+  HostResult sheet = Ui("open document\ncancel\n");
+  ASSERT_EQ(sheet.exit, 0) << sheet.err;
+  for (long long page : SheetPages(sheet)) {
+    SCOPED_TRACE(page);
+    met.merge(ExpectSignRefused(ui, dir, "page " + std::to_string(page), page, "ok\n"));
+  }
+  for (const EditWindow& row : kFullModelDialogs) {
+    SCOPED_TRACE(row.window);
+    met.merge(ExpectSignRefused(ui, dir, row.steps, row.window, row.keep));
+  }
+  for (long long id : kEditsNotMet) met.insert(id);
+  std::ifstream table(SourcePath("data/model/controls.tsv"));
+  std::string line;
+  while (std::getline(table, line)) {
+    std::vector<std::string> cells;
+    for (size_t from = 0, tab;; from = tab + 1) {
+      tab = line.find('\t', from);
+      cells.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+      if (tab == std::string::npos) break;
+    }
+    if (cells.size() > 4 && cells[4] == "63")
+      EXPECT_TRUE(met.count(std::atoll(cells[3].c_str()))) << cells[1] << " was not typed into";
+  }
+}
+
+TEST_F(SampleEditControlsHost, ASignIsRefusedInEveryNumericEditThatHasNone) {
+  auto ui = [this](const std::string& script, const std::string& out) { return Ui(script, " --out " + out); };
+  HostResult sheet = Ui("open document\ncancel\n");
+  ASSERT_EQ(sheet.exit, 0) << sheet.err;
+  for (long long page : SheetPages(sheet)) {
+    SCOPED_TRACE(page);
+    ExpectSignRefused(ui, dir, "page " + std::to_string(page), page, "ok\n");
+  }
+  for (const EditWindow& row : kSampleModelDialogs) {
+    SCOPED_TRACE(row.window);
+    ExpectSignRefused(ui, dir, row.steps, row.window, row.keep);
   }
 }
 

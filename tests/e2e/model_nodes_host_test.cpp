@@ -1,11 +1,15 @@
-// The switches of the document sheet offer only what the printer's model can print: the smaller
+// The controls of the document sheet offer only what the printer's model can print: the smaller
 // sample's model declares no N-up, cover, toner saving, print mode, EMF spooling and the like, so
 // their boxes and radio buttons are not on its pages, while the fuller sample, which declares
-// them, shows the same controls.
+// them, shows the same controls. A list or an edit goes the same way, with its label, where a
+// model leaves its setting out.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "full_model_host.h"
@@ -64,6 +68,157 @@ TEST_F(ModelNodesFullHost, TheModelThatDeclaresThemShowsTheSameSwitches) {
     ASSERT_TRUE(shown.count(id)) << id;
     EXPECT_TRUE(shown[id]) << id;
   }
+}
+
+// The smaller sample without its sort list and its user ID: the Finishing page's "Sort:" list
+// stores a setting that no command of this model prints; the Initial Settings page's "User ID:"
+// is a credential, which reaches the printer through the job-credential path whatever the model
+// declares, so it stays.
+class ModelNodesLessHost : public prepared_folder::MachineHost {
+ protected:
+  ModelNodesLessHost() : MachineHost("modelnodesless") {}
+  void Install() override {
+    std::string model;
+    {
+      std::ifstream in(SourcePath("samples/KOLTFEND.RPD"), std::ios::binary);
+      model.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const char* name : {"RPD_IDC_FINISH_CHOICE_SORT", "RPD_IDC_PRINTTYPE_EDIT_USERID"}) {
+      size_t from = model.find(std::string("*OpenUI *") + name + ":");
+      const std::string close = std::string("*CloseUI: *") + name + "\n";
+      size_t to = model.find(close, from);
+      ASSERT_NE(to, std::string::npos) << name;
+      model.erase(from, to + close.size() - from);
+    }
+    const std::string reset = " RPD_IDC_FINISH_CHOICE_SORT Default";
+    size_t at = model.find(reset);
+    ASSERT_NE(at, std::string::npos);
+    model.erase(at, reset.size());
+    const std::string path = dir + "/LESS.RPD";
+    HostResult r = Run("install --root " + root + " --printer P --model " + path, model,
+                       [&] { std::ofstream(path, std::ios::binary) << model; });
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  HostResult Ui(const std::string& script) {
+    std::string path = dir + "/script.txt";
+    return Run("ui --root " + root + " --printer P --script " + path + " --json", script,
+               [&] { std::ofstream(path) << script; });
+  }
+};
+
+// Each field with the label that names it, and whether both stay without their item.
+struct FieldRow {
+  long long page, field, label;
+  bool staysWithoutItem;
+};
+const FieldRow kFieldsWithoutNode[] = {
+    {1004, 2157, 2169, false},  // RPD_IDC_FINISH_CHOICE_SORT under "Sort:"
+    {1010, 2261, 2259, true},   // RPD_IDC_PRINTTYPE_EDIT_USERID beside "User ID:"
+};
+
+std::map<long long, bool> ShownOf(const HostResult& r, long long page) {
+  std::map<long long, bool> shown;
+  for (const JsonValue& step : r.json["steps"].items)
+    if (step["step"].text == "state" && step["window"]["page"].number == page)
+      for (const JsonValue& control : step["window"]["controls"].items)
+        shown[control["id"].number] = control["visible"].boolean;
+  return shown;
+}
+
+const char kFieldPages[] = "open document\npage 1004\nstate\npage 1010\nstate\ncancel\n";
+
+TEST_F(ModelNodesLessHost, AListForASettingTheModelLacksGoesWithItsLabelACredentialStays) {
+  HostResult r = Ui(kFieldPages);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  for (const FieldRow& row : kFieldsWithoutNode) {
+    SCOPED_TRACE(row.field);
+    std::map<long long, bool> shown = ShownOf(r, row.page);
+    ASSERT_TRUE(shown.count(row.field) && shown.count(row.label));
+    EXPECT_EQ(shown[row.field], row.staysWithoutItem);
+    EXPECT_EQ(shown[row.label], row.staysWithoutItem);
+  }
+}
+
+TEST_F(ModelNodesSampleHost, TheSampleThatDeclaresThemShowsTheSameFieldsAndLabels) {
+  HostResult r = Ui(kFieldPages);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  for (const FieldRow& row : kFieldsWithoutNode) {
+    SCOPED_TRACE(row.field);
+    std::map<long long, bool> shown = ShownOf(r, row.page);
+    EXPECT_TRUE(shown[row.field]);
+    EXPECT_TRUE(shown[row.label]);
+  }
+}
+
+// Every item the smaller model declares that a control of the page tables chooses, types or
+// slides is reached from a page of its own sheets: the document sheet's pages with the dialogs
+// its print-quality page opens, and the device sheet's pages.
+const char kEveryDocumentWindow[] =
+    "open document\npage 1001\nstate\npage 1002\nstate\npage 1003\nstate\npage 1004\nstate\npage 1005\n"
+    "state\npage 1006\nstate\npage 1010\nstate\npage 4023\nstate\npage 1006\n"
+    "click RPD_IDC_PRINTQUALITY_BUTTON_USER\nstate\nclick RPD_IDC_USER_OTHERS_BUTTON_TTFMOD\nstate\n"
+    "cancel\ncancel\ncancel\n";
+const char kEveryDeviceWindow[] =
+    "open device\npage 1011\nstate\npage 1008\nstate\npage 1015\nstate\npage 4019\nstate\ncancel\n";
+// Items a person reaches through another control of the same setting, and items the model offers
+// no one: the notifications its own rule hides, and the job password, which only a held print
+// type uses and this model declares no print type to choose.
+struct ReachedAs {
+  const char* item;
+  const char* control;  // null: not offered on any page
+};
+const ReachedAs kReachedAs[] = {
+    {"RPD_IDC_TTF_CHOICE_TTF", "RPD_RADIOLIST_8"},
+    {"RPD_IDC_UTILITY_CHOICE_NOTIFY_PRINTOUT", nullptr},
+    {"RPD_IDC_UTILITY_CHOICE_NOTIFY_ERROR", nullptr},
+    {"RPD_IDC_PRINTTYPE_EDIT_PASSWORD", nullptr},
+};
+
+std::string SourceText(const std::string& path) {
+  std::ifstream in(SourcePath(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(ModelNodesSampleHost, EveryItemWithAControlIsReachedFromAPageOfItsSheets) {
+  std::set<std::string> shown;
+  for (const char* script : {kEveryDocumentWindow, kEveryDeviceWindow}) {
+    HostResult r = Ui(script);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    for (const JsonValue& step : r.json["steps"].items)
+      for (const JsonValue& control : step["window"]["controls"].items)
+        if (control["visible"].boolean && control["name"].type == JsonValue::kString)
+          shown.insert(control["name"].text);
+  }
+  // The names of the page tables' controls that take a value: not labels, pictures, frames or buttons.
+  std::set<std::string> inputs;
+  std::istringstream table(SourceText("data/model/controls.tsv"));
+  for (std::string line; std::getline(table, line);) {
+    std::istringstream cells(line);
+    std::string page, name, key, id, kind;
+    std::getline(cells, page, '\t');
+    std::getline(cells, name, '\t');
+    std::getline(cells, key, '\t');
+    std::getline(cells, id, '\t');
+    std::getline(cells, kind, '\t');
+    if (kind != "1" && kind != "2" && kind != "4" && kind != "21" && kind != "24") inputs.insert(name);
+  }
+  std::istringstream model(SourceText("samples/KOLTFEND.RPD"));
+  size_t reached = 0;
+  for (std::string line; std::getline(model, line);) {
+    if (line.rfind("*OpenUI *", 0) != 0) continue;
+    std::string item = line.substr(9, line.find(':') - 9);
+    if (!inputs.count(item)) continue;
+    std::string control = item;
+    bool offered = true;
+    for (const ReachedAs& row : kReachedAs)
+      if (item == row.item) {
+        offered = row.control != nullptr;
+        if (offered) control = row.control;
+      }
+    EXPECT_EQ(shown.count(control) != 0, offered) << item;
+    reached += offered ? 1 : 0;
+  }
+  EXPECT_GT(reached, 20u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// kolthost ui check's count of switches that change nothing, over hand-made controls: a check
-// box or radio button a person can click for a private document setting the model lacks.
+// kolthost ui check's count of inputs that change nothing, over hand-made controls: a check box,
+// radio button, list, edit or slider a person can use for a private document setting the model
+// lacks.
 #include "through_dlls/ui_check_nodes.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +26,9 @@ class UiCheckNodesTest : public MachineTest {
     DestroyWindow(window_);
     MachineTest::TearDown();
   }
-  HWND Add(int id, DWORD style, const char16_t* text) {
-    HWND hwnd =
-        CreateWindowExW(0, u"BUTTON", text, WS_CHILD | WS_VISIBLE | style, 5, 5 + 15 * (id % 10), 120, 12,
-                        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+  HWND Add(int id, DWORD style, const char16_t* text, const char16_t* kind = u"BUTTON") {
+    HWND hwnd = CreateWindowExW(0, kind, text, WS_CHILD | WS_VISIBLE | style, 5, 5 + 15 * (id % 10), 120, 12,
+                                window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     controls_.push_back(hwnd);
     return hwnd;
   }
@@ -38,8 +38,7 @@ class UiCheckNodesTest : public MachineTest {
       auto at = settings.find(GetDlgCtrlID(hwnd));
       return at == settings.end() ? WORD{0} : at->second;
     };
-    for (const NodelessSwitch& f : FindNodelessSwitches(controls_, settingOf, model))
-      ids.push_back(f.control);
+    for (const NodelessSwitch& f : FindNodelessInputs(controls_, settingOf, model)) ids.push_back(f.control);
     return ids;
   }
   HWND window_ = nullptr;
@@ -67,6 +66,24 @@ TEST_F(UiCheckNodesTest, ASwitchForAPrivateSettingTheModelLacksIsCounted) {
   EXPECT_TRUE(Found(settings, {{kSetting_rdmPrintMacro, 8}, {kSetting_rdmTonerSave, 2}}).empty());
   // A model that did not compile judges nothing.
   EXPECT_TRUE(Found(settings, {}).empty());
+}
+
+// Every kind of input is counted, not only the switches: a list, an edit, a slider, a tree.
+TEST_F(UiCheckNodesTest, AnyInputForAPrivateSettingTheModelLacksIsCounted) {
+  Add(1, CBS_DROPDOWNLIST, u"", u"COMBOBOX");  // sorting, the model lacks it
+  Add(2, ES_AUTOHSCROLL, u"", u"EDIT");        // the separator cycle, the model lacks it
+  Add(3, 0, u"", u"LISTBOX");                  // the sort type, the model has it
+  Add(4, SBS_HORZ, u"", u"SCROLLBAR");         // the separator cycle's slider
+  Add(5, 0, u"", u"SysTreeView32");            // the sheet's own
+  Add(6, SS_LEFT, u"Sort:", u"STATIC");        // a label stores nothing
+  HWND greyed = Add(7, ES_AUTOHSCROLL, u"", u"EDIT");
+  EnableWindow(greyed, FALSE);
+  const std::map<int, WORD> settings = {
+      {1, kSetting_rdmFuncSelectSort}, {2, kSetting_rdmSeparationSheetCycle},
+      {3, kSetting_rdmSortType},       {4, kSetting_rdmSeparationSheetCycle},
+      {6, kSetting_rdmFuncSelectSort}, {7, kSetting_rdmFuncSelectSort}};
+  const std::map<WORD, long long> model = {{kSetting_rdmSortType, 3}};
+  EXPECT_EQ(Found(settings, model), (std::vector<int>{1, 2, 4}));
 }
 
 // A window whose inputs are all greyed offers nothing to do; one enabled input, or no input at all

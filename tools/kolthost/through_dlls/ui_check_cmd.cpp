@@ -410,14 +410,14 @@ void CheckManyValueSwitches(const Checker& c, WindowReport* r, const PageRecord*
   }
 }
 
-// A check box or radio button whose setting the installed model declares nothing for: a click
-// on it changes nothing that prints.
+// An input (a switch, list, edit or slider) whose setting the installed model declares nothing
+// for: using it changes nothing that prints.
 void CheckNodelessSwitches(const Checker& c, WindowReport* r, const PageRecord* page,
                            const std::vector<HWND>& controls) {
   auto settingOf = [page](HWND hwnd) {
     return ControlSetting(PageControlWithId(page, static_cast<WORD>(GetDlgCtrlID(hwnd))));
   };
-  for (const NodelessSwitch& f : FindNodelessSwitches(controls, settingOf, c.valueCounts))
+  for (const NodelessSwitch& f : FindNodelessInputs(controls, settingOf, c.valueCounts))
     Add(r, kNoNode, f.control, f.text);
 }
 

@@ -6,26 +6,6 @@
 #include "winsub/commctrl.h"
 #include "winsub/wtext.h"
 
-std::vector<NodelessSwitch> FindNodelessSwitches(const std::vector<HWND>& controls,
-                                                 const std::function<WORD(HWND)>& settingOf,
-                                                 const std::map<WORD, long long>& modelSettings) {
-  std::vector<NodelessSwitch> found;
-  if (modelSettings.empty()) return found;
-  for (HWND hwnd : controls) {
-    if (!IsClass(hwnd, u"BUTTON") || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) continue;
-    LONG type = ButtonType(hwnd);
-    bool clickable = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
-                     type == BS_AUTO3STATE || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
-    // A box collapsed to a pixel shows nothing to click: the margin dialog folds its corner so.
-    RECT rc = RectOn(hwnd, GetParent(hwnd));
-    if (!clickable || rc.right - rc.left <= 1 || rc.bottom - rc.top <= 1) continue;
-    WORD setting = settingOf(hwnd);
-    if (setting && IsPrivateDocumentSetting(setting) && !modelSettings.count(setting))
-      found.push_back({GetDlgCtrlID(hwnd), winsub::Utf16ToUtf8(TextOf(hwnd))});
-  }
-  return found;
-}
-
 namespace {
 
 bool IsDialogClass(HWND hwnd) { return IsClass(hwnd, u"#32770"); }
@@ -66,6 +46,20 @@ bool IsTextLabel(HWND hwnd) {
 }
 
 }  // namespace
+
+std::vector<NodelessSwitch> FindNodelessInputs(const std::vector<HWND>& controls,
+                                               const std::function<WORD(HWND)>& settingOf,
+                                               const std::map<WORD, long long>& modelSettings) {
+  std::vector<NodelessSwitch> found;
+  if (modelSettings.empty()) return found;
+  for (HWND hwnd : controls) {
+    if (!IsShownInput(hwnd) || !IsWindowEnabled(hwnd)) continue;
+    WORD setting = settingOf(hwnd);
+    if (setting && IsPrivateDocumentSetting(setting) && !modelSettings.count(setting))
+      found.push_back({GetDlgCtrlID(hwnd), winsub::Utf16ToUtf8(TextOf(hwnd))});
+  }
+  return found;
+}
 
 bool EveryInputGreyed(HWND window) {
   std::vector<HWND> controls;

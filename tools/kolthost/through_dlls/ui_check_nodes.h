@@ -1,7 +1,7 @@
-// What kolthost ui check finds on a window among the controls that change nothing: a check box or
-// radio button a person can click for a setting the printer's model declares nothing for, so
-// that no command of the model takes it into the job; a window whose every input is greyed; an
-// input greyed with no mark beside it saying why.
+// What kolthost ui check finds on a window among the controls that change nothing: an input a
+// person can use (a box, a radio button, a list, an edit, a slider, a tree) for a setting the
+// printer's model declares nothing for, so that no command of the model takes it into the job; a window whose
+// every input is greyed; an input greyed with no mark beside it saying why.
 #pragma once
 #include <functional>
 #include <map>
@@ -15,12 +15,12 @@ struct NodelessSwitch {
   std::string text;
 };
 
-// The visible, enabled check boxes and radio buttons among controls whose setting (settingOf, 0
-// for none) is a private document setting without an item among modelSettings (the model's
-// items by setting id). An empty modelSettings (a model that did not compile) judges nothing.
-std::vector<NodelessSwitch> FindNodelessSwitches(const std::vector<HWND>& controls,
-                                                 const std::function<WORD(HWND)>& settingOf,
-                                                 const std::map<WORD, long long>& modelSettings);
+// The visible, enabled inputs (boxes, radio buttons, edits, lists, sliders, trees) among controls whose
+// setting (settingOf, 0 for none) is a private document setting without an item among modelSettings (the
+// model's items by setting id). An empty modelSettings (a model that did not compile) judges nothing.
+std::vector<NodelessSwitch> FindNodelessInputs(const std::vector<HWND>& controls,
+                                               const std::function<WORD(HWND)>& settingOf,
+                                               const std::map<WORD, long long>& modelSettings);
 
 // Whether the window (a file dialog's template part included) shows at least one input (an edit,
 // a list, a combo box, a slider, a check box or radio button) and every one of them is greyed:

@@ -15,6 +15,7 @@
 #include "settings/rules/rule_eval.h"
 #include "tables/model_tables.h"
 #include "tables/setting_ids.h"
+#include "tables/shared_tables.h"
 #include "ui64/controls/control_state.h"
 #include "ui64/controls/info_mark.h"
 #include "ui64/controls/kind_support.h"
@@ -368,19 +369,6 @@ bool ModelDescribesSetting(PrinterContext* context, uint64_t settingId) {
   return false;
 }
 
-// A check box or radio button for a setting of the document's own DEVMODE part that the model
-// declares nothing for: only the model's commands take such a setting into the job, so a click
-// on it would change nothing that prints. The sheet's own fields (names, the device's options,
-// the locks) are kept elsewhere and stay.
-bool SwitchesUndescribedSetting(PrinterContext* context, const ControlRecord* control) {
-  if (control->kind != kControlCheckBox && control->kind != kControlRadioButton) return false;
-  const auto* item = static_cast<const OptionItem*>(control->optionItem);
-  if (!item || NodeOf(control) || item->id <= kSetting_dmPanningHeight ||
-      StorageClassOf(item) != kStorageClassDocument)
-    return false;
-  return !ModelDescribesSetting(context, item->id);
-}
-
 bool SetsAbsentRoll(PrinterContext* context, const ControlRecord* control) {
   const auto* item = static_cast<const OptionItem*>(control->optionItem);
   if (!item || GetItemValue(context, kSetting_rdmSourceOptionTypeRoll) == 1) return false;
@@ -406,6 +394,27 @@ bool IsField(WORD kind) {
     default:
       return false;
   }
+}
+
+// What a person uses to choose, type or slide a value: labels, pictures, frames and buttons store
+// nothing of their own.
+bool IsInputKind(WORD kind) {
+  return kind == kControlCheckBox || kind == kControlRadioButton || kind == kControlSpin ||
+         kind == kControlUnitSpin || IsField(kind);
+}
+
+// An input for a setting of the document's own DEVMODE part that the model declares nothing
+// for: only the model's commands take such a setting into the job, so using it would change
+// nothing that prints. The sheet's own fields (names, the device's options, the locks) are kept
+// elsewhere and stay, and so do the credentials and the print type's fields, which reach the
+// printer through the job-credential path and not through a command of the model.
+bool ShowsUndescribedSetting(PrinterContext* context, const PageRecord* page, const ControlRecord* control) {
+  if (!IsInputKind(control->kind) || IsPrintTypeControl(page->pageId, control->controlId)) return false;
+  const auto* item = static_cast<const OptionItem*>(control->optionItem);
+  if (!item || NodeOf(control) || item->id <= kSetting_dmPanningHeight ||
+      StorageClassOf(item) != kStorageClassDocument || IsCredentialSetting(static_cast<WORD>(item->id)))
+    return false;
+  return !ModelDescribesSetting(context, item->id);
 }
 
 // A label is a static text without a value of its own.
@@ -686,7 +695,7 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
   bool kept =
       (control->state & kControlHiddenMask) != 0 && !IsPrintTypeControl(page->pageId, control->controlId);
   bool hidden = kept || ShowsUndescribedNumber(page, control) || ChoosesNothing(control) ||
-                SwitchesUndescribedSetting(context, control);
+                ShowsUndescribedSetting(context, page, control);
   if (const DescItem* node = NodeOf(control)) {
     hidden = ControlIsHidden(context, node, control->controlId) != 0;
     // A control of a tab that is not selected stays hidden.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,24 @@ class StampPageTest : public FontPagesTest {
   void TearDown() override {
     current_ = nullptr;
     FontPagesTest::TearDown();
+  }
+  // The smaller sample with the fuller sample's stamp switch and stamp kind: a model that prints
+  // stamps, so that the stamp group stands on its page.
+  void PrepareMachine() override {
+    FontPagesTest::PrepareMachine();
+    std::ifstream in(SourcePath("samples/KOLTFEND.RPD"), std::ios::binary);
+    std::string model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    model +=
+        "\n*OpenUI *RPD_IDC_EDIT_CHOICE_STAMP: Boolean\n*DefaultRPD_IDC_EDIT_CHOICE_STAMP: False\n"
+        "*RPD_IDC_EDIT_CHOICE_STAMP True: \"@PJL SET FUNCSELECTWATERMARK=ON<0D0A>\"\n"
+        "*RPD_IDC_EDIT_CHOICE_STAMP False: \"@PJL SET FUNCSELECTWATERMARK=OFF<0D0A>\"\n"
+        "*CloseUI: *RPD_IDC_EDIT_CHOICE_STAMP\n"
+        "*OpenUI *RPD_IDC_EDIT_CHOICE_STAMP_TYPE: Numeric\n*NumericValue: 1 \"0 0 0 4 0 0 1 1\"\n"
+        "*OptionCommand: { \"@PJL SET WMKIND=\" \"<0D0A>\" }\n*CloseUI: *RPD_IDC_EDIT_CHOICE_STAMP_TYPE\n";
+    ASSERT_TRUE(test_machine::InstallDriver(u"Stamping driver", model));
+    ASSERT_TRUE(test_machine::AddPrinter(u"Stamping", u"Stamping driver"));
+    printer_ = Open(u"Stamping");
+    ASSERT_NE(printer_, nullptr);
   }
   // The list saved in order; kinds 2 and 3 keep their name where image stamps do.
   void MakeStamps(const std::vector<StampRow>& rows) {
