@@ -594,8 +594,8 @@ void ShowTemplateLabelsWithTheirFields(PageRecord* page) {
   }
 }
 
-// A title whose own field's label, in its column on its row or the next, says the same words
-// ("Copies" over "Copies:") tells a person nothing the label does not: the label alone stays.
+// A title standing on a label that says the same words ("Copies" on "Copies:", where a page
+// keeps one field under its title) tells a person nothing the label does not: the label stays.
 void HideTitlesThatRepeatALabel(PageRecord* page) {
   auto* controls = const_cast<ControlRecord*>(page->controls);
   for (int i = 0; i < page->controlCount; ++i) {
@@ -605,12 +605,11 @@ void HideTitlesThatRepeatALabel(PageRecord* page) {
         GetWindowTextW(title, text, kLabelChars) <= 0)
       continue;
     RECT at = TemplatePlaceOf(title);
-    LONG row = at.bottom - at.top;
     for (int k = 0; k < page->controlCount; ++k) {
       HWND label = ControlWindow(page, &controls[k]);
       if (!label || !IsLabel(controls[k]) || !IsShown(label) || !SaysTheTitle(label, text)) continue;
       RECT place = TemplatePlaceOf(label);
-      if (place.left == at.left && place.top >= at.top && place.top <= at.bottom + row) {
+      if (place.left == at.left && place.top == at.top) {
         SetShown(&controls[i], title, false);
         break;
       }
