@@ -518,7 +518,7 @@ TEST_F(DeployedUserCodeJob, TheJobCarriesTheDeployedCode) {
 // The Version dialog shows the code the jobs carry; the versions the printer never reported are
 // left out with their labels rather than shown as "Not set".
 TEST_F(DeployedUserCodeJob, TheVersionDialogShowsTheDeployedCode) {
-  HostResult r = Ui("open document\nclick RPD_IDC_PRESET_BUTTON_VERSION\nstate\ncancel\ncancel\n");
+  HostResult r = Ui("open document\nclick RPD_IDC_PRESET_BUTTON_VERSION\nstate\nok\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   const JsonValue& window = r.json["steps"][2]["window"];
   ASSERT_EQ(window["page"].number, 1025) << r.out.substr(0, 600);

@@ -111,4 +111,29 @@ TEST_F(OptionPageHost, AnOptionToggledOnThePageIsWhatThePrinterDataKeeps) {
   }
 }
 
+// The paper type and the tray lock are a tray's own: for the automatic tray, which keeps neither,
+// they leave the page with their labels instead of standing empty and greyed, and the next tray
+// brings them back.
+TEST_F(OptionPageHost, TheTrayEditorsStandOnlyForATrayThatKeepsThem) {
+  HostResult r =
+      Ui("open device\npage RPD_IDD_DIALOG_OPTION\nstate\nkey RPD_IDC_OPTION_CHOICE_SOURCE VK_DOWN\nstate\n"
+         "cancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  std::vector<const JsonValue*> windows;
+  for (const JsonValue& step : r.json["steps"].items)
+    if (step.Has("window")) windows.push_back(&step["window"]);
+  ASSERT_EQ(windows.size(), 2u);
+  auto visible = [](const JsonValue& window, int id) {
+    for (const JsonValue& control : window["controls"].items)
+      if (control["id"].number == id) return control["visible"].boolean;
+    return false;
+  };
+  const int kPaperTypeLabel = 2291, kPaperType = 2170, kTrayLock = 2297;
+  for (int id : {kPaperTypeLabel, kPaperType, kTrayLock}) {
+    EXPECT_FALSE(visible(*windows[0], id)) << "automatic tray, control " << id;
+    EXPECT_TRUE(visible(*windows[1], id)) << "tray 1, control " << id;
+  }
+  EXPECT_FALSE(OptionHostEntries(*windows[1], kPaperType).empty());
+}
+
 }  // namespace

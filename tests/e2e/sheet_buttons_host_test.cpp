@@ -197,6 +197,40 @@ TEST_F(SheetButtons, ADialogShownAsAPageHidesItsOwnButtonsAndShowsThemAsADialog)
   EXPECT_FALSE((*states[1])["controls"].items.empty());
 }
 
+// An about box closes with its one OK, as a box that only tells something does; a dialog that
+// changes settings keeps OK, Cancel and Help.
+TEST_F(SheetButtons, AnAboutBoxHasOneOkWhereASettingsDialogHasOkCancelAndHelp) {
+  struct Case {
+    const char* sheet;
+    int page;
+    int button;
+    int opens;
+    const char* close;
+    std::vector<int> closers;  // the visible buttons of 1 OK, 2 Cancel and 9 Help
+  };
+  const Case cases[] = {
+      {"document", 1002, 2070, 1025, "ok", {1}},
+      {"document", 1010, 2251, 4027, "ok", {1}},
+      {"device", 1011, 2296, 4027, "ok", {1}},
+      {"document", 1010, 2232, 1017, "cancel", {1, 2, 9}},
+  };
+  ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.page) + " " + std::to_string(c.button));
+    HostResult r = Ui(std::string("open ") + c.sheet + "\npage " + std::to_string(c.page) + "\nclick " +
+                      std::to_string(c.button) + "\nstate\n" + c.close + "\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const JsonValue& window = r.json["steps"][3]["window"];
+    EXPECT_EQ(window["page"].number, c.opens);
+    std::vector<int> shown;
+    for (int id : {1, 2, 9}) {
+      const JsonValue* button = Control(window, id);
+      if (button && (*button)["visible"].boolean) shown.push_back(id);
+    }
+    EXPECT_EQ(shown, c.closers);
+  }
+}
+
 // The features the model does not offer have no button to press, nor a box to tick: the
 // utility dialog's notifications, which no setting keeps, go with their heading.
 TEST_F(SheetButtons, TheButtonsOfFeaturesTheModelLacksAreHidden) {

@@ -134,8 +134,10 @@ TEST_F(FullerModelLabels, ALabelShowsExactlyWhenItsFieldDoes) {
       {"RPD_IDC_OPTION_STATIC_OPTIONRAM", nullptr, false},
       {"RPD_IDC_OPTION_GROUP_ORIENTATION", "RPD_RADIOLIST_5", false},
   };
-  ExpectLabelsFollowFields(Ui("open device\npage RPD_IDD_DIALOG_OPTION\nstate\ncancel\n"), options,
-                           std::size(options));
+  // Tray 1 chosen: the automatic tray keeps no paper type of its own (option_page_host_test).
+  ExpectLabelsFollowFields(Ui("open device\npage RPD_IDD_DIALOG_OPTION\nkey RPD_IDC_OPTION_CHOICE_SOURCE "
+                              "VK_DOWN\nstate\ncancel\n"),
+                           options, std::size(options));
   // The options group paints the trays it knows with their paper or state; a tray static it does
   // not paint would show a bare name.
   const LabelRow init[] = {

@@ -32,21 +32,15 @@ const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheck
                                       // how the controls are drawn
                                       "noArrow", "noTick", "zeroNumber", "noGlyph", "hiddenFile"};
 
-// Findings still shown, each named by its window and control: the Margin dialog's corner list and
-// its two creep edits stand visible under the page picture while the margin is at an edge (the
-// band they stood in was closed), so no arrow of the list and no unit beside the edits shows.
-// Adding a colour profile opens a dialog whose name and file edits rest (no setting keeps them)
-// while its Browse button chooses the file that OK adds. Any
-// other finding of a mended category still fails.
+// Findings still shown, each named by its window and control: adding a colour profile opens a
+// dialog whose name and file edits rest (no setting keeps them) while its Browse button chooses
+// the file that OK adds. Any other finding of a mended category still fails.
 struct KnownFinding {
   long long window;
   const char* category;
   long long control;
 };
-const KnownFinding kKnownFindings[] = {{1024, "noArrow", 2566},
-                                       {1024, "zeroNumber", 2595},
-                                       {1024, "zeroNumber", 2599},
-                                       {4010, "greyedDialog", 3118}};
+const KnownFinding kKnownFindings[] = {{4010, "greyedDialog", 3118}};
 
 long long KnownLeft(const JsonValue& window, const std::string& category) {
   long long known = 0;

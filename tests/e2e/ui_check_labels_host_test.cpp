@@ -39,7 +39,8 @@ class UiCheckLabelsFullHost : public FullModelHost {
 
 // The cover, back cover, chapter and slip-sheet dialogs name the tray whose paper they show;
 // the print mode's title, the custom quality's paper lines, the bypass tray, the memory row,
-// the option list, the service functions, the limitation summary and the emulation list.
+// the option list, the service functions, the limitation summary, the emulation list and the
+// other quality settings' two resolutions.
 TEST_F(UiCheckLabelsFullHost, EachLabelStandsWithItsControlAndEachListHasItsEntry) {
   HostResult r = Run("ui check --root " + root + " --printer Full --json");
   ASSERT_EQ(r.exit, 0) << r.err;
@@ -50,6 +51,7 @@ TEST_F(UiCheckLabelsFullHost, EachLabelStandsWithItsControlAndEachListHasItsEntr
                               {"document", 1006},
                               {"document", 1005},
                               {"document", 1021},
+                              {"document", 1029},
                               {"document", 1010},
                               {"document", 1065},
                               {"device", 1065},
@@ -62,11 +64,13 @@ class UiCheckLabelsSampleHost : public SamplePrinterHost {
   UiCheckLabelsSampleHost() : SamplePrinterHost("uichecklabelssample") {}
 };
 
-// The smaller sample's binding list opens on its edge; its print mode and bypass tray as above.
+// The smaller sample's binding list opens on its edge; its print mode, bypass tray and
+// resolution (without the output resolution's list, whose label goes with it) as above.
 TEST_F(UiCheckLabelsSampleHost, EachLabelStandsWithItsControlAndEachListHasItsEntry) {
   HostResult r = Run("ui check --root " + root + " --printer P --json");
   ASSERT_EQ(r.exit, 0) << r.err;
-  ExpectLabelledAndChosen(r, {{"document", 1003}, {"document", 1006}, {"document", 1010}});
+  ExpectLabelledAndChosen(r,
+                          {{"document", 1003}, {"document", 1006}, {"document", 1010}, {"document", 1029}});
 }
 
 }  // namespace

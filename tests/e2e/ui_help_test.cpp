@@ -39,8 +39,8 @@ TEST_F(UiHelpHost, HelpStepsShowTheTopicsOfTheirHelpIds) {
       {"choose 20004\ncontext RPD_IDC_PRESET_EDIT_COPIES\nwait 10\n", {kPresetTopic + "#copies"}},
       // The menu dismissed: nothing.
       {"choose 0\ncontext RPD_IDC_PRESET_EDIT_COPIES\n", {}},
-      // A group frame has its group's topic: the menu's command helps it (copies, 10112).
-      {"choose 20004\ncontext RPD_IDC_PRESET_GROUP_COPIES\nwait 10\n", {kPresetTopic + "#copies"}},
+      // A group frame has its group's topic: the menu's command helps it (orientation, 10109).
+      {"choose 20004\ncontext RPD_IDC_PRESET_GROUP_ORIENTATION\nwait 10\n", {kPresetTopic + "#orientation"}},
       // A right click on the page's background helps the control under the point.
       {"choose 20004\ncontext RPD_IDC_PRESET_EDIT_COPIES 2 2\nwait 10\n", {kPresetTopic + "#copies"}},
       // The sheet's Help button: the page's own topic.

@@ -75,7 +75,7 @@ struct DialogPicture {
 };
 const DialogPicture kDialogPictures[] = {
     {"document_1012", "open document\npage 1010\nclick 2222", "cancel\ncancel"},
-    {"device_4027", "open device\npage 1011\nclick 2296", "cancel\ncancel"},
+    {"device_4027", "open device\npage 1011\nclick 2296", "ok\ncancel"},
     {"device_4031", "open device\npage 4019\nclick 2877", "cancel\ncancel"},
     {"device_1009", "open device\npage 4019\nclick 2873", "cancel\ncancel"},
     {"document_4004", "open document\npage 1006\nclick 2136\npage 1029\nclick 2496",

@@ -741,7 +741,7 @@ static constinit const ControlRecord kControls1029[] = {
     {1082, 2495, 48, 0, 11811, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TTF
     {1083, 2496, 21, 0, 11812, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_BUTTON_TTFMOD
     {1084, 2497, 43, 0, 11813, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[151], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION_MODE
-    {1085, 2498, 48, 0, 11813, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[37], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 10425},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION
+    {1085, 2498, 48, 0, 11614, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[37], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 10425},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION
 };
 static constinit const ControlRecord kControls1022[] = {
     {588, 2039, 2, 0, 22401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW5

@@ -11,6 +11,8 @@ namespace {
 // Where the template put a window, kept on the window the first time the page is packed.
 constexpr WCHAR kTemplateTopProp[] = u"KoltTemplateTop";
 constexpr WCHAR kTemplateHeightProp[] = u"KoltTemplateHeight";
+// Marks a window its page holds hidden.
+constexpr WCHAR kHeldHiddenProp[] = u"KoltHeldHidden";
 // A dialog's client height as its template made it.
 constexpr WCHAR kTemplateClientProp[] = u"KoltTemplateClient";
 // The layout's spacing between rows and the height of a group frame's title, in dialog units.
@@ -284,4 +286,21 @@ RECT TemplatePlaceOf(HWND window) {
   box.top += static_cast<LONG>(top - 1) - at.y;
   box.bottom = box.top + static_cast<LONG>(height - 1);
   return box;
+}
+
+void HoldHidden(HWND window, bool held) {
+  if (!window) return;
+  if (held)
+    SetPropW(window, kHeldHiddenProp, reinterpret_cast<HANDLE>(1));
+  else
+    RemovePropW(window, kHeldHiddenProp);
+}
+
+bool IsHeldHidden(HWND window) { return window && GetPropW(window, kHeldHiddenProp) != nullptr; }
+
+void LayAway(HWND window, LONG left, LONG top) {
+  if (!window) return;
+  HoldHidden(window, true);
+  ShowWindow(window, SW_HIDE);
+  MoveWindow(window, left, top, 1, 1, TRUE);
 }

@@ -16,3 +16,9 @@ void CloseHiddenBands(const PageRecord* page);
 // The window's rectangle on the screen where the template puts it, before any band above it
 // closed: the refresh finds each label beside the field the template gives it.
 RECT TemplatePlaceOf(HWND window);
+// A window its page holds hidden whatever the model says of its setting (a field the chosen
+// row has no value for); a refresh keeps it hidden until the page lets it go.
+void HoldHidden(HWND window, bool held);
+bool IsHeldHidden(HWND window);
+// A window a dialog lays away for good (a group the build leaves out): held hidden at a point.
+void LayAway(HWND window, LONG left, LONG top);

@@ -41,6 +41,8 @@ constexpr int kClassNameChars = 16;
 // The frame around a drop-down list's field, over the field's item height.
 constexpr LONG kComboFrame = 6;
 constexpr int kLabelChars = 128;
+// The static id of a template's label that no control record names.
+constexpr WORD kTemplateLabelId = 0xFFFF;
 constexpr WORD kCancelButton = IDCANCEL;
 // The buttons a dialog template closes itself with, and the page flags of the sheets that show
 // a page (document, device, preset-edit and nested sheets).
@@ -582,6 +584,48 @@ bool IsTemplateButtonId(WORD controlId) {
   return false;
 }
 
+// Whether a window's text is the title's, but for a colon after it ("Copies:" under "Copies").
+bool SaysTheTitle(HWND window, const WCHAR* title) {
+  WCHAR text[kLabelChars] = {};
+  int length = GetWindowTextW(window, text, kLabelChars);
+  if (length > 0 && text[length - 1] == u':') text[--length] = 0;
+  return length > 0 && lstrcmpiW(text, title) == 0;
+}
+
+// A template's own label (for a field the page table gives none) shows exactly when the field
+// to its right on its line does, as the table's labels do.
+void ShowTemplateLabelsWithTheirFields(PageRecord* page) {
+  for (HWND c = GetWindow(page->window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (LOWORD(GetDlgCtrlID(c)) != kTemplateLabelId) continue;
+    const ControlRecord* field = ControlRightOf(page, c, TemplatePlaceOf(c));
+    HWND window = field && IsField(field->kind) ? ControlWindow(page, field) : nullptr;
+    if (window && IsShown(c) != IsShown(window)) ShowWindow(c, IsShown(window) ? SW_SHOW : SW_HIDE);
+  }
+}
+
+// A title standing on a label that says the same words ("Copies" on "Copies:", where a page
+// keeps one field under its title) tells a person nothing the label does not: the label stays.
+void HideTitlesThatRepeatALabel(PageRecord* page) {
+  auto* controls = const_cast<ControlRecord*>(page->controls);
+  for (int i = 0; i < page->controlCount; ++i) {
+    HWND title = ControlWindow(page, &controls[i]);
+    WCHAR text[kLabelChars] = {};
+    if (controls[i].kind != kControlGroupFrame || !title || !IsShown(title) ||
+        GetWindowTextW(title, text, kLabelChars) <= 0)
+      continue;
+    RECT at = TemplatePlaceOf(title);
+    for (int k = 0; k < page->controlCount; ++k) {
+      HWND label = ControlWindow(page, &controls[k]);
+      if (!label || !IsLabel(controls[k]) || !IsShown(label) || !SaysTheTitle(label, text)) continue;
+      RECT place = TemplatePlaceOf(label);
+      if (place.left == at.left && place.top == at.top) {
+        SetShown(&controls[i], title, false);
+        break;
+      }
+    }
+  }
+}
+
 // A group frame without radio buttons titles the controls after it up to the next frame. With
 // none of its check boxes and fields shown it offers nothing: its title, texts and pictures go,
 // and the buttons among them (a Unit button with no value to set the unit of); the buttons
@@ -648,9 +692,6 @@ bool IsEmptyPictureList(const ControlRecord* control, HWND window) {
   return control->kind == kControlOwnerDrawnList && SendMessageW(window, LB_GETCOUNT, 0, 0) == 0;
 }
 
-// The static id of a template's label that no control record names.
-constexpr WORD kTemplateLabelId = 0xFFFF;
-
 // The preset list with no preset installed: an empty box a person could not account for.
 bool IsEmptyIconList(const ControlRecord* control, HWND window) {
   return control->kind == kControlIconList && SendMessageW(window, LB_GETCOUNT, 0, 0) == 0;
@@ -705,6 +746,7 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
   // A print-type dialog's field the chosen type does not ask for, with its label, is not on it.
   if (!hidden) hidden = IsOffTheChosenPrintType(context, page->pageId, control->controlId);
   if (!hidden) hidden = SettingsListAbsent(page, control);
+  if (!hidden) hidden = IsHeldHidden(window);
   if (TestFeatureBit(kFeatureBitControlEvents) && IsBuildFeatureOn(context, kBuildFeatureControlEvents, 0)) {
     PageControlEventParams params{page, control};
     BroadcastModuleEvent(context, kModuleEventControlRefresh, &params);
@@ -892,6 +934,8 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
     ShowGroupsWithTheirButtons(page);
     ShowGroupsWithTheirFields(page);
     ShowLabelsWithTheirFields(context, page);
+    ShowTemplateLabelsWithTheirFields(page);
+    HideTitlesThatRepeatALabel(page);
     CloseHiddenBands(page);
     GreyDefaultsWithNothingToRestore(page);
   }

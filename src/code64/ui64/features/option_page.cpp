@@ -14,6 +14,7 @@
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/control_state.h"
 #include "ui64/controls/kind_support.h"
+#include "ui64/controls/page_bands.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/pictures/picture_engine.h"
 #include "ui64/session/page_lookups.h"
@@ -47,6 +48,9 @@ enum : int { kUnchecked = 7001, kUncheckedGrey = 7002, kChecked = 7003, kChecked
 // The feed radio buttons' labels, which the machine's own feed decides between.
 constexpr UINT kStringFeedShortEdge = 13724;
 constexpr UINT kStringFeedLongEdge = 13725;
+// The words of an option that is on or off.
+constexpr UINT kStringOn = 370;
+constexpr UINT kStringOff = 371;
 // The four column titles of the tray list: name, paper, orientation, media.
 constexpr UINT kFirstColumnTitle = 6001;
 constexpr int kTrayColumns = 4;
@@ -207,6 +211,22 @@ void DrawClippedText(HDC dc, const RECT& rect, int x, int textHeight, const WCHA
   ExtTextOutW(dc, x, y, ETO_CLIPPED | ETO_OPAQUE, &rect, text, static_cast<UINT>(lstrlenW(text)), nullptr);
 }
 
+// The closed list's field names the chosen option and says in words whether it is on ("Fan
+// folder: Off"): a check box in the field of a closed list reads as a switch of the list itself.
+// The drop-down keeps a box on every entry, which a click there turns. False, and the text as it
+// was, where the resource module has no such words.
+bool AppendOnOrOff(PrinterContext* context, bool on, WCHAR* text) {
+  WCHAR word[kTextChars] = {};
+  LoadResourceString(context, on ? kStringOn : kStringOff, word, kTextChars, 0);
+  int length = lstrlenW(text);
+  int wordLength = lstrlenW(word);
+  if (wordLength == 0 || length + 2 + wordLength >= kTextChars) return false;
+  text[length] = u':';
+  text[length + 1] = u' ';
+  lstrcpynW(text + length + 2, word, kTextChars - length - 2);
+  return true;
+}
+
 void DrawOptionEntry(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
                      const DRAWITEMSTRUCT* draw) {
   auto entry = static_cast<INT_PTR>(draw->itemData);
@@ -227,9 +247,13 @@ void DrawOptionEntry(PrinterContext* context, const PageRecord* page, const Cont
   LoadResourceString(context, static_cast<UINT>(entry), text, kTextChars, 1);
   int height = TextHeight(dc, text);
   SetTextColor(dc, GetSysColor(grey ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
-  DrawClippedText(dc, draw->rcItem, draw->rcItem.left + 2 * height, height, text);
-  if (grey) picture = picture == kChecked ? kCheckedGrey : kUncheckedGrey;
-  DrawPicture(context, page, control, dc, &draw->rcItem, picture);
+  if ((draw->itemState & ODS_COMBOBOXEDIT) && AppendOnOrOff(context, picture == kChecked, text)) {
+    DrawClippedText(dc, draw->rcItem, draw->rcItem.left + 2, height, text);
+  } else {
+    DrawClippedText(dc, draw->rcItem, draw->rcItem.left + 2 * height, height, text);
+    if (grey) picture = picture == kChecked ? kCheckedGrey : kUncheckedGrey;
+    DrawPicture(context, page, control, dc, &draw->rcItem, picture);
+  }
   SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
   SetBkColor(dc, oldBackground);
 }
@@ -251,8 +275,8 @@ WPARAM FirstInstalledEntry(PrinterContext* context, HWND list) {
 // The model binds the option list to no setting of its own (every option is a device setting
 // the toggles write), so the list kind, which fills only bound lists, leaves it empty. The page
 // lists the options of the list's description instead, each entry's data its display id. The
-// entry a person had chosen stays chosen (the first when none was), so the field always shows an
-// option with its box, never an empty field.
+// entry a person had chosen stays chosen (the first installed when none was), so the field always
+// names an option and whether it is on, never an empty field.
 void FillUnboundOptionList(PrinterContext* context, const ControlRecord* control) {
   HWND list = control->window;
   const auto* node = static_cast<const DescItem*>(control->constraintNode);
@@ -375,8 +399,20 @@ void BindTrayEditor(PrinterContext* context, const PageRecord* page, WORD contro
   item->flags = (item->flags & ~uint64_t{3}) | 1;
 }
 
+// A tray that keeps no paper, media or lock of its own (the automatic tray) has nothing for its
+// editors to show: they leave the page, with their labels, rather than stand empty and greyed.
+void HoldEditorsOfTray(PrinterContext* context, const PageRecord* page, int bit) {
+  if (!page->window) return;
+  HoldHidden(GetDlgItem(page->window, kPaperChoice),
+             !TraySettingIsKept(context, EditorFamily(kPaperChoice), bit));
+  HoldHidden(GetDlgItem(page->window, kMediaChoice),
+             !TraySettingIsKept(context, EditorFamily(kMediaChoice), bit));
+  HoldHidden(GetDlgItem(page->window, kTrayLockBox), !TrayLockIsKept(context, bit));
+}
+
 void LoadTrayEditors(PrinterContext* context, const PageRecord* page) {
   int bit = SelectedTrayBit(context, page);
+  HoldEditorsOfTray(context, page, bit);
   BindTrayEditor(context, page, kPaperChoice, bit);
   BindTrayEditor(context, page, kMediaChoice, bit);
   ShowTrayOrientation(context, page, bit);

@@ -9,6 +9,7 @@
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
 #include "ui64/controls/control_kinds.h"
+#include "ui64/controls/page_bands.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/module_calls/font_choices.h"
 #include "ui64/module_calls/stamp_list_files.h"
@@ -436,9 +437,10 @@ void CollapseMarginLayout(HWND dialog) {
   HWND ok = GetDlgItem(dialog, IDOK);
   if (!dialog || !anchor || !ok) return;
   RECT anchorClient = ClientRectOf(dialog, anchor);
+  // Laid away hidden, not only shrunk: a list or edit shrunk to a point still stands on the
+  // dialog, under the controls around the anchor, with its arrow or value cut away.
   for (WORD id : kCollapsedMarginControls)
-    if (HWND child = GetDlgItem(dialog, id))
-      MoveWindow(child, anchorClient.left, anchorClient.top, 1, 1, TRUE);
+    LayAway(GetDlgItem(dialog, id), anchorClient.left, anchorClient.top);
   RECT anchorScreen{};
   RECT okScreen{};
   GetWindowRect(anchor, &anchorScreen);

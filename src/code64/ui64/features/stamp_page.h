@@ -25,5 +25,5 @@ int CopyProtectFontHook(PrinterContext* context, const PageRecord* page, Control
 // Both corners of rect from screen to the window's client coordinates; FALSE when either fails.
 BOOL ScreenRectToClient(HWND window, RECT* rect);
 // The margin dialog without its edge-corner, creep and crop group (build feature bit 6 clear):
-// the group shrunk to points at the anchor static, the buttons moved up, the dialog made shorter.
+// the group laid away hidden at the anchor static, the buttons moved up, the dialog made shorter.
 void CollapseMarginLayout(HWND dialog);

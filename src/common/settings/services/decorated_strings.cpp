@@ -141,7 +141,9 @@ void DecoratePaperSize(PrinterContext* context, UINT stringId, WCHAR* buffer, in
                           &length, &tray, &orientation))
       return;
     name[63] = 0;
-    AnsiToWide(buffer, name, capacity);
+    // A slot nobody named keeps the string's own name ("Custom size 1"): a bare size in the
+    // list reads as a value without its choice.
+    if (name[0]) AnsiToWide(buffer, name, capacity);
     // A tray and orientation without limits leave the stored size as it is.
     LONG maximum = 0;
     LONG minimum = 0;
@@ -262,7 +264,11 @@ void AppendPaperDimensions(WCHAR* buffer, int capacity, LONG width, LONG length,
   FormatDecimalText(widthText, scale, width, 0);
   FormatDecimalText(lengthText, scale, length, 0);
   constexpr int kPieceChars = 2 * 32 + kUnitNameChars + 8;
-  WCHAR piece[kPieceChars] = u"(";
+  // A space parts the name from its size and the number from its unit, so that the entry reads
+  // "A4 (210.0 x 297.0 mm)" and not as one word.
+  int named = buffer[0] != 0 && buffer[lstrlenW(buffer) - 1] != u' ';
+  WCHAR piece[kPieceChars] = {};
+  AppendCut(piece, kPieceChars, named ? u" (" : u"(");
   AppendCut(piece, kPieceChars, widthText);
   AppendCut(piece, kPieceChars, u" x ");
   AppendCut(piece, kPieceChars, lengthText);
@@ -271,6 +277,7 @@ void AppendPaperDimensions(WCHAR* buffer, int capacity, LONG width, LONG length,
   if (commaDecimal) CommaDecimal(piece);
   WCHAR unit[kUnitNameChars + 1] = {};
   if (unitName) lstrcpynW(unit, unitName, kUnitNameChars + 1);
+  if (unit[0]) AppendCut(piece, kPieceChars, u" ");
   AppendCut(piece, kPieceChars, unit);
   AppendCut(piece, kPieceChars, u")");
   AppendCut(buffer, capacity, piece);

@@ -268,12 +268,12 @@ TEST_F(PaperSizeTextTest, ACustomSizeSlotShowsItsNameAndItsSizeWithinTheLimits) 
   slot.length = 5000;  // below its length minimum, 9920
   slot.tray = 287;
   slot.orientation = 1;
-  EXPECT_EQ(Load(109), u"Mine(914.4 x 210.0mm)");
+  EXPECT_EQ(Load(109), u"Mine (914.4 x 210.0 mm)");
   ShowInches(true);
-  EXPECT_EQ(Load(109), u"Mine(36.00 x 8.27inch)");
+  EXPECT_EQ(Load(109), u"Mine (36.00 x 8.27 inch)");
   // A tray without limits shows the size as stored.
   slot.tray = 999;
-  EXPECT_EQ(Load(109), u"Mine(41.67 x 4.17inch)");
+  EXPECT_EQ(Load(109), u"Mine (41.67 x 4.17 inch)");
 }
 
 TEST_F(PaperSizeTextTest, TheLengthRangeOfTheInputDialogIsTheTraysRange) {

@@ -130,7 +130,7 @@ TEST_F(CustomSizesTest, TheCacheIsFilledOnceAndTheSettingsStayButTheSlots) {
   EXPECT_EQ(Cached(4).orientation, 1);
   // Slots 0-9 show the decorated string of the slot: its name and size, in ANSI.
   std::string caption(reinterpret_cast<const char*>(Cached(0).caption));
-  EXPECT_EQ(caption, "Card(101.6 x 152.4mm)");
+  EXPECT_EQ(caption, "Card (101.6 x 152.4 mm)");
   EXPECT_EQ(std::memcmp(Cached(0).caption, Cached(0).captionCopy, kFreeSizeTextBytes), 0);
 
   // The image is as before but for the slots' own settings, which hold the cache.

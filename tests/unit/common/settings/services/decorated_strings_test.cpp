@@ -107,7 +107,7 @@ TEST_F(ResourceStringsTest, AContextWithoutAResourceDllNameLoadsNothing) {
   // Decorating needs no module: a caption given by the caller still gains its values.
   WCHAR text[64] = u"Paper size";
   DecorateString(nullptr, 752, text, 64);
-  EXPECT_EQ(std::u16string(text), u"Paper size(0.0 x 0.0)");
+  EXPECT_EQ(std::u16string(text), u"Paper size (0.0 x 0.0)");
   std::u16string(u"%s..%s").copy(text, 7);
   text[6] = 0;
   DecorateString(context_.get(), 13274, text, 64);
@@ -148,11 +148,11 @@ TEST_F(ResourceStringsTest, LoadedTextsAreEmptiedFirstAndBoundedByTheCapacity) {
 // millimetres, the language writes a point, and the custom sizes are 0 by 0.
 TEST_F(ResourceStringsTest, PaperAndPrintSizeCaptionsGainTheirDimensions) {
   UseModule();
-  EXPECT_EQ(Load(752, 1), u"Paper size(0.0 x 0.0mm)");
-  EXPECT_EQ(Load(13383, 1), u"Custom print area(0.0 x 0.0mm)");
+  EXPECT_EQ(Load(752, 1), u"Paper size (0.0 x 0.0 mm)");
+  EXPECT_EQ(Load(13383, 1), u"Custom print area (0.0 x 0.0 mm)");
   EXPECT_EQ(Load(752, 0), u"Paper size");
   // The dimensions are cut to what the buffer holds.
-  EXPECT_EQ(Load(752, 1, 14), u"Paper size(0.");
+  EXPECT_EQ(Load(752, 1, 14), u"Paper size (0");
 }
 
 TEST_F(ResourceStringsTest, UnitNameStringsBecomeTheDisplayUnitsName) {
@@ -180,9 +180,12 @@ TEST_F(ResourceStringsTest, CustomSizeSlotsShowTheirCachedNameAndSize) {
   std::memcpy(slot.name, "Mine", 5);
   slot.width = 9921;
   slot.length = 14031;
-  EXPECT_EQ(Load(109, 1), u"Mine(210.0 x 297.0mm)");
+  EXPECT_EQ(Load(109, 1), u"Mine (210.0 x 297.0 mm)");
   EXPECT_EQ(Load(109, 0), u"Custom 1");
-  EXPECT_EQ(Load(110, 1), u"(0.0 x 0.0mm)");  // an empty slot
+  EXPECT_EQ(Load(110, 1), u"(0.0 x 0.0 mm)");  // a slot the module names nothing
+  // A slot nobody named keeps the module's name for it before its size.
+  slot.name[0] = 0;
+  EXPECT_EQ(Load(109, 1), u"Custom 1 (210.0 x 297.0 mm)");
 }
 
 TEST_F(ResourceStringsTest, DirectivesInAResourceFormatStayText) {
@@ -221,12 +224,12 @@ TEST(PaperDimensions, MetricAndInchForms) {
     int comma;
     const char16_t* text;
   } cases[] = {
-      {u"A4 ", 2100, 2970, 1, u"mm", 0, u"A4 (210.0 x 297.0mm)"},
-      {u"", 850, 1100, 0, u"inch", 0, u"(8.50 x 11.00inch)"},
-      {u"1.5 ", 2105, 5, 1, u"mm", 1, u"1.5 (210,5 x 0,5mm)"},
-      {u"", 850, 1100, 0, u"in.", 1, u"(8,50 x 11,00in.)"},  // the unit keeps its full stop
+      {u"A4 ", 2100, 2970, 1, u"mm", 0, u"A4 (210.0 x 297.0 mm)"},
+      {u"", 850, 1100, 0, u"inch", 0, u"(8.50 x 11.00 inch)"},
+      {u"1.5 ", 2105, 5, 1, u"mm", 1, u"1.5 (210,5 x 0,5 mm)"},
+      {u"", 850, 1100, 0, u"in.", 1, u"(8,50 x 11,00 in.)"},  // the unit keeps its full stop
       {u"", 1, 2, 1, u"0123456789abcdefXYZ", 0,
-       u"(0.1 x 0.2"
+       u"(0.1 x 0.2 "
        u"0123456789abcdef)"},
       {u"", 1, 2, 1, nullptr, 0, u"(0.1 x 0.2)"},
   };
@@ -239,7 +242,7 @@ TEST(PaperDimensions, MetricAndInchForms) {
   }
   WCHAR small[6] = u"ab";
   AppendPaperDimensions(small, 6, 2100, 2970, 1, u"mm", 0);
-  EXPECT_EQ(std::u16string(small), u"ab(21");
+  EXPECT_EQ(std::u16string(small), u"ab (2");
 }
 
 TEST(FillTwoTextFormat, OnlyTheFirstTwoTextsAreFilledIn) {
