@@ -6,6 +6,7 @@
 // names a page of the sheet shows that tab and leaves the sheet usable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -154,12 +155,15 @@ TEST_F(ButtonActionsFull, TheUtilityPreviewBoxIsKeptInTheDevmode) {
 }
 
 // Controls that no setting of the model keeps rest, their mark saying why: the Utility page's
-// image overlay, the colour-matching dialog's profile details, and the name and file edits of the
-// dialog that adds a colour profile (no setting holds a profile's name and file).
+// image overlay, the colour-matching dialog's profile details, the name and file edits of the
+// dialog that adds a colour profile (no setting holds a profile's name and file), and the device
+// fonts of the font table a document's settings open.
 TEST_F(ButtonActionsFull, ControlsNoSettingKeepsRestWithTheirReason) {
   const std::string notDeclared = "This printer's description offers no setting for this.";
   const std::string noProfile =
       "This printer's description keeps no name or file for a colour profile: they cannot be typed here.";
+  const std::string fontTable =
+      "This is the printer's font table, shown here as it stands: it is changed on the printer's properties.";
   struct Case {
     const char* open;  // the steps that show the control's window
     int control;
@@ -173,6 +177,8 @@ TEST_F(ButtonActionsFull, ControlsNoSettingKeepsRestWithTheirReason) {
       {"page 1006\nclick 2213\n", 3126, notDeclared, "cancel\ncancel\n"},
       {"page 1006\nclick 2213\nclick 3118\n", 2823, noProfile, "cancel\ncancel\ncancel\n"},
       {"page 1006\nclick 2213\nclick 3118\n", 2825, noProfile, "cancel\ncancel\ncancel\n"},
+      // The font table a document's settings open shows the printer's substitutes, not its own.
+      {"page 1006\nclick 2136\npage 1029\nclick 2496\n", 2384, fontTable, "cancel\ncancel\ncancel\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
@@ -268,27 +274,24 @@ TEST_F(ButtonActionsSample, ThePageCheckFindsNoDeadButton) {
   EXPECT_EQ(r.json["totals"]["deadButton"].number, 0) << DeadButtons(r.json);
 }
 
-// The smaller sample's Utility page: it sends no notifications, so their switches and heading are
-// not shown; no setting of it holds an image overlay or a preview, so those rest with their mark.
-TEST_F(ButtonActionsSample, TheUtilitySwitchesItHasNoSettingForRestOrAreHidden) {
-  const std::string script = "open document\npage 4023\nstate\ncancel\n", path = dir + "/utility.txt";
-  HostResult r = Run("ui --root " + root + " --printer P --script " + path + " --json", script,
-                     [&] { std::ofstream(path) << script; });
+// The smaller sample's Utility page: it sends no notifications, and no setting of it holds an
+// image overlay or a preview, so every field there would rest: the page is left out of the sheet,
+// and a step that asks for it finds no such page.
+TEST_F(ButtonActionsSample, TheUtilityPageWhoseEveryFieldRestsIsLeftOut) {
+  auto run = [&](const std::string& script) {
+    const std::string path = dir + "/utility.txt";
+    return Run("ui --root " + root + " --printer P --script " + path + " --json", script,
+               [&] { std::ofstream(path) << script; });
+  };
+  HostResult r = run("open document\nstate\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err;
-  const JsonValue& window = r.json["steps"][2]["window"];
-  for (long long hidden : {2896, 2897, 2898, 2899}) {
-    const JsonValue* control = Control(window, hidden);
-    ASSERT_NE(control, nullptr) << hidden;
-    EXPECT_FALSE((*control)["visible"].boolean) << hidden;
-  }
-  for (long long resting : {2900, 2902}) {
-    const JsonValue* control = Control(window, resting);
-    ASSERT_NE(control, nullptr) << resting;
-    EXPECT_TRUE((*control)["visible"].boolean) << resting;
-    EXPECT_FALSE((*control)["enabled"].boolean) << resting;
-    ASSERT_EQ((*control)["marks"].items.size(), 1u) << resting;
-    EXPECT_EQ((*control)["marks"][0].text, "info") << resting;
-  }
+  std::vector<long long> pages;
+  for (const JsonValue& page : r.json["pages"].items) pages.push_back(page.number);
+  EXPECT_FALSE(pages.empty()) << r.out.substr(0, 400);
+  EXPECT_EQ(std::count(pages.begin(), pages.end(), 4023), 0);
+  HostResult asked = run("open document\npage 4023\ncancel\n");
+  EXPECT_NE(asked.exit, 0);
+  EXPECT_NE(asked.err.find("no page 4023"), std::string::npos) << asked.err;
 }
 
 // The smaller sample whose stapler, once ticked, names a page of the document sheet as the

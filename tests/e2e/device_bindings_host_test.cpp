@@ -7,6 +7,7 @@
 // chosen in the device-font list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -132,32 +133,20 @@ class DeviceBindings : public prepared_folder::MachineHost {
     }
   }
 
-  // Each tray name and its label are disabled, for every user, each name's mark giving the
-  // reason; text typed into the first and last and the dialog's OK keep
-  // nothing, and the next sheet shows them empty.
+  // Every field of the Post-processing Trays page, the tray names, is one no setting keeps: the
+  // page is left out of the device sheet for every user, and the sheet's OK leaves the tray names
+  // the printer's data holds as they were.
   void TrayNamesAreNotOffered(bool admin) {
     ASSERT_NO_FATAL_FAILURE(BeAdministrator(admin));
     std::vector<std::string> before;
     for (const TrayNameRow& row : kTrayNames) before.push_back(PrinterData(row.value));
-    std::vector<int> ids;
-    for (const TrayNameRow& row : kTrayNames) ids.push_back(row.edit);
-    std::string script = "open device\npage RPD_IDD_DIALOG_PRINTPOST\nstate\n" + MarkSteps(ids);
-    HostResult r = Ui(script + "type 2309 Stack A\ntype 2328 Stack I\nok\n");
-    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-    ExpectReasons(r.json, ids.size());
-    HostResult reopened = RunAndCheck("open device\npage RPD_IDD_DIALOG_PRINTPOST\nstate\ncancel\n");
-    for (size_t i = 0; i < std::size(kTrayNames); ++i) {
-      const TrayNameRow& row = kTrayNames[i];
-      SCOPED_TRACE(row.value);
-      ExpectNotOffered(r.json, row.edit);
-      ExpectNotOffered(reopened.json, row.edit);
-      EXPECT_EQ((*Control(reopened.json, row.edit))["text"].text, "");
-      const JsonValue* label = Control(reopened.json, row.label);
-      ASSERT_NE(label, nullptr);
-      EXPECT_TRUE((*label)["visible"].boolean);
-      EXPECT_FALSE((*label)["enabled"].boolean);
-      EXPECT_EQ(PrinterData(row.value), before[i]);
-    }
+    HostResult r = RunAndCheck("open device\nstate\nok\n");
+    std::vector<long long> pages;
+    for (const JsonValue& page : r.json["pages"].items) pages.push_back(page.number);
+    EXPECT_FALSE(pages.empty());
+    EXPECT_EQ(std::count(pages.begin(), pages.end(), 1015), 0);  // Post-processing Trays
+    for (size_t i = 0; i < std::size(kTrayNames); ++i)
+      EXPECT_EQ(PrinterData(kTrayNames[i].value), before[i]) << kTrayNames[i].value;
   }
 
   // Without a job-credential plug-in nothing keeps the Advanced page's network key: the edit is
@@ -237,11 +226,19 @@ TEST_F(FullDeviceBindings, TheTrayLockIsTheSelectedTraysAndShowsAgain) {
   ASSERT_NE(box, nullptr);
   EXPECT_FALSE((*box)["checked"].boolean);
   EXPECT_FALSE((*box)["enabled"].boolean);
+  // Its mark says why, as the paper type's beside it.
+  for (int greyed : {2297, 2170}) {
+    const JsonValue* control = Control(automatic.json, greyed);
+    ASSERT_NE(control, nullptr) << greyed;
+    ASSERT_EQ((*control)["marks"].items.size(), 1u) << greyed;
+    EXPECT_EQ((*control)["marks"][0].text, "info") << greyed;
+  }
   HostResult tray1 = RunAndCheck("open device\npage RPD_IDD_DIALOG_OPTION\n" + toTray1 + "state\ncancel\n");
   box = Control(tray1.json, 2297);
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE((*box)["checked"].boolean);
   EXPECT_TRUE((*box)["enabled"].boolean);
+  EXPECT_TRUE((*box)["marks"].items.empty());
   EXPECT_EQ(PrinterData("Tray1Lock"), "01000000");
 }
 

@@ -166,8 +166,7 @@ TEST_F(SheetButtons, ADialogShownAsAPageHidesItsOwnButtonsAndShowsThemAsADialog)
     const char* sheet;
     int page;
   };
-  for (const Case& c :
-       {Case{"document", 1010}, Case{"document", 4023}, Case{"device", 1011}, Case{"device", 1015}}) {
+  for (const Case& c : {Case{"document", 1010}, Case{"document", 4023}, Case{"device", 1011}}) {
     SCOPED_TRACE(c.page);
     HostResult r =
         Ui(std::string("open ") + c.sheet + "\npage " + std::to_string(c.page) + "\nstate\ncancel\n");
@@ -241,8 +240,7 @@ TEST_F(SheetButtons, TheButtonsOfFeaturesTheModelLacksAreHidden) {
   };
   for (const Case& c :
        {Case{"document", 4023, 2897}, Case{"document", 4023, 2903}, Case{"document", 4023, 2896},
-        Case{"document", 4023, 2898}, Case{"document", 4023, 2899}, Case{"device", 1015, 2329},
-        Case{"device", 4019, 3317}}) {
+        Case{"document", 4023, 2898}, Case{"document", 4023, 2899}, Case{"device", 4019, 3317}}) {
     SCOPED_TRACE(c.button);
     HostResult r =
         Ui(std::string("open ") + c.sheet + "\npage " + std::to_string(c.page) + "\nstate\ncancel\n");

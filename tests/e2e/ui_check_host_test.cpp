@@ -6,6 +6,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "full_model_host.h"
@@ -19,7 +20,7 @@ const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCh
                                          "overlap", "clipped", "emptyCombo", "helpNotWords", "wideGap",
                                          "emptyList", "unlabelledSlider", "blankPicture", "checkManyValues",
                                          // Controls that change nothing.
-                                         "noNode", "greyedDialog",
+                                         "noNode", "greyedDialog", "greyedPage",
                                          // how the controls are drawn
                                          "noArrow", "noTick", "zeroNumber", "noGlyph"};
 const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
@@ -28,19 +29,22 @@ const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheck
                                       "helpNotLabel", "helpTemplate", "wideGap", "emptyList",
                                       "unlabelledSlider", "blankPicture", "checkManyValues",
                                       // Controls that change nothing.
-                                      "noNode", "greyedDialog", "noReason",
+                                      "noNode", "greyedDialog", "noReason", "greyedPage", "deadSwitch",
                                       // how the controls are drawn
                                       "noArrow", "noTick", "zeroNumber", "noGlyph", "hiddenFile"};
 
 // Findings still shown, each named by its window and control: adding a colour profile opens a
 // dialog whose name and file edits rest (no setting keeps them) while its Browse button chooses
-// the file that OK adds. Any other finding of a mended category still fails.
+// the file that OK adds. The user-code page, once a walk greyed its one field, and the smaller
+// sample's Advanced page, whose every field rests unless a job-credential plug-in keeps the network
+// key, show only greyed fields. Any other finding of a mended category still fails.
 struct KnownFinding {
   long long window;
   const char* category;
   long long control;
 };
-const KnownFinding kKnownFindings[] = {{4010, "greyedDialog", 3118}};
+const KnownFinding kKnownFindings[] = {
+    {4010, "greyedDialog", 3118}, {1008, "greyedPage", 0}, {4019, "greyedPage", 0}};
 
 long long KnownLeft(const JsonValue& window, const std::string& category) {
   long long known = 0;
@@ -271,6 +275,46 @@ TEST_F(UiCheckSampleHost, ACheckBoxForASettingOfMoreThanTwoValuesIsCounted) {
     for (const JsonValue& finding : window["findings"].items)
       if (finding["category"].text == "checkManyValues") counted.insert(finding["control"].number);
   EXPECT_EQ(counted, (std::set<long long>{2162})) << r.out.substr(0, 2000);
+}
+
+// A fault planted in the smaller sample is counted where a person meets it: the Utility page
+// shown with every field greyed (its rule leaving the page out taken away) counts as a page where
+// nothing can be done; the limitation box left enabled while this model keeps no limitations (its
+// rule taken away) takes a click that opens nothing and stores nothing.
+TEST_F(UiCheckSampleHost, APageOfGreyedFieldsAndASwitchThatStoresNothingAreCounted) {
+  struct Case {
+    const char* rule;  // the model's line taken away
+    const char* sheet;
+    const char* category;
+    long long window;
+    long long control;
+  };
+  const Case cases[] = {
+      {"  RPD_IDD_UTILITY NotOffered NULL NULL NULL NULL NULL NULL\n", "document", "greyedPage", 4023, 0},
+      {"  RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING NULL NotOffered NULL NULL NULL NULL NULL\n", "device",
+       "deadSwitch", 4019, 2877},
+  };
+  std::ifstream in(SourcePath("samples/KOLTFEND.RPD"), std::ios::binary);
+  const std::string model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int printer = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.category);
+    std::string planted = model;
+    const size_t at = planted.find(c.rule);
+    ASSERT_NE(at, std::string::npos);
+    planted.erase(at, std::string(c.rule).size());
+    const std::string name = "Planted" + std::to_string(++printer), path = root + "/" + name + ".RPD";
+    std::ofstream(path, std::ios::binary) << planted;
+    ASSERT_EQ(Run("install --root " + root + " --printer " + name + " --model " + path).exit, 0);
+    HostResult r = Run("ui check --root " + root + " --printer " + name + " --sheet " + c.sheet + " --json");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    std::set<std::pair<long long, long long>> counted;
+    for (const JsonValue& window : r.json["windows"].items)
+      for (const JsonValue& finding : window["findings"].items)
+        if (finding["category"].text == c.category)
+          counted.insert({window["id"].number, finding["control"].number});
+    EXPECT_EQ(counted, (std::set<std::pair<long long, long long>>{{c.window, c.control}}));
+  }
 }
 
 }  // namespace

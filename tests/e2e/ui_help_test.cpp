@@ -85,8 +85,6 @@ TEST_F(UiHelpHost, HelpKeyOnAControlOfEveryPageShowsItsTopic) {
       {"device", 1011, 2164, "kolt_rtf/IDH_DLG_PRESET_TOOLS_OPTION.htm#option"},
       // The user-code page has no topic file of its own: the tools topic tells the user code.
       {"device", 1008, 2301, "kolt_rtf/IDH_DLG_PRESET_TOOLS.htm#usercode"},
-      // A tray's name has a topic of its own under its label.
-      {"device", 1015, 2309, "koltvosh_rtf/IDH_DLG_PRESET_TOOLS_BYPASSTRAY.htm#tray1"},
       {"device", 4019, 2868, "kolt_rtf/IDH_TAB_ADVANCED.htm#authentication"},
   };
   for (const Case& c : cases) {

@@ -118,7 +118,8 @@ TEST_F(UiHost, OpenDeviceShowsTheDevicePages) {
   EXPECT_EQ(r.json["sheet"].text, "device");
   std::vector<long long> pages;
   for (const JsonValue& p : r.json["pages"].items) pages.push_back(p.number);
-  EXPECT_EQ(pages, (std::vector<long long>{1011, 1008, 1015, 4019}));
+  // Post-processing Trays is left out: every field on it is one no setting of this printer stores.
+  EXPECT_EQ(pages, (std::vector<long long>{1011, 1008, 4019}));
   EXPECT_EQ(r.json["steps"][1]["window"]["page"].number, 1011);
   EXPECT_EQ(r.json["result"].number, 1);  // PrinterProperties' TRUE: the sheet reported
 }

@@ -433,9 +433,9 @@ static constinit const ControlRecord kControls1011[] = {
     {821, 2286, 1, 0, 11004, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_OPTION_STATIC_SOURCE
     {822, 2287, 105, 0, 11004, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[12], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_SOURCE
     {823, 2288, 1, 0, 11005, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_PAPERSIZE
-    {824, 2168, 48, 0, 11005, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1771], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_PAPERSIZE
+    {824, 2168, 48, 0, 11005, 0, 10259, 0, 0, 0, nullptr, &kOptionItemRows[1771], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_PAPERSIZE
     {825, 2291, 1, 0, 11006, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_PAPERMEDIA
-    {826, 2170, 48, 0, 11006, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1803], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_PAPERMEDIA
+    {826, 2170, 48, 0, 11006, 0, 10259, 0, 0, 0, nullptr, &kOptionItemRows[1803], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_PAPERMEDIA
     {827, 2292, 4, 0, 21001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_GROUP_ORIENTATION
     {828, 2293, 2, 0, 21001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_PORTLAIT
     {829, 2173, 41, 0, 11011, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_5
@@ -446,7 +446,7 @@ static constinit const ControlRecord kControls1011[] = {
     {833, 2295, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BUTTON_DEFAULT
     {834, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_OPTION_HELP
     {835, 2296, 21, 0, 11008, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BUTTON_VERSION
-    {836, 2297, 22, 0, 11009, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1835], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_TRAYLOCK
+    {836, 2297, 22, 0, 11009, 0, 10259, 0, 0, 0, nullptr, &kOptionItemRows[1835], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_TRAYLOCK
 };
 static constinit const ControlRecord kControls1009[] = {
     {837, 2380, 47, 0, 13203, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_LIST
@@ -454,7 +454,7 @@ static constinit const ControlRecord kControls1009[] = {
     {839, 2299, 48, 0, 13201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_SELECT_TTF
     {840, 2385, 47, 0, 13203, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF
     {841, 2382, 1, 0, 13203, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_TTF
-    {842, 2384, 47, 0, 23201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT
+    {842, 2384, 47, 0, 23201, 0, 10260, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT
     {843, 2300, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_BUTTON_DEFAULT
     {844, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_TTF_OK
     {845, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_TTF_CANCEL
@@ -720,7 +720,7 @@ static constinit const ControlRecord kControls4004[] = {
     {1063, 2480, 47, 0, 21402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_LIST
     {1064, 2482, 48, 0, 21402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_SELECT_TTF
     {1065, 2290, 1, 0, 21402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_TTF
-    {1066, 2384, 47, 0, 21405, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT2
+    {1066, 2384, 47, 0, 21405, 0, 10260, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT2
     {1067, 2484, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_BUTTON_DEFAULT
     {1068, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USER_TTF_OK
     {1069, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USER_TTF_CANCEL
@@ -1263,7 +1263,7 @@ static constinit const ControlRecord kControls4019[] = {
     {1543, 2874, 21, 0, 16105, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_PRINTPOST
     {1544, 2875, 22, 0, 16106, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_APPLICATION_STATUS_CHANGE
     {1545, 2876, 22, 0, 16107, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_REDUCE_FONT
-    {1546, 2877, 22, 0, 16108, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING
+    {1546, 2877, 22, 0, 16108, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING
     {1547, 3317, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_DEFAULT
 };
 static constinit const ControlRecord kControls4020[] = {

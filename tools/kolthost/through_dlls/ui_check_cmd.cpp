@@ -82,6 +82,8 @@ enum Category {
   kNoNode,
   kGreyedDialog,
   kNoReason,
+  kGreyedPage,
+  kDeadSwitch,
   // The classes of ui_check_drawn.h, in their order.
   kNoArrow,
   kNoTick,
@@ -97,7 +99,7 @@ const std::array<const char*, kCategoryCount> kCategoryNames = {
     "unlabelledField", "helpNotWords", "helpNotLabel", "helpTemplate", "wideGap", "emptyList",
     "unlabelledSlider", "blankPicture", "checkManyValues",
     // Controls that change nothing.
-    "noNode", "greyedDialog", "noReason",
+    "noNode", "greyedDialog", "noReason", "greyedPage", "deadSwitch",
     // how the controls are drawn
     "noArrow", "noTick", "zeroNumber", "noGlyph",
     // A file dialog's column.
@@ -107,7 +109,7 @@ const std::array<const char*, kCategoryCount> kCategoryHeads = {
     "holder", "range", "buttons", "nogroup", "nolabel", "help", "heading", "template", "gap", "nolist",
     "slider", "picture", "manyval",
     // Controls that change nothing.
-    "nonode", "greyed", "noreason",
+    "nonode", "greyed", "noreason", "grpage", "deadsw",
     // how the controls are drawn
     "arrow", "tick", "zero", "glyph",
     // A file dialog's column.
@@ -555,6 +557,7 @@ void Inspect(Checker* c, WindowReport* r, HWND window, HWND frame) {
   CheckManyValueSwitches(*c, r, page, controls);
   CheckNodelessSwitches(*c, r, page, controls);
   for (const NodelessSwitch& f : FindGreyedWithoutReason(window)) Add(r, kNoReason, f.control, f.text);
+  if (r->kind != "dialog" && EveryInputGreyed(window)) Add(r, kGreyedPage, 0, r->title);
   CheckOverlaps(r, window);
   CheckPaint(r, window, frame);
   for (const std::u16string& name : FilesTheListHides(window)) Add(r, kHiddenFile, kFileList, Utf8(name));
@@ -718,7 +721,24 @@ void ChooseAgain(Checker* c, HWND* radio) {
   *radio = nullptr;
 }
 
-void ChooseRadiosAndRows(Checker* c, const std::vector<HWND>& controls, HWND modal) {
+// One click on a check box or radio button, as a person gives it; a switch the driver bound to no
+// setting, whose click opened no window and showed no box, stores nothing at OK and is counted
+// on the window's report.
+void ClickSwitch(Checker* c, size_t reportIndex, HWND control) {
+  size_t boxes = winsub::user::BoxLog().size();
+  bool opened = false;
+  bool* outer = c->opened;
+  c->opened = &opened;
+  EnsureProbe(c);
+  ui::Click(control);
+  c->opened = outer;
+  if (opened || winsub::user::BoxLog().size() != boxes || reportIndex == kNoReport || !IsWindow(control))
+    return;
+  if (SwitchKeepsNoSetting(control))
+    Add(&c->reports[reportIndex], kDeadSwitch, GetDlgCtrlID(control), Utf8(TextOf(control)));
+}
+
+void ChooseRadiosAndRows(Checker* c, size_t reportIndex, const std::vector<HWND>& controls, HWND modal) {
   HWND chosen = nullptr;
   for (HWND radio : controls) {
     if (!IsWindow(modal)) return;
@@ -730,8 +750,7 @@ void ChooseRadiosAndRows(Checker* c, const std::vector<HWND>& controls, HWND mod
       chosen = radio;
       continue;
     }
-    EnsureProbe(c);
-    ui::Click(radio);
+    ClickSwitch(c, reportIndex, radio);
   }
   ChooseAgain(c, &chosen);
   for (HWND list : controls) {
@@ -745,7 +764,7 @@ void ChooseRadiosAndRows(Checker* c, const std::vector<HWND>& controls, HWND mod
 // Chooses each entry of the window's drop-down lists in turn, for the windows an entry opens (the
 // paper size's custom size opens its input), and chooses the list's own entry back; then clicks
 // each check box twice.
-void ChooseEntries(Checker* c, HWND window, HWND modal) {
+void ChooseEntries(Checker* c, size_t reportIndex, HWND window, HWND modal) {
   std::vector<HWND> controls;
   CollectControls(window, &controls);
   for (HWND list : controls) {
@@ -761,12 +780,12 @@ void ChooseEntries(Checker* c, HWND window, HWND modal) {
     LONG type = IsClass(box, u"BUTTON") ? ButtonType(box) : -1;
     if ((type != BS_AUTOCHECKBOX && type != BS_CHECKBOX) || !IsWindowVisible(box) || !IsWindowEnabled(box))
       continue;
-    for (int twice = 0; twice < 2 && IsWindow(box) && IsWindowEnabled(box); ++twice) {
-      EnsureProbe(c);
-      ui::Click(box);
-    }
+    ClickSwitch(c, reportIndex, box);
+    if (!IsWindow(box) || !IsWindowEnabled(box)) continue;
+    EnsureProbe(c);
+    ui::Click(box);
   }
-  ChooseRadiosAndRows(c, controls, modal);
+  ChooseRadiosAndRows(c, reportIndex, controls, modal);
 }
 
 // A person fills in a dialog's empty fields before OK (a new stamp's name, a password), so that
@@ -866,7 +885,7 @@ void TryWindow(Checker* c, const WindowReport* r, HWND window, HWND modal, bool 
   size_t index = r ? static_cast<size_t>(r - c->reports.data()) : kNoReport;
   PressButtons(c, index, window, modal, dialog);
   PressButtonsAnEntryEnables(c, window, modal);
-  ChooseEntries(c, window, modal);
+  ChooseEntries(c, index, window, modal);
 }
 
 // The sheet's pages one by one, or the dialog; then each of their buttons.

@@ -1,6 +1,7 @@
 #include "ui_check_nodes.h"
 
 #include "in_process/model_names.h"
+#include "kolt/page_records.h"
 #include "ui_check_looks.h"
 #include "ui_state.h"
 #include "winsub/commctrl.h"
@@ -84,4 +85,16 @@ std::vector<NodelessSwitch> FindGreyedWithoutReason(HWND window) {
     found.push_back({GetDlgCtrlID(hwnd), winsub::Utf16ToUtf8(TextOf(hwnd))});
   }
   return found;
+}
+
+namespace {
+// Below this a window's data is a number (a control id), never the address of a record.
+constexpr LONG_PTR kLowestRecordAddress = 0x10000;
+}  // namespace
+
+bool SwitchKeepsNoSetting(HWND control) {
+  LONG_PTR data = GetWindowLongPtrW(control, GWLP_USERDATA);
+  if (data < kLowestRecordAddress) return false;
+  const auto* record = reinterpret_cast<const ControlRecord*>(data);
+  return record->window == control && record->optionItem == nullptr;
 }

@@ -30,3 +30,9 @@ bool EveryInputGreyed(HWND window);
 // The visible, greyed inputs of the window (a file dialog's template part included) with no mark
 // beside them, nor beside the label just before them, saying why they are greyed.
 std::vector<NodelessSwitch> FindGreyedWithoutReason(HWND window);
+
+// Whether the driver bound the check box or radio button to no setting: the record the driver
+// keeps on the control's window names no item, so a click stores nothing at OK and does
+// something only through a window it opens (the limitation box opens the limitations). A window
+// the driver keeps no record on is not judged.
+bool SwitchKeepsNoSetting(HWND control);

@@ -202,6 +202,15 @@ void CreateMark(PrinterContext* context, HWND page, HWND window, ControlRecord* 
     POINT right{rect.right - kMarkSize, 0};
     ScreenToClient(page, &right);
     at.x = right.x < 0 ? 0 : right.x;
+  } else if (noRoomLeft || MarkPlaceTaken(page, window, at)) {
+    // Left of the control stands another one (a check box whose text runs up to this button):
+    // the mark goes right of the control where it covers nothing, else stays where it was.
+    POINT right{rect.right, 0};
+    ScreenToClient(page, &right);
+    RECT client{};
+    GetClientRect(page, &client);
+    POINT beside{right.x, at.y};
+    if (beside.x + kMarkSize <= client.right && !MarkPlaceTaken(page, window, beside)) at = beside;
   }
   HWND mark = CreateWindowExW(0, u"STATIC", u"", kMarkStyle, at.x, at.y, kMarkSize, kMarkSize, page, nullptr,
                               GetResourceModule(context), nullptr);
@@ -233,8 +242,11 @@ void UpdateMarkOnStateChange(PrinterContext* context, HWND page, ControlRecord* 
   RemoveMark(page, control);
 }
 
-void UpdateMarkOnSteadyState(PrinterContext* context, HWND page, ControlRecord* control, bool disabled) {
-  if (ControlIsLocked(context, control)) {
+// A control its page's code greyed before the refresh judged it (the tray lock of a tray that
+// keeps none) gets its information mark here, as one the refresh greys does.
+void UpdateMarkOnSteadyState(PrinterContext* context, HWND page, ControlRecord* control, bool hidden,
+                             bool disabled) {
+  if (ControlIsLocked(context, control) || (disabled && !hidden && control->infoTextId)) {
     CreateMark(context, page, control->window, control);
     return;
   }
@@ -320,7 +332,7 @@ void ApplyVisibleState(PrinterContext* context, PageRecord* page, ControlRecord*
     }
     UpdateMarkOnStateChange(context, page->window, control, hidden, disabled);
   } else {
-    UpdateMarkOnSteadyState(context, page->window, control, disabled);
+    UpdateMarkOnSteadyState(context, page->window, control, hidden, disabled);
   }
   if ((IsWindowVisible(window) != FALSE) == hidden) ShowWindow(window, hidden ? SW_HIDE : SW_SHOW);
 }

@@ -745,10 +745,17 @@ int OptionPageEventHook(PrinterContext* context, DWORD event, void* params, void
   ControlRecord* control = record->control;
   const PageRecord* page = record->page;
   if (!control || !page || page->pageId != kPage_RPD_IDD_DIALOG_OPTION) return 0;
-  if (control->controlId != kPaperChoice && control->controlId != kMediaChoice) return 0;
-  // A tray whose paper or media the printer's data has no value for (the automatic tray) cannot
-  // keep one: its editor rests instead of taking a choice the sheet's OK would drop.
-  if (TraySettingIsKept(context, EditorFamily(control->controlId), SelectedTrayBit(context, page))) return 0;
+  // A tray whose paper, media or lock the printer's data has no value for (the automatic tray)
+  // cannot keep one: its editor rests, its mark saying why, instead of taking a choice the
+  // sheet's OK would drop.
+  int bit = SelectedTrayBit(context, page);
+  if (control->controlId == kTrayLockBox) {
+    if (TrayLockIsKept(context, bit)) return 0;
+  } else if (control->controlId != kPaperChoice && control->controlId != kMediaChoice) {
+    return 0;
+  } else if (TraySettingIsKept(context, EditorFamily(control->controlId), bit)) {
+    return 0;
+  }
   control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kControlDisabled);
   record->handled = 1;
   return 1;

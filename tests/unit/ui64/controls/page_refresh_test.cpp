@@ -125,6 +125,31 @@ TEST_F(PageRefreshTest, AnInformationMarkStaysOnTopOfANeighbourReachingIntoItsPl
   EXPECT_EQ(ChildWindowFromPoint(page_->window, centre), mark);
 }
 
+// Where another control's text runs up to the field's left edge (a check box beside its own
+// button), the mark goes right of the field, covering nothing.
+TEST_F(PageRefreshTest, AMarkWhoseLeftPlaceIsTakenStandsRightOfItsControl) {
+  ASSERT_TRUE(Open(kRules));
+  RefreshPage(context_, page_, 1);
+  HWND field = Control(kMiniInfoStatic)->window;
+  HWND box = Control(kMiniDuplex)->window;
+  RECT fieldRect{};
+  GetWindowRect(field, &fieldRect);
+  MapWindowPoints(nullptr, page_->window, reinterpret_cast<POINT*>(&fieldRect), 2);
+  ASSERT_GT(fieldRect.left, 1);
+  MoveWindow(box, 0, fieldRect.top, fieldRect.left - 1, fieldRect.bottom - fieldRect.top, TRUE);
+  Set(1, "IDS_MEDIATYPE_NORMAL");
+  RefreshPage(context_, page_, 0);
+  HWND mark = MarkOf(kMiniInfoStatic);
+  ASSERT_NE(mark, nullptr);
+  RECT markRect{}, boxRect{}, overlap{};
+  GetWindowRect(mark, &markRect);
+  GetWindowRect(box, &boxRect);
+  MapWindowPoints(nullptr, page_->window, reinterpret_cast<POINT*>(&markRect), 2);
+  MapWindowPoints(nullptr, page_->window, reinterpret_cast<POINT*>(&boxRect), 2);
+  EXPECT_FALSE(IntersectRect(&overlap, &markRect, &boxRect));
+  EXPECT_EQ(markRect.left, fieldRect.right);
+}
+
 TEST_F(PageRefreshTest, TheFocusLeavesADisabledControlForTheNextEnabledSibling) {
   ASSERT_TRUE(Open(kRules));
   RefreshPage(context_, page_, 1);
