@@ -213,8 +213,8 @@ TEST_F(SmallDeviceBindings, TheNetworkKeyRestsWithoutAPlugin) { NetworkKeyRestsW
 
 // The options page lists the automatic tray first, then Tray 1. The lock box shows the selected
 // tray's lock: Tray 1's lock ticked and the sheet's OK keep it ("Tray1Lock"), and the next sheet
-// shows it ticked on Tray 1. The automatic tray has no lock the printer keeps: its box is greyed
-// and unticked, and it does not show Tray 1's.
+// shows it ticked on Tray 1. The automatic tray has no lock the printer keeps: its box and the
+// paper type beside it are left off the page, and the box does not show Tray 1's.
 TEST_F(FullDeviceBindings, TheTrayLockIsTheSelectedTraysAndShowsAgain) {
   ASSERT_NO_FATAL_FAILURE(BeAdministrator(true));
   const std::string toTray1 = "key RPD_IDC_OPTION_CHOICE_SOURCE VK_DOWN\n";
@@ -226,12 +226,10 @@ TEST_F(FullDeviceBindings, TheTrayLockIsTheSelectedTraysAndShowsAgain) {
   ASSERT_NE(box, nullptr);
   EXPECT_FALSE((*box)["checked"].boolean);
   EXPECT_FALSE((*box)["enabled"].boolean);
-  // Its mark says why, as the paper type's beside it.
-  for (int greyed : {2297, 2170}) {
-    const JsonValue* control = Control(automatic.json, greyed);
-    ASSERT_NE(control, nullptr) << greyed;
-    ASSERT_EQ((*control)["marks"].items.size(), 1u) << greyed;
-    EXPECT_EQ((*control)["marks"][0].text, "info") << greyed;
+  for (int editor : {2297, 2170}) {
+    const JsonValue* control = Control(automatic.json, editor);
+    ASSERT_NE(control, nullptr) << editor;
+    EXPECT_FALSE((*control)["visible"].boolean) << editor;
   }
   HostResult tray1 = RunAndCheck("open device\npage RPD_IDD_DIALOG_OPTION\n" + toTray1 + "state\ncancel\n");
   box = Control(tray1.json, 2297);

@@ -251,11 +251,12 @@ const EditWindow kSampleModelDialogs[] = {
 const long long kSignedEdits[] = {2470, 2112, 2263, 2266, 2269, 2272, 2274, 2276};
 // Numeric edits of the page tables the fuller sample does not show: the horizontal zooms (its
 // model has no horizontal scale), the custom size's spare edits (one pair serves every unit), the
-// margin's edge edits (the dialog shows its corner), the colour-matching mode of a dialog that
+// margin's edge edits (the dialog shows its corner) and its two creep edits (hidden with the
+// group the fuller sample's dialog does not have), the colour-matching mode of a dialog that
 // shows it as a list, and the dialogs no page of either sample opens (scale, master print,
 // density).
-const long long kEditsNotMet[] = {2035, 2107, 2392, 2400, 2394, 2398, 2683, 2684, 2690, 2691, 2396,
-                                  2605, 2352, 2355, 2256, 2403, 3308, 2798, 2981, 2909, 2911, 2913};
+const long long kEditsNotMet[] = {2035, 2107, 2392, 2400, 2394, 2398, 2683, 2684, 2690, 2691, 2396, 2605,
+                                  2352, 2355, 2256, 2403, 3308, 2798, 2981, 2909, 2911, 2913, 2595, 2599};
 
 bool IsSignedEdit(long long id) {
   for (long long signedId : kSignedEdits)

@@ -152,17 +152,18 @@ TEST_F(ModelNodesSampleHost, TheSampleThatDeclaresThemShowsTheSameFieldsAndLabel
 
 // Every item the smaller model declares that a control of the page tables chooses, types or
 // slides is reached from a page of its own sheets: the document sheet's pages with the dialogs
-// its print-quality page opens, and the device sheet's pages.
+// its print-quality page opens, and the device sheet's pages (the Utility and Post-processing
+// Trays pages, where nothing could be done, are left out of this printer's sheets).
 const char kEveryDocumentWindow[] =
     "open document\npage 1001\nstate\npage 1002\nstate\npage 1003\nstate\npage 1004\nstate\npage 1005\n"
-    "state\npage 1006\nstate\npage 1010\nstate\npage 4023\nstate\npage 1006\n"
+    "state\npage 1006\nstate\npage 1010\nstate\npage 1006\n"
     "click RPD_IDC_PRINTQUALITY_BUTTON_USER\nstate\nclick RPD_IDC_USER_OTHERS_BUTTON_TTFMOD\nstate\n"
     "cancel\ncancel\ncancel\n";
 const char kEveryDeviceWindow[] =
-    "open device\npage 1011\nstate\npage 1008\nstate\npage 1015\nstate\npage 4019\nstate\ncancel\n";
+    "open device\npage 1011\nstate\npage 1008\nstate\npage 4019\nstate\ncancel\n";
 // Items a person reaches through another control of the same setting, and items the model offers
-// no one: the notifications its own rule hides, and the job password, which only a held print
-// type uses and this model declares no print type to choose.
+// no one: the notifications its own rule hides, the job password, which only a held print type
+// uses and this model declares no print type to choose, and the fields of the pages left out.
 struct ReachedAs {
   const char* item;
   const char* control;  // null: not offered on any page
@@ -172,6 +173,19 @@ const ReachedAs kReachedAs[] = {
     {"RPD_IDC_UTILITY_CHOICE_NOTIFY_PRINTOUT", nullptr},
     {"RPD_IDC_UTILITY_CHOICE_NOTIFY_ERROR", nullptr},
     {"RPD_IDC_PRINTTYPE_EDIT_PASSWORD", nullptr},
+    // The Utility page's image overlay and preview and the post-processing trays' names: no setting
+    // of this printer stores them, so the pages that held only them are left out of its sheets.
+    {"RPD_IDC_UTILITY_CHOICE_IMAGEOVERLAY", nullptr},
+    {"RPD_IDC_UTILITY_CHOICE_PREVIEW", nullptr},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME1", nullptr},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME2", nullptr},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME3", nullptr},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME4", nullptr},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME5", nullptr},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME6", nullptr},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME7", nullptr},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME8", nullptr},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME9", nullptr},
 };
 
 std::string SourceText(const std::string& path) {
