@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -78,6 +79,25 @@ void ExpectNoDeadButtonOnAPage(const HostResult& r) {
           << window["sheet"].text << " page " << window["id"].number << " \"" << window["title"].text << "\"";
 }
 
+// The windows the issue asked the check to reach: each is reached or said unreached with its reason.
+const long long kAskedWindows[] = {1018, 1020, 1034, 1035, 1036, 1039, 4006,
+                                   4012, 4016, 4024, 4026, 4028, 4030};
+
+// Every window of the page table the check did not reach carries the reviewed table's reason, and
+// none is left unexplained.
+void ExpectEveryUnreachedWindowExplained(const HostResult& r) {
+  EXPECT_EQ(r.json["unexplained"].number, 0);
+  std::set<long long> seen;
+  for (const JsonValue& window : r.json["windows"].items) seen.insert(window["id"].number);
+  ASSERT_EQ(r.json["unreached"].type, JsonValue::kArray) << r.out.substr(0, 300);
+  for (const JsonValue& window : r.json["unreached"].items) {
+    EXPECT_EQ(window["reason"].type, JsonValue::kString) << window["id"].number << " " << window["name"].text;
+    EXPECT_FALSE(seen.count(window["id"].number)) << window["id"].number << " is reached and unreached";
+    seen.insert(window["id"].number);
+  }
+  for (long long id : kAskedWindows) EXPECT_TRUE(seen.count(id)) << id << " neither reached nor explained";
+}
+
 // The pages of one sheet the check looked at, as their template ids.
 std::set<long long> PagesOf(const HostResult& r, const std::string& sheet) {
   std::set<long long> pages;
@@ -116,6 +136,7 @@ TEST_F(UiCheckFullHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonRead
     EXPECT_EQ(SecurityRecords(), recordsBefore);
     ExpectMended(r);
     ExpectNoDeadButtonOnAPage(r);
+    ExpectEveryUnreachedWindowExplained(r);
     // Both sheets were opened whole: the document sheet's pages and the device sheet's.
     std::set<long long> document = PagesOf(r, "document"), device = PagesOf(r, "device");
     for (long long page : {1001, 1002, 1003, 1004, 1005, 1006, 1010})
@@ -249,7 +270,40 @@ TEST_F(UiCheckSampleHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonRe
     EXPECT_EQ(Run(presets).out, before);
     ExpectMended(r);
     ExpectNoDeadButtonOnAPage(r);
+    ExpectEveryUnreachedWindowExplained(r);
   }
+}
+
+// A window neither reached nor given a reason is counted: the reviewed table with its row for the
+// scale dialog taken out leaves that dialog unexplained; a table row without its reason is refused
+// before any sheet opens; and a check of one sheet says nothing of what the other may reach.
+TEST_F(UiCheckSampleHost, AWindowNeitherReachedNorGivenAReasonIsCounted) {
+  std::ifstream in(SourcePath("data/ui/unreached_windows.tsv"), std::ios::binary);
+  std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t row = table.find("\n1018\t");
+  ASSERT_NE(row, std::string::npos);
+  const std::string planted = root + "/planted.tsv";
+  std::ofstream(planted, std::ios::binary) << table.substr(0, row) + table.substr(table.find('\n', row + 1));
+
+  HostResult r = Run("ui check --root " + root + " --printer P --json --unreached-table " + planted);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.json["unexplained"].number, 1);
+  std::map<long long, JsonValue::Type> reasons;
+  for (const JsonValue& window : r.json["unreached"].items)
+    reasons[window["id"].number] = window["reason"].type;
+  ASSERT_TRUE(reasons.count(1018) && reasons.count(1039)) << r.out.substr(0, 300);
+  EXPECT_EQ(reasons.at(1018), JsonValue::kNull);
+  EXPECT_EQ(reasons.at(1039), JsonValue::kString);
+
+  const std::string broken = root + "/broken.tsv";
+  std::ofstream(broken, std::ios::binary) << "id\treason\n1018\n";
+  HostResult refused = Run("ui check --root " + root + " --printer P --unreached-table " + broken);
+  EXPECT_NE(refused.exit, 0);
+  EXPECT_NE(refused.err.find("line 2: template 1018 has no reason"), std::string::npos) << refused.err;
+
+  HostResult document = Run("ui check --root " + root + " --printer P --sheet document --json");
+  ASSERT_EQ(document.exit, 0) << document.err;
+  EXPECT_FALSE(document.json.Has("unreached"));
 }
 
 // A check box standing for a setting of more than two values is counted: the sample's staple

@@ -290,7 +290,9 @@ const Command kCommands[] = {
      "                              button reaches, and count per window: number or identifier labels,\n"
      "                              check boxes without text, painted \"...\", overlapping controls,\n"
      "                              clipped text, empty combos and buttons that do nothing (--findings:\n"
-     "                              list each; --pictures: a PNG of each window into DIR)",
+     "                              list each; --pictures: a PNG of each window into DIR); the windows\n"
+     "                              neither sheet reached, each with its reason (--unreached-table FILE:\n"
+     "                              the reasons read from FILE instead of the built-in table)",
      UiCheckCommand},
     {"ui render",
      "ui render --root DIR --printer NAME [--sheet document|device] [--in FILE] --page ID|RPD_IDD_NAME\n"

@@ -10,6 +10,12 @@ const PageRecord* ModelPage(WORD pageId) { return FindPageRecord(pageId); }
 
 const PageRecord* ModelPageNamed(const char* name) { return FindPageRecordByName(name); }
 
+std::vector<const PageRecord*> ModelPages() {
+  std::vector<const PageRecord*> pages;
+  for (const PageRecord& page : kPageRows) pages.push_back(&page);
+  return pages;
+}
+
 const ControlRecord* PageControlWithId(const PageRecord* page, WORD controlId) {
   return FindControlById(page, controlId);
 }

@@ -2,12 +2,16 @@
 // the host's own process: how the commands that drive the shipped interface DLL's windows name
 // what they find there and read the names a script gives.
 #pragma once
+#include <vector>
+
 #include "kolt/page_records.h"
 #include "winsub/windows.h"
 
 // The page of that id, or of that RPD_IDD_ name; null when the model has none.
 const PageRecord* ModelPage(WORD pageId);
 const PageRecord* ModelPageNamed(const char* name);
+// Every page of the model's page table, in its order.
+std::vector<const PageRecord*> ModelPages();
 // The page's control of that id; null for a null page or a control it lacks.
 const ControlRecord* PageControlWithId(const PageRecord* page, WORD controlId);
 // The page's control at that index of its table; null for a null page or an index past its controls.

@@ -23,6 +23,7 @@
 #include "ui_check_isolation.h"
 #include "ui_check_looks.h"
 #include "ui_check_nodes.h"
+#include "ui_check_reach.h"
 #include "ui_state.h"
 #include "winsub/commctrl.h"
 #include "winsub/commdlg.h"
@@ -133,6 +134,7 @@ struct WindowReport {
 
 struct CheckArgs {
   std::string root, printer, sheet = "both", pictures;
+  std::string unreachedTable;  // the reasons of the windows not reached; empty: the built-in table
   bool json = false, findings = false;
 };
 
@@ -966,7 +968,8 @@ bool Parse(const std::vector<std::string>& args, CheckArgs* out, std::string* er
   std::map<std::string, std::string*> values = {{"--root", &out->root},
                                                 {"--printer", &out->printer},
                                                 {"--sheet", &out->sheet},
-                                                {"--pictures", &out->pictures}};
+                                                {"--pictures", &out->pictures},
+                                                {"--unreached-table", &out->unreachedTable}};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];
     if (word == "--json") {
@@ -1114,7 +1117,7 @@ std::string CountsJson(const std::array<int, kCategoryCount>& counts) {
 }
 
 void PrintJson(const CheckArgs& a, const std::vector<WindowReport>& reports,
-               const std::array<int, kCategoryCount>& totals) {
+               const std::array<int, kCategoryCount>& totals, const ReachVerdict& reach) {
   std::string out = "{\"printer\": " + JsonString(a.printer) + ", \"windows\": [";
   for (size_t i = 0; i < reports.size(); ++i) {
     const WindowReport& r = reports[i];
@@ -1127,12 +1130,12 @@ void PrintJson(const CheckArgs& a, const std::vector<WindowReport>& reports,
              ", \"text\": " + JsonString(r.findings[j].text) + "}";
     out += "]}";
   }
-  out += "], \"totals\": " + CountsJson(totals) + "}";
+  out += "], \"totals\": " + CountsJson(totals) + ReachJson(reach) + "}";
   std::printf("%s\n", out.c_str());
 }
 
 void PrintTable(const CheckArgs& a, const std::vector<WindowReport>& reports,
-                const std::array<int, kCategoryCount>& totals) {
+                const std::array<int, kCategoryCount>& totals, const ReachVerdict& reach) {
   std::printf("%-8s %-10s %5s  %-28s", "sheet", "window", "id", "title");
   for (const char* head : kCategoryHeads) std::printf(" %7s", head);
   std::printf("\n");
@@ -1146,7 +1149,7 @@ void PrintTable(const CheckArgs& a, const std::vector<WindowReport>& reports,
   }
   std::printf("%-8s %-10s %5s  %-28s", "total", "", "", "");
   for (int n : totals) std::printf(" %7d", n);
-  std::printf("\n");
+  std::printf("\n%s", ReachTable(reach).c_str());
 }
 }  // namespace
 
@@ -1154,6 +1157,9 @@ int UiCheckCommand(const std::vector<std::string>& args) {
   CheckArgs a;
   std::string error;
   if (!Parse(args, &a, &error)) return Fail("ui check: " + error);
+  std::map<int, std::string> reasons;
+  if (!LoadUnreachedReasons(a.unreachedTable, &reasons, &error))
+    return Fail("ui check: the reasons of the windows not reached: " + error);
   if (!AttachExisting(a.root)) return Fail("ui check: no machine at " + a.root);
   {
     std::u16string name = winsub::Utf8ToUtf16(a.printer);
@@ -1169,10 +1175,17 @@ int UiCheckCommand(const std::vector<std::string>& args) {
   std::array<int, kCategoryCount> totals{};
   for (const WindowReport& r : reports)
     for (size_t i = 0; i < kCategoryCount; ++i) totals[i] += r.counts[i];
+  // The windows neither sheet's walk reached, judged only when both sheets were walked.
+  ReachVerdict reach;
+  if (a.sheet == "both") {
+    std::set<int> reached;
+    for (const WindowReport& r : reports) reached.insert(r.id);
+    reach = JudgeReach(reached, reasons);
+  }
   if (a.json)
-    PrintJson(a, reports, totals);
+    PrintJson(a, reports, totals, reach);
   else
-    PrintTable(a, reports, totals);
+    PrintTable(a, reports, totals, reach);
   if (!opened) {
     std::fprintf(stderr, "kolthost: ui check: a sheet did not open\n");
     return kExitNoSheet;
