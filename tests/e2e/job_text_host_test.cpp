@@ -176,8 +176,8 @@ TEST_F(HostJobText, ACredentialIsRefusedWholeOnEveryPath) {
     const char* line;  // its job line with the valid value set first; null: none carries it
     const char* stop;  // the call a bad one in an application's DEVMODE stops
     const char* over;  // one character more than the setting takes, each one it takes
-    // The settings API: the level, the item set with the valid texts, and the field that
-    // carries this credential.
+    // The settings API: the level (0: no item of it carries this credential), the item set with
+    // the valid texts, and the field that carries this credential.
     int apiLevel;
     const char* api;
     size_t apiAt;
@@ -198,6 +198,13 @@ TEST_F(HostJobText, ACredentialIsRefusedWholeOnEveryPath) {
       // The settings API sets the user code for an administrator.
       {"the user code (rdmUserCode)", "rdmUserCode", 602, 9, "IDS_PRINTTYPE_NORMAL", "1357", nullptr,
        "StartDocW", "123456789", 13, "50 1 0 4=246 40:text=1357", 40, 260},
+      // The print-type dialog's store and print-and-store passwords; the settings API's job type
+      // carries a store's password in the stored job's password, judged by that one's rule.
+      {"the saved print's password (rdmSavePrintPassword)", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE", 1095, 9,
+       "IDS_PRINTTYPE_SAVE", "2468", nullptr, "StartDocW", "123456789", 0, "", 0, 0},
+      {"the print-and-save password (rdmPrintAndSavePassword)",
+       "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_PRINT_AND_SAVE", 1119, 9, "IDS_PRINTTYPE_PRINT_AND_SAVE", "3579",
+       nullptr, "StartDocW", "123456789", 0, "", 0, 0},
   };
   struct Value {
     const char* name;
@@ -219,7 +226,8 @@ TEST_F(HostJobText, ACredentialIsRefusedWholeOnEveryPath) {
       const std::string base = std::string("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=") + f.type +
                                " --set rdmUserID=bob --set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234"
                                " --set RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD=report --set rdmStoredPassword=5678"
-                               " --set rdmUserCode=1357";
+                               " --set rdmUserCode=1357 --set rdmSavePrintPassword=2468"
+                               " --set rdmPrintAndSavePassword=3579";
       // Set: refused with the field named; the DEVMODE and the job keep the value before it.
       const std::string path = dir + "/set.devmode";
       HostResult set = Run("devmode default --root " + root + " --printer Full " + base + " --set '" +
@@ -244,6 +252,7 @@ TEST_F(HostJobText, ACredentialIsRefusedWholeOnEveryPath) {
       // The settings API: the set is refused with the field named, and the handle's DEVMODE
       // prints as before it. The field's bytes go in one by one (the unterminated value fills
       // the API's field).
+      if (f.apiLevel == 0) continue;
       const std::string bytes = v.devmode == full ? std::string(f.apiBytes, '7') : v.devmode;
       std::string fieldBytes;
       for (size_t i = 0; i <= bytes.size() && i < f.apiBytes; ++i)
@@ -307,8 +316,20 @@ TEST_F(HostJobText, ACredentialPutInWholeOnTheSheetIsRefusedWhole) {
        "@PJL SET PRNMETHOD=7\r\n", "rdmStoredPassword"},
       {"open device\npage RPD_IDD_USER_CODE\n", "RPD_IDC_USERCODE_EDIT_USERCODE", "1357", "123456789", "ok\n",
        true, "@PJL SET USERCODE=\"1357\"\r\n", "rdmLogCode"},
+      // A stored job's passwords print no line: the method stands for the job kept.
+      {"open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE 30041\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\n"
+       "type RPD_IDC_PRINTTYPE_EDIT_USERID2 \"bob\"\n",
+       "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE", "2468", "123456789",
+       "ok\nset RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD \"2468\"\nok\nwait 0\nok\n", false,
+       "@PJL SET PRNMETHOD=5\r\n", "rdmSavePrintPassword"},
+      {"open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE 30042\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\n"
+       "type RPD_IDC_PRINTTYPE_EDIT_USERID2 \"bob\"\n",
+       "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_PRINT_AND_SAVE", "3579", "123456789",
+       "ok\nset RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD \"3579\"\nok\nwait 0\nok\n", false,
+       "@PJL SET PRNMETHOD=6\r\n", "rdmPrintAndSavePassword"},
   };
-  const char* const refused[] = {"b\\\"ob", "a\\\\b", "j\xC3\xA9"};
+  // As the script gives them: a quote, a backslash, an accented letter, CR LF inside.
+  const char* const refused[] = {"b\\\"ob", "a\\\\b", "j\xC3\xA9", "b\\r\\nb"};
   for (const Field& f : fields) {
     SCOPED_TRACE(f.control);
     std::string script = std::string(f.open) + "settext " + f.control + " \"" + f.valid + "\"\n";
@@ -376,6 +397,10 @@ TEST_F(HostJobText, ALeadByteInACredentialNeverReachesTheJobOnADoubleByteMachine
       {"the stored job's password (rdmStoredPassword)", 719, 9, "IDS_PRINTTYPE_STORED", 20,
        "10 3 0 4=3 8=0x100 399:text=5678", 399},
       {"the user code (rdmUserCode)", 602, 9, "IDS_PRINTTYPE_NORMAL", 13, "50 1 0 4=246 40:text=1357", 40},
+      // No item of the settings API carries these two (apiLevel 0).
+      {"the saved print's password (rdmSavePrintPassword)", 1095, 9, "IDS_PRINTTYPE_SAVE", 0, "", 0},
+      {"the print-and-save password (rdmPrintAndSavePassword)", 1119, 9, "IDS_PRINTTYPE_PRINT_AND_SAVE", 0,
+       "", 0},
   };
   const std::pair<const char*, std::string> values[] = {
       {"before a quote", "A\x81\"B"},
@@ -390,7 +415,8 @@ TEST_F(HostJobText, ALeadByteInACredentialNeverReachesTheJobOnADoubleByteMachine
     const std::string devmode =
         Devmode(std::string("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=") + f.type +
                 " --set rdmUserID=bob --set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234"
-                " --set RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD=report --set rdmStoredPassword=5678");
+                " --set RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD=report --set rdmStoredPassword=5678"
+                " --set rdmSavePrintPassword=2468 --set rdmPrintAndSavePassword=3579");
     const std::string clean = Bytes(devmode);
     for (const auto& [name, text] : values) {
       SCOPED_TRACE(std::string(f.label) + ", a lead byte " + name);
@@ -399,6 +425,7 @@ TEST_F(HostJobText, ALeadByteInACredentialNeverReachesTheJobOnADoubleByteMachine
       HostResult dump = DumpBlankJob(devmode);
       EXPECT_NE(dump.exit, 0) << JobText(dump.json);
       EXPECT_NE(dump.err.find(std::string("job: ") + f.label + " refused"), std::string::npos) << dump.err;
+      if (f.apiLevel == 0) continue;
 
       std::string fieldBytes;
       for (size_t i = 0; i <= text.size(); ++i)

@@ -38,6 +38,11 @@ TEST(UiScriptReader, ReadsEachStepsArguments) {
       {"set 2160 \"C:\\Users\\a.rst\"", kUiSet, 2160, 0, 0, true, "C:\\Users\\a.rst"},
       {"set 2160 \"C:\\\\Temp\\\\b.rst\"", kUiSet, 2160, 0, 0, true, "C:\\Temp\\b.rst"},
       {"type 2160 \"end\\\\\"", kUiType, 2160, 0, 0, false, "end\\"},
+      // \r and \n stand for CR and LF, which no script line can hold; an escaped backslash before
+      // an r or n stays a backslash and the letter.
+      {"settext 2160 \"b\\r\\nb\"", kUiSetText, 2160, 0, 0, false, "b\r\nb"},
+      {"type 2160 \"a\\nb\"", kUiType, 2160, 0, 0, false, "a\nb"},
+      {"set 2160 \"C:\\\\new\\\\r.rst\"", kUiSet, 2160, 0, 0, true, "C:\\new\\r.rst"},
       {"set 2095 RPD_IDC_FINISH_CHOICE_SORT", kUiSet, 2095, 0, sort, false, ""},
       {"type 2160 two  words ", kUiType, 2160, 0, 0, false, "two  words "},
       {"type 2160 \"quoted\"", kUiType, 2160, 0, 0, false, "quoted"},

@@ -119,8 +119,9 @@ struct Token {
   size_t start = 0;  // where the token begins in its line
 };
 
-// Splits a line into words and "quoted text"; false for an unterminated quote. A backslash
-// escapes only a quote or a second backslash: any other stays, so a Windows path reads as typed.
+// Splits a line into words and "quoted text"; false for an unterminated quote. In quoted text
+// \r and \n stand for CR and LF (a script line cannot hold them), and a backslash escapes a
+// quote or a second backslash; any other backslash stays, so a Windows path reads as typed.
 bool Tokenize(const std::string& line, std::vector<Token>* tokens) {
   size_t i = 0;
   while (i < line.size()) {
@@ -139,6 +140,10 @@ bool Tokenize(const std::string& line, std::vector<Token>* tokens) {
     for (++i;; ++i) {
       if (i >= line.size()) return false;
       if (line[i] == '"') break;
+      if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == 'r' || line[i + 1] == 'n')) {
+        token.text += line[++i] == 'r' ? '\r' : '\n';
+        continue;
+      }
       if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) ++i;
       token.text += line[i];
     }

@@ -16,8 +16,9 @@ struct ConfidentialMethod {
 constexpr ConfidentialMethod kConfidentialMethods[] = {
     {1, true}, {2, false}, {8, false}, {9, false}, {10, false}};
 constexpr INT_PTR kOverlayMethod = 7;
-// Credentials the job hands on without a line of its own: a stored print's (3) password, and
-// the user code the job-credential plug-in is given. They are judged here, as a printed one is
+// Credentials the job hands on without a line of its own: a stored print's (3), a stored (9)
+// and a print-and-store (10) job's password, and the user code the job-credential plug-in is
+// given. They are judged here, as a printed one is
 // judged when its line is written.
 constexpr INT_PTR kAnyMethod = -1;
 struct UnprintedCredential {
@@ -25,6 +26,8 @@ struct UnprintedCredential {
   INT_PTR method;
 };
 constexpr UnprintedCredential kUnprintedCredentials[] = {{kSetting_rdmStoredPassword, 3},
+                                                         {kSetting_rdmSavePrintPassword, 9},
+                                                         {kSetting_rdmPrintAndSavePassword, 10},
                                                          {kSetting_rdmUserCode, kAnyMethod}};
 constexpr DWORD kFieldChars = 260;
 

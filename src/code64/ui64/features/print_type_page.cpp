@@ -191,10 +191,19 @@ WORD PasswordFieldOf(INT_PTR method) {
   }
 }
 
-// The setting of the password the confirmation asks for again: the job password for a locked
-// print, the stored password for the other methods.
+// The setting of the password the confirmation asks for again: the one of the method's own edit,
+// so that the confirmation takes what that edit takes.
 WORD ConfirmedSetting(PrinterContext* context) {
-  return PrintMethod(context) == kMethodLocked ? kSetting_rdmJOBPassword : kSetting_rdmStoredPassword;
+  switch (PrintMethod(context)) {
+    case kMethodLocked:
+      return kSetting_rdmJOBPassword;
+    case kMethodSave:
+      return kSetting_rdmSavePrintPassword;
+    case kMethodPrintAndSave:
+      return kSetting_rdmPrintAndSavePassword;
+    default:
+      return kSetting_rdmStoredPassword;
+  }
 }
 
 constexpr WORD kPasswordEdits[] = {kJobPasswordEdit, kStoredPasswordEdit, kSavePasswordEdit,

@@ -20,6 +20,12 @@ constexpr NamedRule kCredentialRules[] = {
     {{kSetting_rdmLogCode, "the user code", kCredentialDigits}, "rdmLogCode"},
     {{kSetting_rdmJOBPassword, "the job password", kCredentialDigits}, "rdmJOBPassword"},
     {{kSetting_rdmStoredPassword, "the stored job's password", kCredentialAlphanumeric}, "rdmStoredPassword"},
+    // A stored job's passwords are PINs typed at the printer's panel, as the settings API's
+    // job type takes them: digits only.
+    {{kSetting_rdmSavePrintPassword, "the saved print's password", kCredentialDigits},
+     "rdmSavePrintPassword"},
+    {{kSetting_rdmPrintAndSavePassword, "the print-and-save password", kCredentialDigits},
+     "rdmPrintAndSavePassword"},
     // The printer finds a held job by this name: a changed one is another job's.
     {{kSetting_rdmPausePrintFileName, "the held print's name", kCredentialName}, "rdmPausePrintFileName"},
     // The printer reads font names in ASCII only, and no file name holds a double quote.
