@@ -9,6 +9,7 @@
 
 #include "full_model_host.h"
 #include "json_value.h"
+#include "picture_compare.h"
 
 namespace {
 
@@ -70,6 +71,23 @@ TEST_F(ChaptersUi, TheChosenKindAndPrintGoWithTheEntry) {
   EXPECT_EQ(entry["page"].number, 6);
   EXPECT_EQ(entry["kind"].number, 3);
   EXPECT_EQ(entry["print"].number, 2);
+}
+
+// The list's Tray column names each stored entry's tray as the paper source names it: the
+// first tray, the second (stored as 3), and an entry without a tray of its own as the automatic
+// source.
+TEST_F(ChaptersUi, TheListNamesEachEntrysTray) {
+  for (const char* insert : {"3 --tray 1", "5 --tray 3", "7 --tray 0"}) {
+    HostResult r = Run("chapters --root " + root + " --printer Full --insert " + insert + " --json");
+    ASSERT_EQ(r.exit, 0) << insert << ": " << r.err;
+  }
+  const std::string png = dir + "/chapter_list.png";
+  HostResult r =
+      Ui("open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick "
+         "RPD_IDC_CVRMARK_BUTTON_CHAPTER\nrender " +
+         png + "\ncancel\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
+  EXPECT_EQ(ComparePictureFiles(png, SourcePath("tests/golden/ui/dialog_document_chapters.png")), "");
 }
 
 // The installed model alone, no limits of the user's: the model's own chapter trays take a

@@ -13,6 +13,7 @@
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "settings/services/decorated_strings.h"
+#include "tables/option_texts.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/messages.h"
 #include "ui64/controls/choice_controls.h"
@@ -346,14 +347,20 @@ struct RowTexts {
   WCHAR cells[kCells][kTextChars];
 };
 
+// A chapter's tray by the name the paper source gives it: the entry keeps the paper source's
+// stored value. A tray the paper source does not offer, and 0 for none, name the model's
+// automatic source, since the chapter then takes no tray of its own.
 void TrayText(PrinterContext* context, SHORT tray, WCHAR* text) {
-  const PageRecord* page = ChapterDialog(context);
-  const ControlRecord* choice =
-      page ? FindControlById(context, page, kControl_RPD_IDC_CHAPTER_CHOICE_TRAY) : nullptr;
-  OptionItem* item = choice ? ItemOf(choice) : nullptr;
-  if (!item) return;
-  INT_PTR code = MapValueOut(context, item, tray);
-  LoadResourceString(context, static_cast<UINT>(code), text, kTextChars, 1);
+  text[0] = 0;
+  OptionItem* source = FindItemById(context, kSetting_dmDefaultSource);
+  if (!source) return;
+  if (tray > 0 && IsValueInItemList(context, source, tray)) {
+    auto code = static_cast<UINT>(MapValueOut(context, source, tray));
+    LoadResourceString(context, OptionTextId(kSetting_dmDefaultSource, code), text, kTextChars, 1);
+  }
+  if (text[0]) return;
+  auto automatic = static_cast<UINT>(MapValueOut(context, source, kAutomaticSource));
+  LoadResourceString(context, OptionTextId(kSetting_dmDefaultSource, automatic), text, kTextChars, 1);
 }
 
 void FillRowTexts(PrinterContext* context, int row, RowTexts* texts) {

@@ -15,6 +15,7 @@
 #include "bus/module_bus.h"
 #include "full_model_fixture.h"
 #include "modules/chapter_module.h"
+#include "tables/option_texts.h"
 #include "test_machine.h"
 #include "ui64/session/page_lookups.h"
 #include "ui64/sheet/sheet_session.h"
@@ -49,6 +50,17 @@ const std::map<UINT, std::u16string> kChapterStrings = {
     {kString_CoverTrayMark, u"<cover>"},
 };
 
+// The names the paper source gives its trays, by option code.
+const std::map<WORD, std::u16string> kSourceNames = {
+    {7, u"Automatic tray"}, {2, u"Tray 1"}, {3, u"Tray 2"}, {5, u"Tray 3"}, {4, u"Manual"},
+};
+
+struct DrawnChapterRow {
+  std::map<LONG, std::u16string> cells;  // by the x where each text starts
+  std::vector<POINT> lineEnds;
+  bool textAfterLine = false;  // a text drawn after a line, which its cell's fill would clear
+};
+
 class ChapterPageTest : public FullModelTest<SheetTest> {
  protected:
   ChapterPageTest() { withDriverIni_ = true; }
@@ -60,6 +72,8 @@ class ChapterPageTest : public FullModelTest<SheetTest> {
       winsub::host::AddDialog(builder, {id, {}}, TemplateWithCheckBoxes(*Page(id)));
     AddStrings(builder);
     for (const auto& [id, text] : kChapterStrings) winsub::host::AddString(builder, id, text);
+    for (const auto& [code, text] : kSourceNames)
+      winsub::host::AddString(builder, OptionTextId(kSetting_dmDefaultSource, code), text);
     LoadModule(winsub::host::BuildResourceModule(builder));
     frame_ =
         CreateWindowExW(0, WC_DIALOG, u"frame", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
@@ -116,14 +130,39 @@ class ChapterPageTest : public FullModelTest<SheetTest> {
     return index < boxes.size() ? boxes[index].text : u"";
   }
 
+  // The drawing of one row of the open dialog's list, 320 wide.
+  DrawnChapterRow DrawListRow(UINT row) {
+    HWND list = GetDlgItem(dialog_, kChapterList);
+    HDC dc = GetDC(list);
+    ControlRecord* control =
+        ContextControl(context_, FindControlById(context_, Page(kPage_RPD_IDD_DIALOG_CHAPTER), kChapterList));
+    DrawnChapterRow drawn;
+    EXPECT_NE(control, nullptr);
+    if (!control) return drawn;
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_LISTBOX;
+    item.CtlID = kChapterList;
+    item.itemID = row;
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = list;
+    item.hDC = dc;
+    item.rcItem = RECT{0, 10, 320, 26};
+    winsub::gdi::SetDrawingLog(true);
+    EXPECT_EQ(ChapterControlHook(context_, Page(kPage_RPD_IDD_DIALOG_CHAPTER), control, WM_DRAWITEM,
+                                 kChapterList, reinterpret_cast<uint64_t>(&item), nullptr),
+              1);
+    winsub::gdi::SetDrawingLog(false);
+    for (const winsub::gdi::DrawRecord& r : winsub::gdi::DrawingLog()) {
+      if (r.call == "ExtTextOutW") drawn.cells[r.point.x] = r.text;
+      if (r.call == "ExtTextOutW" && !drawn.lineEnds.empty()) drawn.textAfterLine = true;
+      if (r.call == "Polyline") drawn.lineEnds.push_back(r.point);
+    }
+    ReleaseDC(list, dc);
+    return drawn;
+  }
+
   HWND frame_ = nullptr;
   HWND dialog_ = nullptr;
-};
-
-struct DrawnChapterRow {
-  std::map<LONG, std::u16string> cells;  // by the x where each text starts
-  std::vector<POINT> lineEnds;
-  bool textAfterLine = false;  // a text drawn after a line, which its cell's fill would clear
 };
 
 ChapterEntry MakeChapterEntry(SHORT page, SHORT tray, BYTE kind, BYTE print = 1) {
@@ -386,34 +425,8 @@ TEST_F(ChapterPageTest, RowsAreDrawnInFiveCellsFromTheEntries) {
   GetChapterEntry(context_, 1)->pageRange[0] = u'7';
   GetChapterEntry(context_, 1)->pageRange[1] = u'-';
   GetChapterEntry(context_, 1)->pageRange[2] = u'9';
-  HWND list = GetDlgItem(dialog_, kChapterList);
-  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 8);
-  HDC dc = GetDC(list);
-  ControlRecord* control =
-      ContextControl(context_, FindControlById(context_, Page(kPage_RPD_IDD_DIALOG_CHAPTER), kChapterList));
-  ASSERT_NE(control, nullptr);
-  auto draw = [&](UINT row) {
-    DRAWITEMSTRUCT item{};
-    item.CtlType = ODT_LISTBOX;
-    item.CtlID = kChapterList;
-    item.itemID = row;
-    item.itemAction = ODA_DRAWENTIRE;
-    item.hwndItem = list;
-    item.hDC = dc;
-    item.rcItem = RECT{0, 10, 320, 26};
-    winsub::gdi::SetDrawingLog(true);
-    EXPECT_EQ(ChapterControlHook(context_, Page(kPage_RPD_IDD_DIALOG_CHAPTER), control, WM_DRAWITEM,
-                                 kChapterList, reinterpret_cast<uint64_t>(&item), nullptr),
-              1);
-    winsub::gdi::SetDrawingLog(false);
-    DrawnChapterRow drawn;
-    for (const winsub::gdi::DrawRecord& r : winsub::gdi::DrawingLog()) {
-      if (r.call == "ExtTextOutW") drawn.cells[r.point.x] = r.text;
-      if (r.call == "ExtTextOutW" && !drawn.lineEnds.empty()) drawn.textAfterLine = true;
-      if (r.call == "Polyline") drawn.lineEnds.push_back(r.point);
-    }
-    return drawn;
-  };
+  EXPECT_EQ(SendMessageW(GetDlgItem(dialog_, kChapterList), LB_GETCOUNT, 0, 0), 8);
+  auto draw = [&](UINT row) { return DrawListRow(row); };
   using Cells = std::map<LONG, std::u16string>;
   // w = 0 + 320: the cells start at 0, 24, 50, 142 and 246, each after a line one to its left,
   // and a line closes the row at its bottom.
@@ -434,7 +447,41 @@ TEST_F(ChapterPageTest, RowsAreDrawnInFiveCellsFromTheEntries) {
   EXPECT_EQ(design.cells[24], u"7-9");
   EXPECT_EQ(design.cells[50], u"Design");
   EXPECT_EQ(draw(5).cells, (Cells{{0, u"6"}}));
-  ReleaseDC(list, dc);
+}
+
+// The tray cell names an entry's tray as the paper source names it; an entry without a tray of
+// its own (0), or with a number no tray of the model has, reads as the automatic source. Only
+// the kinds that take a tray of their own show one.
+TEST_F(ChapterPageTest, TheTrayCellNamesTheTrayAsThePaperSourceDoes) {
+  OpenChapterDialog();
+  struct Case {
+    SHORT tray;
+    BYTE kind;
+    const char16_t* name;  // null: the cell stays empty
+  };
+  const Case cases[] = {
+      {1, 0, u"Tray 1"},
+      {3, 0, u"Tray 2"},
+      {2, 0, u"Tray 3"},
+      {4, 0, u"Manual"},
+      {7, 0, u"Automatic tray"},
+      {0, 0, u"Automatic tray"},
+      {49, 0, u"Automatic tray"},
+      {-3, 0, u"Automatic tray"},
+      {3, 3, u"Tray 2"},
+      {3, 1, nullptr},
+      {3, 2, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "tray " << c.tray << " kind " << int{c.kind});
+    SetEntries({MakeChapterEntry(5, c.tray, c.kind)});
+    if (c.kind == kChapterKindPageRange) GetChapterEntry(context_, 0)->pageRange[0] = u'5';
+    DrawnChapterRow drawn = DrawListRow(0);
+    if (c.name)
+      EXPECT_EQ(drawn.cells[142], c.name);
+    else
+      EXPECT_EQ(drawn.cells.count(142), 0u);
+  }
 }
 
 // Turning chapters on warns once when an entry uses the main paper source, never with the
