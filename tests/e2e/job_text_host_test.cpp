@@ -58,6 +58,34 @@ class HostJobText : public FullModelHost {
     devmode.replace(at, std::min(width, bytes.size()), bytes.substr(0, width));
     std::ofstream(path, std::ios::binary) << devmode;
   }
+  // The settings API as an administrator: the item set with valid texts, then again with the
+  // credential's field bytes (ApiFieldBytes), which is refused with the field named. With
+  // devmodeOut, the handle's DEVMODE is written there after the refusal.
+  void ExpectApiRefuses(int level, const char* api, const std::string& fieldBytes, const char* label,
+                        const std::string& devmodeOut = "") {
+    {
+      std::ofstream script(dir + "/api.txt", std::ios::binary);
+      script << "level " << level << "\nset " << api << "\nset " << api << fieldBytes << "\n";
+      if (!devmodeOut.empty()) script << "devmode 4 " << devmodeOut << "\n";
+    }
+    ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+    HostResult session =
+        Run("api session --root " + root + " --printer Full --script " + dir + "/api.txt --json");
+    ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
+    ASSERT_EQ(session.exit, 0) << session.err;
+    EXPECT_EQ(session.json["steps"][1]["result"].number, 0) << session.out;
+    EXPECT_EQ(session.json["steps"][2]["result"].number, -1) << session.out;
+    EXPECT_NE(session.err.find(std::string("api: ") + label + " refused"), std::string::npos) << session.err;
+  }
+  // A settings API set of a text field's bytes one by one from offset at, its terminating zero
+  // included, at most limit of them.
+  static std::string ApiFieldBytes(size_t at, const std::string& text, size_t limit) {
+    std::string bytes;
+    for (size_t i = 0; i <= text.size() && i < limit; ++i)
+      bytes += " " + std::to_string(at + i) +
+               ":u8=" + std::to_string(i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
+    return bytes;
+  }
 };
 
 // A locked, held or open print an application asks for prints as asked, with its user ID and
@@ -254,23 +282,9 @@ TEST_F(HostJobText, ACredentialIsRefusedWholeOnEveryPath) {
       // the API's field).
       if (f.apiLevel == 0) continue;
       const std::string bytes = v.devmode == full ? std::string(f.apiBytes, '7') : v.devmode;
-      std::string fieldBytes;
-      for (size_t i = 0; i <= bytes.size() && i < f.apiBytes; ++i)
-        fieldBytes += " " + std::to_string(f.apiAt + i) +
-                      ":u8=" + std::to_string(i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0);
       const std::string api = dir + "/api.devmode";
-      std::ofstream(dir + "/api.txt", std::ios::binary)
-          << "level " << f.apiLevel << "\nset " << f.api << "\nset " << f.api << fieldBytes << "\ndevmode 4 "
-          << api << "\n";
-      ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
-      HostResult session =
-          Run("api session --root " + root + " --printer Full --script " + dir + "/api.txt --json");
-      ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
-      ASSERT_EQ(session.exit, 0) << session.err;
-      EXPECT_EQ(session.json["steps"][1]["result"].number, 0) << session.out;
-      EXPECT_EQ(session.json["steps"][2]["result"].number, -1) << session.out;
-      EXPECT_NE(session.err.find(std::string("api: ") + f.label + " refused"), std::string::npos)
-          << session.err;
+      ASSERT_NO_FATAL_FAILURE(
+          ExpectApiRefuses(f.apiLevel, f.api, ApiFieldBytes(f.apiAt, bytes, f.apiBytes), f.label, api));
       dump = DumpBlankJob(api);
       ASSERT_EQ(dump.exit, 0) << dump.err;
       text = JobText(dump.json);
@@ -427,21 +441,8 @@ TEST_F(HostJobText, ALeadByteInACredentialNeverReachesTheJobOnADoubleByteMachine
       EXPECT_NE(dump.err.find(std::string("job: ") + f.label + " refused"), std::string::npos) << dump.err;
       if (f.apiLevel == 0) continue;
 
-      std::string fieldBytes;
-      for (size_t i = 0; i <= text.size(); ++i)
-        fieldBytes += " " + std::to_string(f.apiAt + i) +
-                      ":u8=" + std::to_string(i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
-      std::ofstream(dir + "/api.txt", std::ios::binary)
-          << "level " << f.apiLevel << "\nset " << f.api << "\nset " << f.api << fieldBytes << "\n";
-      ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
-      HostResult session =
-          Run("api session --root " + root + " --printer Full --script " + dir + "/api.txt --json");
-      ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
-      ASSERT_EQ(session.exit, 0) << session.err;
-      EXPECT_EQ(session.json["steps"][1]["result"].number, 0) << session.out;
-      EXPECT_EQ(session.json["steps"][2]["result"].number, -1) << session.out;
-      EXPECT_NE(session.err.find(std::string("api: ") + f.label + " refused"), std::string::npos)
-          << session.err;
+      ASSERT_NO_FATAL_FAILURE(
+          ExpectApiRefuses(f.apiLevel, f.api, ApiFieldBytes(f.apiAt, text, text.size() + 1), f.label));
     }
   }
 }
