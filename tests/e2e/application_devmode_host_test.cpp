@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "job_dump.h"
 #include "sample_printer_host.h"
 #include "winsub/spooler.h"
 
@@ -42,7 +43,7 @@ struct HostApplicationDevmode : SamplePrinterHost {
     HostResult r = Run("print --root " + root + " --printer P builtin:blank -o " + job + " --devmode " +
                        devmode + " " + options);
     EXPECT_EQ(r.exit, 0) << r.err;
-    HostResult dump = Run("job dump " + job + " --json");
+    HostResult dump = DumpJobFile(job);
     EXPECT_EQ(dump.exit, 0) << dump.err;
     return dump.json;
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "job_dump.h"
 #include "loop_counts.h"
 #include "machine_fixture.h"
 #include "sample_printer_host.h"
@@ -35,7 +36,7 @@ class HostBanding : public SamplePrinterHost {
     const std::string job = dir + "/" + name + ".prn";
     HostResult r = Run("print --root " + root + " --printer P " + input + " " + options + " -o " + job);
     EXPECT_EQ(r.exit, 0) << r.err;
-    HostResult dump = Run("job dump " + job + " --json");
+    HostResult dump = DumpJobFile(job);
     EXPECT_EQ(dump.exit, 0) << dump.err;
     EXPECT_TRUE(dump.json["errors"].items.empty());
     return dump.json;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "golden_text.h"
+#include "job_dump.h"
 #include "machine_fixture.h"
 #include "sample_printer_host.h"
 
@@ -54,7 +55,7 @@ TEST_P(HostBuiltinDump, MatchesItsReviewedDump) {
       Run("print --root " + root + " --printer P " + c.input + " " + c.options + " -o " + job + " --json");
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.json["pages"].number, 1);
-  HostResult dump = Run("job dump " + job + " --json");
+  HostResult dump = DumpJobFile(job);
   ASSERT_EQ(dump.exit, 0) << dump.err;
   ASSERT_EQ(dump.json["pages"].items.size(), 1u);
   EXPECT_TRUE(dump.json["errors"].items.empty());

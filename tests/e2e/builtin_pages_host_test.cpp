@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "job_dump.h"
 #include "machine_fixture.h"
 #include "picture_compare.h"
 #include "sample_printer_host.h"
@@ -37,7 +38,7 @@ TEST_F(HostBuiltinPages, AllPrintsFourPagesThatDecodeAndDraw) {
   HostResult r = Run("print --root " + root + " --printer P builtin:all -o " + job + " --json");
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.json["pages"].number, 4);
-  HostResult dump = Run("job dump " + job);
+  HostResult dump = DumpJobFile(job, false);
   EXPECT_EQ(dump.exit, 0) << dump.out;
   EXPECT_EQ(DrawingRecords(dump.out).size(), 4u);
   HostResult render = Run("job render " + job + " --all -o " + dir + "/all-%d.png --dpi 50");
@@ -77,7 +78,7 @@ TEST_P(HostBuiltinPicture, MatchesItsReviewedPicture) {
   const std::string name = GetParam();
   const std::string job = dir + "/" + name + ".prn", png = dir + "/" + name + ".png";
   ASSERT_EQ(Run("print --root " + root + " --printer P builtin:" + name + " -o " + job).exit, 0);
-  HostResult dump = Run("job dump " + job);
+  HostResult dump = DumpJobFile(job, false);
   ASSERT_EQ(dump.exit, 0) << dump.out;
   // The drawing hooks that make a page's records may not be in this build yet: the page
   // would only compare blank paper.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "job_dump.h"
 #include "machine_fixture.h"
 #include "sample_printer_host.h"
 #include "winsub/host.h"
@@ -42,7 +43,7 @@ TEST_F(HostDrawingColours, AHatchPrintsInItsColourOverTheBackground) {
     const std::string job = Print(
         std::string("page\nbrush hatch cross #FF0000\n") + row.background + "\nrect 100 100 1100 1100\n", "",
         "hatch");
-    HostResult dump = Run("job dump " + job + " --json");
+    HostResult dump = DumpJobFile(job);
     ASSERT_EQ(dump.exit, 0) << dump.err;
     const std::vector<JsonValue>& records = dump.json["pages"][0]["records"].items;
     size_t hatch = records.size();

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "host_run.h"
+#include "job_dump.h"
 #include "machine_fixture.h"
 #include "prepared_folder.h"
 
@@ -79,7 +80,7 @@ class FullModelHost : public prepared_folder::MachineHost {
     HostResult printed = Run("print --root " + root + " --printer Full builtin:blank" +
                              (devmode.empty() ? "" : " --devmode " + devmode) + " -o " + job);
     if (printed.exit != 0) return printed;
-    return Run("job dump " + job + " --json");
+    return DumpJobFile(job);
   }
   // The text of every command block of a job dump, run together.
   static std::string JobText(const JsonValue& dump) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "job_dump.h"
 #include "json_value.h"
 
 namespace {
@@ -116,7 +117,7 @@ TEST_F(FullModel, PrintsAPageWithItsJobStartText) {
   HostResult r = Run("print --root " + root + " --printer Full builtin:blank -o " + job + " --json");
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.json["pages"].number, 1) << r.out;
-  r = Run("job dump " + job);
+  r = DumpJobFile(job, false);
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_NE(r.out.find("@PJL SET COPIES = 1 "), std::string::npos) << r.out.substr(0, 600);
 }

@@ -14,6 +14,7 @@
 
 #include "full_model_host.h"
 #include "golden_text.h"
+#include "job_dump.h"
 
 namespace job_features_host_test {
 
@@ -289,7 +290,7 @@ TEST_P(HostJobFeature, ReachesTheJobAsItsCommand) {
   HostResult r =
       Run("print --root " + root + " --printer Full builtin:blank " + sets + " -o " + job + " --json");
   ASSERT_EQ(r.exit, 0) << r.err;
-  HostResult dump = Run("job dump " + job + " --json");
+  HostResult dump = DumpJobFile(job);
   ASSERT_EQ(dump.exit, 0) << dump.err;
   const std::string commands = CommandBlocks(dump.json);
   std::string raw;
@@ -604,7 +605,7 @@ TEST_F(OwnValues, EachOptionReadsBackAsItselfAndPrintsItsOwnCommand) {
     const std::string job = dir + "/own.prn";
     HostResult printed = Run("print --root " + root + " --printer Full builtin:blank " + sets + " -o " + job);
     ASSERT_EQ(printed.exit, 0) << printed.err;
-    HostResult dump = Run("job dump " + job + " --json");
+    HostResult dump = DumpJobFile(job);
     ASSERT_EQ(dump.exit, 0) << dump.err;
     const std::string raw = JobText(dump.json);
     if (c.present) EXPECT_NE(raw.find(c.present), std::string::npos) << CommandBlocks(dump.json);

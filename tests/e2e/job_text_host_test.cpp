@@ -58,24 +58,36 @@ class HostJobText : public FullModelHost {
     devmode.replace(at, std::min(width, bytes.size()), bytes.substr(0, width));
     std::ofstream(path, std::ios::binary) << devmode;
   }
-  // The settings API as an administrator: the item set with valid texts, then again with the
-  // credential's field bytes (ApiFieldBytes), which is refused with the field named. With
-  // devmodeOut, the handle's DEVMODE is written there after the refusal.
-  void ExpectApiRefuses(int level, const char* api, const std::string& fieldBytes, const char* label,
-                        const std::string& devmodeOut = "") {
+  // The settings API as an administrator, in one session: for each of the field byte sets
+  // (ApiFieldBytes), the item set with valid texts, then again with those bytes, which is refused
+  // with the field named. With devmodesOut (one path per byte set), the handle's DEVMODE after each
+  // refusal is written there.
+  void ExpectApiRefuses(int level, const char* api, const std::vector<std::string>& fieldBytes,
+                        const char* label, const std::vector<std::string>& devmodesOut = {}) {
     {
       std::ofstream script(dir + "/api.txt", std::ios::binary);
-      script << "level " << level << "\nset " << api << "\nset " << api << fieldBytes << "\n";
-      if (!devmodeOut.empty()) script << "devmode 4 " << devmodeOut << "\n";
+      script << "level " << level << "\n";
+      for (size_t i = 0; i < fieldBytes.size(); ++i) {
+        script << "set " << api << "\nset " << api << fieldBytes[i] << "\n";
+        if (i < devmodesOut.size()) script << "devmode 4 " << devmodesOut[i] << "\n";
+      }
     }
     ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
     HostResult session =
         Run("api session --root " + root + " --printer Full --script " + dir + "/api.txt --json");
     ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
     ASSERT_EQ(session.exit, 0) << session.err;
-    EXPECT_EQ(session.json["steps"][1]["result"].number, 0) << session.out;
-    EXPECT_EQ(session.json["steps"][2]["result"].number, -1) << session.out;
-    EXPECT_NE(session.err.find(std::string("api: ") + label + " refused"), std::string::npos) << session.err;
+    const size_t perSet = devmodesOut.empty() ? 2 : 3;
+    size_t refusals = 0;
+    for (size_t at = session.err.find(std::string("api: ") + label + " refused"); at != std::string::npos;
+         at = session.err.find(std::string("api: ") + label + " refused", at + 1))
+      ++refusals;
+    EXPECT_EQ(refusals, fieldBytes.size()) << session.err;
+    for (size_t i = 0; i < fieldBytes.size(); ++i) {
+      SCOPED_TRACE("byte set " + std::to_string(i));
+      EXPECT_EQ(session.json["steps"][1 + i * perSet]["result"].number, 0) << session.out;
+      EXPECT_EQ(session.json["steps"][2 + i * perSet]["result"].number, -1) << session.out;
+    }
   }
   // A settings API set of a text field's bytes one by one from offset at, its terminating zero
   // included, at most limit of them.
@@ -193,106 +205,118 @@ TEST_F(HostJobText, AStampTextStaysInsideItsQuotesFromEverySource) {
 // its line is written, or at the start for one no line carries: a stored print's password, the
 // user code handed to the job-credential plug-in); the settings API refuses it with the field
 // named.
-TEST_F(HostJobText, ACredentialIsRefusedWholeOnEveryPath) {
-  struct Field {
-    const char* label;    // as the refusal line names it
-    const char* setting;  // the name --set takes
-    size_t at;            // its field in the DEVMODE
-    size_t bytes;
-    const char* type;  // the print type that sends it
-    const char* kept;  // what the DEVMODE's field holds after the refused set
-    const char* line;  // its job line with the valid value set first; null: none carries it
-    const char* stop;  // the call a bad one in an application's DEVMODE stops
-    const char* over;  // one character more than the setting takes, each one it takes
-    // The settings API: the level (0: no item of it carries this credential), the item set with
-    // the valid texts, and the field that carries this credential.
-    int apiLevel;
-    const char* api;
-    size_t apiAt;
-    size_t apiBytes;
-  };
-  const Field fields[] = {
-      {"the user ID (rdmUserID)", "rdmUserID", kUserIdAt, kUserIdBytes, "IDS_PRINTTYPE_SECURITY", "bob",
-       "@PJL SET USERID=\"bob\"\r\n", "StartPage", "abcdefghi", 20, "10 3 0 4=1 8=3 12:text=bob 21:text=1234",
-       12, 9},
-      {"the job password (rdmJOBPassword)", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD", 710, 9,
-       "IDS_PRINTTYPE_SECURITY", "1234", "@PJL SET JOBPASSWORD=\"1234\"\r\n", "StartPage", "12345", 20,
-       "10 3 0 4=1 8=3 12:text=bob 21:text=1234", 21, 5},
-      {"the held print's name (rdmPausePrintFileName)", "RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD", 1061, 17,
-       "IDS_PRINTTYPE_HOLD", "report", "@PJL SET HOLDJOBNAME=\"report\"\r\n", "StartPage",
-       "abcdefghijklmnopq", 20, "10 3 0 4=8 8=0x201 12:text=bob 48:text=report", 48, 17},
-      {"the stored job's password (rdmStoredPassword)", "rdmStoredPassword", 719, 9, "IDS_PRINTTYPE_STORED",
-       "5678", nullptr, "StartDocW", "123456789", 20, "10 3 0 4=3 8=0x100 399:text=5678", 399, 9},
-      // The settings API sets the user code for an administrator.
-      {"the user code (rdmUserCode)", "rdmUserCode", 602, 9, "IDS_PRINTTYPE_NORMAL", "1357", nullptr,
-       "StartDocW", "123456789", 13, "50 1 0 4=246 40:text=1357", 40, 260},
-      // The print-type dialog's store and print-and-store passwords; the settings API's job type
-      // carries a store's password in the stored job's password, judged by that one's rule.
-      {"the saved print's password (rdmSavePrintPassword)", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE", 1095, 9,
-       "IDS_PRINTTYPE_SAVE", "2468", nullptr, "StartDocW", "123456789", 0, "", 0, 0},
-      {"the print-and-save password (rdmPrintAndSavePassword)",
-       "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_PRINT_AND_SAVE", 1119, 9, "IDS_PRINTTYPE_PRINT_AND_SAVE", "3579",
-       nullptr, "StartDocW", "123456789", 0, "", 0, 0},
-  };
+struct CredentialField {
+  const char* label;    // as the refusal line names it
+  const char* setting;  // the name --set takes
+  size_t at;            // its field in the DEVMODE
+  size_t bytes;
+  const char* type;  // the print type that sends it
+  const char* kept;  // what the DEVMODE's field holds after the refused set
+  const char* line;  // its job line with the valid value set first; null: none carries it
+  const char* stop;  // the call a bad one in an application's DEVMODE stops
+  const char* over;  // one character more than the setting takes, each one it takes
+  // The settings API: the level (0: no item of it carries this credential), the item set with
+  // the valid texts, and the field that carries this credential.
+  int apiLevel;
+  const char* api;
+  size_t apiAt;
+  size_t apiBytes;
+};
+const CredentialField kCredentialFields[] = {
+    {"the user ID (rdmUserID)", "rdmUserID", kUserIdAt, kUserIdBytes, "IDS_PRINTTYPE_SECURITY", "bob",
+     "@PJL SET USERID=\"bob\"\r\n", "StartPage", "abcdefghi", 20, "10 3 0 4=1 8=3 12:text=bob 21:text=1234",
+     12, 9},
+    {"the job password (rdmJOBPassword)", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD", 710, 9, "IDS_PRINTTYPE_SECURITY",
+     "1234", "@PJL SET JOBPASSWORD=\"1234\"\r\n", "StartPage", "12345", 20,
+     "10 3 0 4=1 8=3 12:text=bob 21:text=1234", 21, 5},
+    {"the held print's name (rdmPausePrintFileName)", "RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD", 1061, 17,
+     "IDS_PRINTTYPE_HOLD", "report", "@PJL SET HOLDJOBNAME=\"report\"\r\n", "StartPage", "abcdefghijklmnopq",
+     20, "10 3 0 4=8 8=0x201 12:text=bob 48:text=report", 48, 17},
+    {"the stored job's password (rdmStoredPassword)", "rdmStoredPassword", 719, 9, "IDS_PRINTTYPE_STORED",
+     "5678", nullptr, "StartDocW", "123456789", 20, "10 3 0 4=3 8=0x100 399:text=5678", 399, 9},
+    // The settings API sets the user code for an administrator.
+    {"the user code (rdmUserCode)", "rdmUserCode", 602, 9, "IDS_PRINTTYPE_NORMAL", "1357", nullptr,
+     "StartDocW", "123456789", 13, "50 1 0 4=246 40:text=1357", 40, 260},
+    // The print-type dialog's store and print-and-store passwords; the settings API's job type
+    // carries a store's password in the stored job's password, judged by that one's rule.
+    {"the saved print's password (rdmSavePrintPassword)", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE", 1095, 9,
+     "IDS_PRINTTYPE_SAVE", "2468", nullptr, "StartDocW", "123456789", 0, "", 0, 0},
+    {"the print-and-save password (rdmPrintAndSavePassword)",
+     "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_PRINT_AND_SAVE", 1119, 9, "IDS_PRINTTYPE_PRINT_AND_SAVE", "3579",
+     nullptr, "StartDocW", "123456789", 0, "", 0, 0},
+};
+// Each credential is a test of its own: together they are the costliest work of the suite.
+class HostJobTextCredential : public HostJobText, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(HostJobTextCredential, IsRefusedWholeOnEveryPath) {
+  const CredentialField& f = kCredentialFields[GetParam()];
   struct Value {
     const char* name;
     std::string devmode;  // the field's bytes in an application's DEVMODE
     std::string set;      // as --set is given it
   };
-  for (const Field& f : fields) {
-    const std::string full(f.bytes, '7');  // one character more than the field takes, unterminated
-    const Value values[] = {
-        {"a double quote", "b\"ob", "b\"ob"},
-        {"a backslash", "a\\b", "a\\b"},
-        {"an accented letter", "j\xE9", "j\xC3\xA9"},
-        {"CR LF inside", "b\r\nb", "b\r\nb"},
-        {"one character over the field", f.over, f.over},
-        {"too long and unterminated", full, full},
-    };
-    for (const Value& v : values) {
-      SCOPED_TRACE(std::string(f.label) + ", " + v.name);
-      const std::string base = std::string("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=") + f.type +
-                               " --set rdmUserID=bob --set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234"
-                               " --set RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD=report --set rdmStoredPassword=5678"
-                               " --set rdmUserCode=1357 --set rdmSavePrintPassword=2468"
-                               " --set rdmPrintAndSavePassword=3579";
-      // Set: refused with the field named; the DEVMODE and the job keep the value before it.
-      const std::string path = dir + "/set.devmode";
-      HostResult set = Run("devmode default --root " + root + " --printer Full " + base + " --set '" +
-                           f.setting + "=" + v.set + "' --out " + path);
-      EXPECT_NE(set.err.find(std::string("settings: ") + f.label + " refused"), std::string::npos) << set.err;
-      EXPECT_EQ(Bytes(path).substr(f.at, std::strlen(f.kept) + 1),
-                std::string(f.kept, std::strlen(f.kept) + 1));
-      HostResult dump = DumpBlankJob(path);
-      ASSERT_EQ(dump.exit, 0) << dump.err;
-      std::string text = JobText(dump.json);
-      if (f.line) EXPECT_NE(text.find(f.line), std::string::npos) << text;
-      ExpectLinesIntact(text);
+  const std::string full(f.bytes, '7');  // one character more than the field takes, unterminated
+  const Value values[] = {
+      {"a double quote", "b\"ob", "b\"ob"},
+      {"a backslash", "a\\b", "a\\b"},
+      {"an accented letter", "j\xE9", "j\xC3\xA9"},
+      {"CR LF inside", "b\r\nb", "b\r\nb"},
+      {"one character over the field", f.over, f.over},
+      {"too long and unterminated", full, full},
+  };
+  const std::string base = std::string("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=") + f.type +
+                           " --set rdmUserID=bob --set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234"
+                           " --set RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD=report --set rdmStoredPassword=5678"
+                           " --set rdmUserCode=1357 --set rdmSavePrintPassword=2468"
+                           " --set rdmPrintAndSavePassword=3579";
+  const std::string devmode = Devmode(base);
+  const std::string clean = Bytes(devmode);
+  std::vector<std::string> apiBytes, apiDevmodes;
+  for (const Value& v : values) {
+    SCOPED_TRACE(std::string(f.label) + ", " + v.name);
+    // Set: refused with the field named; the DEVMODE and the job keep the value before it.
+    const std::string path = dir + "/set.devmode";
+    HostResult set = Run("devmode default --root " + root + " --printer Full " + base + " --set '" +
+                         f.setting + "=" + v.set + "' --out " + path);
+    EXPECT_NE(set.err.find(std::string("settings: ") + f.label + " refused"), std::string::npos) << set.err;
+    EXPECT_EQ(Bytes(path).substr(f.at, std::strlen(f.kept) + 1),
+              std::string(f.kept, std::strlen(f.kept) + 1));
+    HostResult dump = DumpBlankJob(path);
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    std::string text = JobText(dump.json);
+    if (f.line) EXPECT_NE(text.find(f.line), std::string::npos) << text;
+    ExpectLinesIntact(text);
 
-      // An application's DEVMODE: the job stops, naming the field.
-      const std::string devmode = Devmode(base);
-      Patch(devmode, f.at, f.bytes, v.devmode);
-      dump = DumpBlankJob(devmode);
-      EXPECT_NE(dump.exit, 0) << dump.out;
-      EXPECT_NE(dump.err.find(std::string("job: ") + f.label + " refused"), std::string::npos) << dump.err;
-      EXPECT_NE(dump.err.find(std::string(f.stop) + " failed (error 13)"), std::string::npos) << dump.err;
+    // An application's DEVMODE: the job stops, naming the field.
+    std::ofstream(devmode, std::ios::binary) << clean;
+    Patch(devmode, f.at, f.bytes, v.devmode);
+    dump = DumpBlankJob(devmode);
+    EXPECT_NE(dump.exit, 0) << dump.out;
+    EXPECT_NE(dump.err.find(std::string("job: ") + f.label + " refused"), std::string::npos) << dump.err;
+    EXPECT_NE(dump.err.find(std::string(f.stop) + " failed (error 13)"), std::string::npos) << dump.err;
 
-      // The settings API: the set is refused with the field named, and the handle's DEVMODE
-      // prints as before it. The field's bytes go in one by one (the unterminated value fills
-      // the API's field).
-      if (f.apiLevel == 0) continue;
-      const std::string bytes = v.devmode == full ? std::string(f.apiBytes, '7') : v.devmode;
-      const std::string api = dir + "/api.devmode";
-      ASSERT_NO_FATAL_FAILURE(
-          ExpectApiRefuses(f.apiLevel, f.api, ApiFieldBytes(f.apiAt, bytes, f.apiBytes), f.label, api));
-      dump = DumpBlankJob(api);
-      ASSERT_EQ(dump.exit, 0) << dump.err;
-      text = JobText(dump.json);
-      if (f.line) EXPECT_NE(text.find(f.line), std::string::npos) << text;
-      ExpectLinesIntact(text);
-    }
+    // The field's bytes for the settings API, one by one (the unterminated value fills the API's
+    // field).
+    const std::string bytes = v.devmode == full ? std::string(f.apiBytes, '7') : v.devmode;
+    apiBytes.push_back(ApiFieldBytes(f.apiAt, bytes, f.apiBytes));
+    apiDevmodes.push_back(dir + "/api" + std::to_string(apiDevmodes.size()) + ".devmode");
+  }
+  // The settings API: each set is refused with the field named, and the handle's DEVMODE prints
+  // as before it.
+  if (f.apiLevel == 0) return;
+  ASSERT_NO_FATAL_FAILURE(ExpectApiRefuses(f.apiLevel, f.api, apiBytes, f.label, apiDevmodes));
+  for (size_t i = 0; i < apiDevmodes.size(); ++i) {
+    SCOPED_TRACE(std::string(f.label) + ", the settings API, " + values[i].name);
+    HostResult dump = DumpBlankJob(apiDevmodes[i]);
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    const std::string text = JobText(dump.json);
+    if (f.line) EXPECT_NE(text.find(f.line), std::string::npos) << text;
+    ExpectLinesIntact(text);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachField, HostJobTextCredential,
+                         ::testing::Range<size_t>(0, std::size(kCredentialFields)));
 
 // On the sheet a credential put in whole (a program's text, a paste) that its rule refuses is
 // refused whole: the edit keeps the value before it, and that value is what is stored and
@@ -390,32 +414,36 @@ TEST_F(HostJobText, ACredentialPutInWholeOnTheSheetIsRefusedWhole) {
 // one before a quote, CR, LF or ESC, or at the field's end, never carries that byte into the
 // job. Every credential holding one is refused whole: an application's DEVMODE stops its job
 // with the field named, and the settings API refuses the set with the field named.
-TEST_F(HostJobText, ALeadByteInACredentialNeverReachesTheJobOnADoubleByteMachine) {
+struct LeadByteField {
+  const char* label;
+  size_t at;  // in the DEVMODE
+  size_t bytes;
+  const char* type;
+  int apiLevel;
+  const char* api;  // the settings API's set with the valid texts
+  size_t apiAt;
+};
+const LeadByteField kLeadByteFields[] = {
+    {"the user ID (rdmUserID)", kUserIdAt, kUserIdBytes, "IDS_PRINTTYPE_SECURITY", 20,
+     "10 3 0 4=1 8=3 12:text=bob 21:text=1234", 12},
+    {"the job password (rdmJOBPassword)", 710, 9, "IDS_PRINTTYPE_SECURITY", 20,
+     "10 3 0 4=1 8=0x81 12:text=bob 390:text=1234", 390},
+    {"the held print's name (rdmPausePrintFileName)", 1061, 17, "IDS_PRINTTYPE_HOLD", 20,
+     "10 3 0 4=8 8=0x201 12:text=bob 48:text=report", 48},
+    {"the stored job's password (rdmStoredPassword)", 719, 9, "IDS_PRINTTYPE_STORED", 20,
+     "10 3 0 4=3 8=0x100 399:text=5678", 399},
+    {"the user code (rdmUserCode)", 602, 9, "IDS_PRINTTYPE_NORMAL", 13, "50 1 0 4=246 40:text=1357", 40},
+    // No item of the settings API carries these two (apiLevel 0).
+    {"the saved print's password (rdmSavePrintPassword)", 1095, 9, "IDS_PRINTTYPE_SAVE", 0, "", 0},
+    {"the print-and-save password (rdmPrintAndSavePassword)", 1119, 9, "IDS_PRINTTYPE_PRINT_AND_SAVE", 0, "",
+     0},
+};
+
+class HostJobTextLeadByte : public HostJobText, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(HostJobTextLeadByte, NeverReachesTheJobOnADoubleByteMachine) {
+  const LeadByteField& f = kLeadByteFields[GetParam()];
   ASSERT_EQ(Run("machine set " + root + " codepage=932").exit, 0);
-  struct Field {
-    const char* label;
-    size_t at;  // in the DEVMODE
-    size_t bytes;
-    const char* type;
-    int apiLevel;
-    const char* api;  // the settings API's set with the valid texts
-    size_t apiAt;
-  };
-  const Field fields[] = {
-      {"the user ID (rdmUserID)", kUserIdAt, kUserIdBytes, "IDS_PRINTTYPE_SECURITY", 20,
-       "10 3 0 4=1 8=3 12:text=bob 21:text=1234", 12},
-      {"the job password (rdmJOBPassword)", 710, 9, "IDS_PRINTTYPE_SECURITY", 20,
-       "10 3 0 4=1 8=0x81 12:text=bob 390:text=1234", 390},
-      {"the held print's name (rdmPausePrintFileName)", 1061, 17, "IDS_PRINTTYPE_HOLD", 20,
-       "10 3 0 4=8 8=0x201 12:text=bob 48:text=report", 48},
-      {"the stored job's password (rdmStoredPassword)", 719, 9, "IDS_PRINTTYPE_STORED", 20,
-       "10 3 0 4=3 8=0x100 399:text=5678", 399},
-      {"the user code (rdmUserCode)", 602, 9, "IDS_PRINTTYPE_NORMAL", 13, "50 1 0 4=246 40:text=1357", 40},
-      // No item of the settings API carries these two (apiLevel 0).
-      {"the saved print's password (rdmSavePrintPassword)", 1095, 9, "IDS_PRINTTYPE_SAVE", 0, "", 0},
-      {"the print-and-save password (rdmPrintAndSavePassword)", 1119, 9, "IDS_PRINTTYPE_PRINT_AND_SAVE", 0,
-       "", 0},
-  };
   const std::pair<const char*, std::string> values[] = {
       {"before a quote", "A\x81\"B"},
       {"before CR", "A\x81\rB"},
@@ -425,27 +453,27 @@ TEST_F(HostJobText, ALeadByteInACredentialNeverReachesTheJobOnADoubleByteMachine
        "B"},
       {"at the field's end", "A\x81"},
   };
-  for (const Field& f : fields) {
-    const std::string devmode =
-        Devmode(std::string("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=") + f.type +
-                " --set rdmUserID=bob --set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234"
-                " --set RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD=report --set rdmStoredPassword=5678"
-                " --set rdmSavePrintPassword=2468 --set rdmPrintAndSavePassword=3579");
-    const std::string clean = Bytes(devmode);
-    for (const auto& [name, text] : values) {
-      SCOPED_TRACE(std::string(f.label) + ", a lead byte " + name);
-      std::ofstream(devmode, std::ios::binary) << clean;
-      Patch(devmode, f.at, f.bytes, text);
-      HostResult dump = DumpBlankJob(devmode);
-      EXPECT_NE(dump.exit, 0) << JobText(dump.json);
-      EXPECT_NE(dump.err.find(std::string("job: ") + f.label + " refused"), std::string::npos) << dump.err;
-      if (f.apiLevel == 0) continue;
-
-      ASSERT_NO_FATAL_FAILURE(
-          ExpectApiRefuses(f.apiLevel, f.api, ApiFieldBytes(f.apiAt, text, text.size() + 1), f.label));
-    }
+  const std::string devmode =
+      Devmode(std::string("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=") + f.type +
+              " --set rdmUserID=bob --set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234"
+              " --set RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD=report --set rdmStoredPassword=5678"
+              " --set rdmSavePrintPassword=2468 --set rdmPrintAndSavePassword=3579");
+  const std::string clean = Bytes(devmode);
+  std::vector<std::string> apiBytes;
+  for (const auto& [name, text] : values) {
+    SCOPED_TRACE(std::string(f.label) + ", a lead byte " + name);
+    std::ofstream(devmode, std::ios::binary) << clean;
+    Patch(devmode, f.at, f.bytes, text);
+    HostResult dump = DumpBlankJob(devmode);
+    EXPECT_NE(dump.exit, 0) << JobText(dump.json);
+    EXPECT_NE(dump.err.find(std::string("job: ") + f.label + " refused"), std::string::npos) << dump.err;
+    apiBytes.push_back(ApiFieldBytes(f.apiAt, text, text.size() + 1));
   }
+  if (f.apiLevel != 0) ExpectApiRefuses(f.apiLevel, f.api, apiBytes, f.label);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachField, HostJobTextLeadByte,
+                         ::testing::Range<size_t>(0, std::size(kLeadByteFields)));
 
 // The stamp's font and image file are looked up by the printer by name: the settings API's
 // stamp item refuses one the printer could not read, with the field named, as settings --set

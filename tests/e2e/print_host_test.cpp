@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "job_dump.h"
 #include "machine_fixture.h"
 #include "sample_printer_host.h"
 
@@ -39,7 +40,7 @@ TEST_F(HostPrint, TheBlankPageDumpsAsItsReviewedJob) {
   EXPECT_GT(r.json["spoolCalls"].number, 0);
   EXPECT_EQ(r.json["leftToGdi"].number, 0);
   EXPECT_EQ(r.json["failed"].type, JsonValue::kNull);
-  HostResult dump = Run("job dump " + out + " --json");
+  HostResult dump = DumpJobFile(out);
   ASSERT_EQ(dump.exit, 0) << dump.err;
   std::string golden = SourcePath("tests/golden/jobs/blank.json");
   if (const char* update = std::getenv("KOLT_UPDATE_GOLDEN"); update && std::string(update) == "1") {
@@ -61,7 +62,7 @@ TEST_F(HostPrint, AFailedSpoolWriteExitsOneAndTheCaptureDecodesUpToIt) {
   EXPECT_EQ(r.json["failed"]["call"].text, "StartPage");
   EXPECT_EQ(r.json["pages"].number, 0);
   ASSERT_TRUE(std::filesystem::exists(out));
-  HostResult dump = Run("job dump " + out + " --json");
+  HostResult dump = DumpJobFile(out);
   ASSERT_EQ(dump.exit, 0) << dump.err;
   EXPECT_EQ(dump.json["bytes"].number, r.json["bytes"].number);
   ASSERT_EQ(dump.json["blocks"].items.size(), 1u);
@@ -88,7 +89,7 @@ TEST_F(HostPrint, TheJobHeaderAndThePageNameThePaperChosen) {
     SCOPED_TRACE(c.sets);
     HostResult r = Run("print --root " + root + " --printer P builtin:blank -o " + out + " " + c.sets);
     ASSERT_EQ(r.exit, 0) << r.err;
-    HostResult dump = Run("job dump " + out + " --json");
+    HostResult dump = DumpJobFile(out);
     ASSERT_EQ(dump.exit, 0) << dump.err;
     const std::string& header = dump.json["blocks"].items.at(0)["text"].text;
     const size_t at = header.find("PAPER=");
@@ -108,7 +109,7 @@ TEST_F(HostPrint, AResetBetweenPagesChangesTheNextPage) {
   HostResult r = Run("print --root " + root + " --printer P " + script + " -o " + out + " --json");
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.json["pages"].number, 2);
-  HostResult dump = Run("job dump " + out + " --json");
+  HostResult dump = DumpJobFile(out);
   ASSERT_EQ(dump.exit, 0) << dump.err;
   std::vector<std::string> pageStarts;
   int jobStarts = 0;

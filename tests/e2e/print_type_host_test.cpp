@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "full_model_host.h"
+#include "job_dump.h"
 #include "json_value.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
@@ -602,7 +603,7 @@ TEST_F(HiddenFunctionHost, ATickedRowReachesTheJob) {
     HostResult printed =
         Run("print --root " + root + " --printer Full builtin:text --devmode " + devmode + " -o " + job);
     ASSERT_EQ(printed.exit, 0) << printed.err;
-    HostResult dump = Run("job dump " + job);
+    HostResult dump = DumpJobFile(job, false);
     ASSERT_EQ(dump.exit, 0) << dump.err;
     EXPECT_EQ(dump.out.find("char-run") == std::string::npos, ticked) << dump.out.substr(0, 600);
   }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "job_dump.h"
 #include "sample_printer_host.h"
 
 namespace {
@@ -24,7 +25,7 @@ class SampleReach : public SamplePrinterHost {
     HostResult print = Run("print --root " + root + " --printer P builtin:blank --devmode " + devmode +
                            " -o " + dir + "/job.prn");
     EXPECT_EQ(print.exit, 0) << print.err;
-    return Run("job dump " + dir + "/job.prn").out;
+    return DumpJobFile(dir + "/job.prn", false).out;
   }
 };
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "job_dump.h"
 #include "sample_printer_host.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST_F(HostShapesPage, EveryCallReachesTheDriverWithItsStylesAndPatterns) {
   HostResult r = Run("print --root " + root + " --printer P builtin:shapes -o " + job + " --json");
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.json["leftToGdi"].number, 0);
-  HostResult dump = Run("job dump " + job);
+  HostResult dump = DumpJobFile(job, false);
   ASSERT_EQ(dump.exit, 0) << dump.out;
 
   int dashedLines = 0, areaFills = 0;

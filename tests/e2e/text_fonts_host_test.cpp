@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "job_dump.h"
 #include "kolt/job_stream.h"
 #include "sample_printer_host.h"
 
@@ -61,7 +62,7 @@ class HostTextFonts : public SamplePrinterHost {
     const std::string job = dir + "/text.prn";
     HostResult r = Run("print --root " + root + " --printer P builtin:text -o " + job);
     ASSERT_EQ(r.exit, 0) << r.err;
-    r = Run("job dump " + job);
+    r = DumpJobFile(job, false);
     ASSERT_EQ(r.exit, 0) << r.out;
     records_ = Records(r.out);
   }

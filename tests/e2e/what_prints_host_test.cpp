@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "full_model_host.h"
+#include "job_dump.h"
 
 namespace what_prints_host_test {
 
@@ -529,7 +530,7 @@ class WhatPrints : public FullModelHost, public ::testing::WithParamInterface<Ro
     if (!step.text.empty()) std::ofstream(textFile, std::ios::binary) << Expanded(step.text, textFile);
     HostResult r = RunKolthost(Expanded(step.command, textFile), dir + "/stderr");
     if (r.exit != 0 || step.command.rfind("print ", 0) != 0) return r;
-    HostResult dump = RunKolthost("job dump " + dir + "/job.prn --json", dir + "/stderr");
+    HostResult dump = DumpJobFile(dir + "/job.prn");
     r.json = dump.json;
     r.out = JobText(dump.json);
     return r;
