@@ -70,6 +70,52 @@ TEST_F(ModelNodesFullHost, TheModelThatDeclaresThemShowsTheSameSwitches) {
   }
 }
 
+// Switches of the fuller model's dialogs whose names neither its model nor the driver's settings
+// give anything to keep: a click on one stored nothing and the job stayed the same, so they are
+// not offered, while a control of the same dialog that keeps its setting stays.
+struct DialogSwitches {
+  const char* opens;  // the steps that open the dialog
+  long long dialog;
+  std::set<long long> notOffered;
+  long long stays;
+};
+const DialogSwitches kDialogSwitches[] = {
+    {"page 1003\nset RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT 1\nclick "
+     "RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT\n",
+     4017,
+     {2852, 2853, 2854, 2855},
+     2824},
+    {"page 1004\nclick RPD_IDC_FINISH_BUTTON_FOLDING\n", 4034, {3024, 3025, 3026}, 3655},
+    {"page 1010\nclick RPD_IDC_INIT_BUTTON_MULTITRAY_ORIENTATION\n", 4013, {2857, 2858}, 3645},
+    {"page 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick RPD_IDC_CVRMARK_BUTTON_BACKCOVER\n",
+     1043,
+     {2737},
+     2752},
+    {"page 1010\nclick RPD_IDC_INIT_BUTTON_AUTHENTICATION\n", 4022, {2886}, 2889},
+};
+
+TEST_F(ModelNodesFullHost, ADialogsSwitchThatStoresNothingIsNotOffered) {
+  for (const DialogSwitches& row : kDialogSwitches) {
+    SCOPED_TRACE(row.dialog);
+    const std::string script = std::string("open document\n") + row.opens + "state\ncancel\ncancel\n";
+    const std::string path = dir + "/script.txt";
+    HostResult r = Run("ui --root " + root + " --printer Full --script " + path + " --json", script,
+                       [&] { std::ofstream(path) << script; });
+    ASSERT_EQ(r.exit, 0) << r.err;
+    std::map<long long, bool> shown;
+    for (const JsonValue& step : r.json["steps"].items)
+      if (step["step"].text == "state" && step["window"]["page"].number == row.dialog)
+        for (const JsonValue& control : step["window"]["controls"].items)
+          shown[control["id"].number] = control["visible"].boolean;
+    ASSERT_TRUE(shown.count(row.stays)) << r.out.substr(0, 2000);
+    EXPECT_TRUE(shown[row.stays]);
+    for (long long id : row.notOffered) {
+      ASSERT_TRUE(shown.count(id)) << id;
+      EXPECT_FALSE(shown[id]) << id;
+    }
+  }
+}
+
 // The smaller sample without its sort list and its user ID: the Finishing page's "Sort:" list
 // stores a setting that no command of this model prints; the Initial Settings page's "User ID:"
 // is a credential, which reaches the printer through the job-credential path whatever the model

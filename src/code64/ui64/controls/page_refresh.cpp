@@ -364,10 +364,12 @@ bool ShowsUndescribedNumber(const PageRecord* page, const ControlRecord* control
   return edit && edit->kind == kControlNumericEdit && !NodeOf(edit);
 }
 
-// A radio button bound to neither a description item nor a setting offers a choice that goes
-// nowhere and that nothing shows as chosen.
+// A radio button or check box bound to neither a description item nor a setting offers a choice
+// that goes nowhere: nothing shows it as chosen and OK stores nothing of it. A box the model gives
+// a meaning without a setting (the limitation box opening its dialog) has a node and stays.
 bool ChoosesNothing(const ControlRecord* control) {
-  return control->kind == kControlRadioButton && !NodeOf(control) && !control->optionItem;
+  return (control->kind == kControlRadioButton || control->kind == kControlCheckBox) && !NodeOf(control) &&
+         !control->optionItem;
 }
 
 // Whether the printer's model declares an item for the setting, under any name; a context
