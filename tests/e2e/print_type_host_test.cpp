@@ -537,6 +537,9 @@ TEST_F(HiddenFunctionHost, OkWritesTheSwitchesAndTheDiskLimitToPrinterData) {
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0], 30335);  // the printer's default font, the first function it offers
   EXPECT_EQ(std::count(rows.begin(), rows.end(), 30331), 0);  // a slot with no name
+  // Switches 13 and 14 both re-check after a refused preset: one row says so, not two alike.
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), 30344), 1);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), 30345), 0);
   auto ztf = std::find(rows.begin(), rows.end(), std::stoll(kZtfRow));
   ASSERT_NE(ztf, rows.end());
   EXPECT_LT(ztf - rows.begin(), 35);

@@ -18,8 +18,9 @@ namespace {
 // The categories whose every finding is mended on every page and dialog; buttons that do
 // nothing still count on the dialogs (see the tools README).
 const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
-                                         "overlap", "clipped", "emptyCombo", "helpNotWords", "wideGap",
-                                         "emptyList", "unlabelledSlider", "blankPicture", "checkManyValues",
+                                         "overlap", "clipped", "emptyCombo", "helpNotWords", "helpNotLabel",
+                                         "helpTemplate", "wideGap", "emptyList", "unlabelledSlider",
+                                         "blankPicture", "checkManyValues",
                                          // Controls that change nothing.
                                          "noNode", "greyedDialog", "greyedPage", "deadSwitch",
                                          // how the controls are drawn

@@ -96,6 +96,36 @@ TEST_F(UiHelpHost, HelpKeyOnAControlOfEveryPageShowsItsTopic) {
   }
 }
 
+// The back and inside cover, service functions, default settings files and colour matching
+// modes dialogs each have a Help button showing the dialog's own topic, as their siblings do.
+TEST_F(UiHelpHost, TheHelpButtonOfEachDialogShowsItsOwnTopic) {
+  struct Case {
+    const char* open;  // the steps that open the dialog from the document sheet
+    int depth;         // the windows then open
+    const char* topic;
+  };
+  const Case cases[] = {
+      {"page RPD_IDD_BASIC\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick RPD_IDC_CVRMARK_BUTTON_BACKCOVER\n", 3,
+       "koltDobb_rtf/IDH_DLG_COVERMARK_BACKCOVER.htm"},
+      {"page RPD_IDD_BASIC\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick RPD_IDC_CVRMARK_BUTTON_REVERSECOVER\n", 3,
+       "koltDobb_rtf/IDH_DLG_COVERMARK_DUPCOVER.htm"},
+      {"page 1010\nclick RPD_IDC_INIT_BUTTON_EXTENSIONS\n", 2,
+       "kolt_rtf/IDH_DLG_PRESET_TOOLS.htm#servicefunctions"},
+      {"page 1010\nclick RPD_IDC_INIT_BUTTON_MIDFILES\n", 2,
+       "kolt_rtf/IDH_DLG_PRESET_TOOLS.htm#defaultsettingsfiles"},
+      {"page 1006\nclick RPD_IDC_PRINTQUALITY_BUTTON_STATUS\n", 2,
+       "koltColor_rtf/IDH_DLG_PRINTQUALITY_MATCH_QCM.htm#matchingmodeswindow"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.open);
+    std::string script = std::string("open document\n") + c.open + "click 9\n";
+    for (int i = 0; i < c.depth; ++i) script += "cancel\nwait 0\n";
+    HostResult r = Ui(script);
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+    EXPECT_EQ(Topics(r), std::vector<std::string>{c.topic});
+  }
+}
+
 // The help file F1 names was installed with the driver and holds the topic it asks for.
 TEST_F(UiHelpHost, TheHelpFileF1NamesIsInstalledWithTheTopic) {
   HostResult r = Ui("open document\nf1 RPD_IDC_PRESET_CHOICE_SOURCETRAY\ncancel\n");

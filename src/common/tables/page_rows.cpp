@@ -654,7 +654,7 @@ static constinit const ControlRecord kControls1021[] = {
     {1009, 2443, 1, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MODE2
     {1010, 2444, 48, 0, 11602, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_MODE
     {1011, 2633, 41, 0, 21602, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_13
-    {1011, 2634, 41, 0, 21602, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_13
+    {1011, 2634, 41, 0, 21604, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_13
     {1012, 2635, 41, 0, 21603, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
     {1012, 2636, 41, 0, 21603, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
     {1012, 2637, 41, 0, 21603, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
@@ -1773,10 +1773,10 @@ extern constinit const PageRecord kPageRows[kPageCount] = {
     {1039, 498, 0x4, "RPD_IDD_DIALOG_INPUT_HFSTRING", 0, kControls1039, 0, 5, nullptr, 0},
     {1040, 499, 0x4, "RPD_IDD_DIALOG_COMMAND", 23701, kControls1040, 0, 10, nullptr, 0},
     {1042, 500, 0x4, "RPD_IDD_CVRMARK", 0, kControls1042, 0, 26, nullptr, 0},
-    {1043, 501, 0x4, "RPD_IDD_DIALOG_BACKCOVER", 0, kControls1043, 0, 24, nullptr, 0},
+    {1043, 501, 0x4, "RPD_IDD_DIALOG_BACKCOVER", 24012, kControls1043, 0, 24, nullptr, 0},
     {1044, 502, 0x4, "RPD_IDD_DIALOG_CHAPTER", 0, kControls1044, 0, 37, nullptr, 0},
-    {4014, 503, 0x4, "RPD_IDD_DIALOG_REVERSECOVER", 0, kControls4014, 0, 22, nullptr, 0},
-    {4015, 504, 0x8000, "RPD_IDD_DIALOG_CREATE_MIDFILES", 0, kControls4015, 0, 10, nullptr, 0},
+    {4014, 503, 0x4, "RPD_IDD_DIALOG_REVERSECOVER", 24014, kControls4014, 0, 22, nullptr, 0},
+    {4015, 504, 0x8000, "RPD_IDD_DIALOG_CREATE_MIDFILES", 20305, kControls4015, 0, 10, nullptr, 0},
     {4016, 505, 0x4, "RPD_IDD_MASTERPRINT", 0, kControls4016, 0, 26, nullptr, 0},
     {4017, 506, 0x4, "RPD_IDD_DIALOG_ILLEGALCOPY_PROTECT", 21501, kControls4017, 0, 45, nullptr, 0},
     {4013, 507, 0x4, "RPD_IDD_DIALOG_ORIENTATION", 20302, kControls4013, 0, 11, nullptr, 0},
@@ -1798,7 +1798,7 @@ extern constinit const PageRecord kPageRows[kPageCount] = {
     {4033, 523, 0x4, "RPD_IDD_DIALOG_EXTENSIONS", 0, kControls4033, 0, 2, nullptr, 0},
     {4034, 524, 0x4, "RPD_IDD_DIALOG_FOLDING", 22901, kControls4034, 0, 22, nullptr, 0},
     {4035, 525, 0x4, "RPD_IDD_DIALOG_PERFECTBIND", 0, kControls4035, 0, 48, nullptr, 0},
-    {1065, 526, 0x4, "RPD_IDD_DIALOG_HIDDEN_FUNC", 0, kControls1065, 0, 3, nullptr, 0},
+    {1065, 526, 0x4, "RPD_IDD_DIALOG_HIDDEN_FUNC", 20304, kControls1065, 0, 3, nullptr, 0},
     {1032, 527, 0x4, "RPD_IDD_DIALOG_SAVE_PRESET", 21301, kControls1032, 0, 7, nullptr, 0},
     {1033, 528, 0x4, "RPD_IDD_DIALOG_SAVE_USER", 21901, kControls1033, 0, 8, nullptr, 0},
     {1025, 529, 0x4, "RPD_IDD_DIALOG_VERSION", 0, kControls1025, 0, 13, nullptr, 0},
@@ -1813,7 +1813,7 @@ extern constinit const PageRecord kPageRows[kPageCount] = {
     {4007, 538, 0x800, "RPD_RPOSAVE", 0, kControls4007, 0, 13, nullptr, 0},
     {4008, 539, 0x1000, "RPD_RPOREFER", 0, kControls4008, 0, 12, nullptr, 0},
     {4009, 540, 0x2000, "RPD_FILESAVE", 0, kControls4009, 0, 12, nullptr, 0},
-    {4010, 541, 0x4, "RPD_IDD_DIALOG_USER_ICMMODE", 0, kControls4010, 0, 17, nullptr, 0},
+    {4010, 541, 0x4, "RPD_IDD_DIALOG_USER_ICMMODE", 23412, kControls4010, 0, 17, nullptr, 0},
     {4011, 542, 0x4, "RPD_IDD_CMMADDPROFILE", 0, kControls4011, 0, 8, nullptr, 0},
     {4012, 543, 0x4, "RPD_IDD_CMMMODPROFILE", 0, kControls4012, 0, 8, nullptr, 0},
 };

@@ -394,9 +394,10 @@ TEST_F(UiCheckLooksTest, AHelpTopicHeadedByAnotherControlOrOfTemplateWordsAlone)
       {"orientation", "<b>Orientation</b>: Prints the page upright (Portrait) or on its side (Landscape)."},
       {"scale", "<b>Scale to</b>: Prints each page larger or smaller than the document sets it."},
       {"about", "<b>About</b>: Shows the driver's version, for a question to the printer's support."},
+      {"entries", "<b>Entries</b>: The chapters added so far, one a row with its page."},
   };
-  const std::map<int, std::string> kPaths = {
-      {11, "paper"}, {20, "orientation"}, {21, "orientation"}, {30, "scale"}, {22, "about"}};
+  const std::map<int, std::string> kPaths = {{11, "paper"}, {20, "orientation"}, {21, "orientation"},
+                                             {30, "scale"}, {22, "about"},       {43, "entries"}};
   struct Case {
     int control;            // the control whose F1 shows another path, 0 for none
     const char* path;       // that path ("" for the file shown whole)
@@ -417,6 +418,8 @@ TEST_F(UiCheckLooksTest, AHelpTopicHeadedByAnotherControlOrOfTemplateWordsAlone)
        "<b>Portrait</b>: Prints the page upright, its short edge at the top.",
        {21},
        {}},
+      // a list under column headings stands under the title over them, not under another's
+      {43, "paper", nullptr, "", {43}, {}},
       // a button that opens a window: headed by another name
       {0, "", "about", "<b>Version</b>: Shows the driver's version.", {22}, {}},
       // the topic file shown whole stands under the window's title, not the control's label
@@ -445,6 +448,10 @@ TEST_F(UiCheckLooksTest, AHelpTopicHeadedByAnotherControlOrOfTemplateWordsAlone)
       {u"BUTTON", 21, BS_AUTORADIOBUTTON, u"Landscape", 70, 32, 60, 10},
       {u"BUTTON", 30, BS_AUTOCHECKBOX, u"Scale to", 5, 50, 60, 10},
       {u"BUTTON", 22, BS_PUSHBUTTON, u"About...", 150, 90, 40, 14},
+      {u"STATIC", 40, 0, u"Entries", 150, 5, 60, 8},
+      {u"STATIC", 41, 0, u"No.", 150, 15, 20, 8},
+      {u"STATIC", 42, 0, u"Page", 175, 15, 30, 8},
+      {u"LISTBOX", 43, WS_BORDER, u"", 150, 24, 80, 40},
   };
   for (const Case& c : cases) {
     std::map<std::string, std::string> paragraphs = kParagraphs;

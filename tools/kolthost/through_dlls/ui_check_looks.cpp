@@ -615,10 +615,27 @@ void AddRadioTitles(HWND radio, HWND parent, const std::vector<HWND>& siblings,
   if (above) out->push_back(Plain(TextOf(above)));
 }
 
+// A list under a row of column headings ("No.", "Page", "Kind") is named by the text over that
+// row ("Entries"), as a person reads it; each heading names one column only.
+void AddHeaderRowTitle(const RECT& list, const std::vector<RECT>& headers, HWND parent,
+                       const std::vector<HWND>& siblings, std::vector<std::u16string>* out) {
+  LONG rowTop = headers[0].top, line = headers[0].bottom - headers[0].top;
+  for (const RECT& h : headers) rowTop = std::min(rowTop, h.top);
+  HWND title = nullptr;
+  LONG titleBottom = 0;
+  for (HWND c : siblings) {
+    if (!IsWindowVisible(c) || !IsTextStatic(c) || Trimmed(TextOf(c)).empty()) continue;
+    RECT r = RectOn(c, parent);
+    if (r.bottom > rowTop || rowTop - r.bottom > line || std::labs(r.left - list.left) > line) continue;
+    if (!title || r.bottom > titleBottom) title = c, titleBottom = r.bottom;
+  }
+  if (title) out->insert(out->begin(), Plain(TextOf(title)));
+}
+
 // The names a person reads for the control, any of which its topic's heading may be: a button's
 // or check box's own text, a radio group's title (or the button's text; the window's title for
-// buttons under no title), a field's label (a static naming it, or the switch just left of it);
-// none where nothing names the control.
+// buttons under no title), a field's label (a static naming it, or the switch just left of it;
+// for a list under column headings also the title over them); none where nothing names the control.
 std::vector<std::u16string> LabelsOf(HWND control, HWND window, HWND parent,
                                      const std::vector<HWND>& siblings) {
   std::vector<std::u16string> out;
@@ -633,14 +650,20 @@ std::vector<std::u16string> LabelsOf(HWND control, HWND window, HWND parent,
     if (!out.empty() || !IsCheckBox(control)) return out;
   }
   RECT at = RectOn(control, parent);
+  std::vector<RECT> headers;
   for (HWND c : siblings) {
     if (c == control || !IsWindowVisible(c) || Trimmed(TextOf(c)).empty()) continue;
-    if (IsTextStatic(c) && NamedField(c, parent, siblings, {}) == control) out.push_back(Plain(TextOf(c)));
     RECT r = RectOn(c, parent);
+    if (IsTextStatic(c) && NamedField(c, parent, siblings, {}) == control) {
+      out.push_back(Plain(TextOf(c)));
+      headers.push_back(r);
+    }
     if (IsCheckBox(c) && r.right <= at.left && at.left - r.right <= at.bottom - at.top && r.top < at.bottom &&
         r.bottom > at.top)
       out.push_back(Plain(TextOf(c)));
   }
+  if (IsClass(control, u"LISTBOX") && headers.size() >= 2)
+    AddHeaderRowTitle(at, headers, parent, siblings, &out);
   return out;
 }
 

@@ -15,6 +15,7 @@
 #include "ui64/change/control_values.h"
 #include "ui64/change/messages.h"
 #include "ui64/dialogs/class_procs.h"
+#include "ui64/dialogs/context_help.h"
 #include "ui64/dialogs/dialog_state.h"
 #include "ui64/module_calls/settings_file_calls.h"
 #include "ui64/printer/registry_writes.h"
@@ -657,6 +658,12 @@ UINT_PTR OnFileButtonCommand(PrinterContext* context, HWND dialog, WORD command,
   return OnFileButton(context, dialog, command);
 }
 
+// A file page with a Help button (the spool folder's) shows its page's topic.
+UINT_PTR OnHelpButton(PrinterContext* context, HWND dialog, WORD, WORD) {
+  ShowPageHelp(context, HookPage(context), dialog);
+  return 1;
+}
+
 // The hook's commands: a page kind of 0 serves every file page.
 struct CommandRow {
   WORD kind;
@@ -674,6 +681,7 @@ const CommandRow kCommandRows[] = {
     {0, kFileButtonSave, OnFileButtonCommand},
     {0, kFileButtonLoad, OnFileButtonCommand},
     {0, kFileButtonDelete, OnFileButtonCommand},
+    {0, IDHELP, OnHelpButton},
 };
 
 UINT_PTR OnCommand(PrinterContext* context, HWND dialog, WPARAM wParam) {

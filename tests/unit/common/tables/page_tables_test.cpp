@@ -48,7 +48,7 @@ TEST(PageTables, PageRowsAsGiven) {
                         {1, 1002, "RPD_IDD_BASIC", 0x11, 22001, 54},
                         {19, 1020, "RPD_IDD_DIALOG_STATUS", 0x4, 0, 3},
                         {26, 1024, "RPD_IDD_DIALOG_MARGIN", 0x4, 22601, 68},
-                        {40, 4015, "RPD_IDD_DIALOG_CREATE_MIDFILES", 0x8000, 0, 10},
+                        {40, 4015, "RPD_IDD_DIALOG_CREATE_MIDFILES", 0x8000, 20305, 10},
                         {45, 4019, "RPD_IDD_ADVANCED", 0xa, 26101, 12},
                         {71, 4001, "RPD_FILEOPEN", 0x100, 0, 12},
                         {79, 4012, "RPD_IDD_CMMMODPROFILE", 0x4, 0, 8}};
