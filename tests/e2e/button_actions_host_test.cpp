@@ -155,13 +155,9 @@ TEST_F(ButtonActionsFull, TheUtilityPreviewBoxIsKeptInTheDevmode) {
 }
 
 // Controls that no setting of the model keeps rest, their mark saying why: the Utility page's
-// image overlay, the colour-matching dialog's profile details, the name and file edits of the
-// dialog that adds a colour profile (no setting holds a profile's name and file), and the device
-// fonts of the font table a document's settings open.
+// image overlay and the device fonts of the font table a document's settings open.
 TEST_F(ButtonActionsFull, ControlsNoSettingKeepsRestWithTheirReason) {
   const std::string notDeclared = "This printer's description offers no setting for this.";
-  const std::string noProfile =
-      "This printer's description keeps no name or file for a colour profile: they cannot be typed here.";
   const std::string fontTable =
       "This is the printer's font table, shown here as it stands: it is changed on the printer's properties.";
   struct Case {
@@ -172,11 +168,6 @@ TEST_F(ButtonActionsFull, ControlsNoSettingKeepsRestWithTheirReason) {
   };
   const Case cases[] = {
       {"page 4023\n", 2900, notDeclared, "cancel\n"},
-      {"page 1006\nclick 2213\n", 3122, notDeclared, "cancel\ncancel\n"},
-      {"page 1006\nclick 2213\n", 3124, notDeclared, "cancel\ncancel\n"},
-      {"page 1006\nclick 2213\n", 3126, notDeclared, "cancel\ncancel\n"},
-      {"page 1006\nclick 2213\nclick 3118\n", 2823, noProfile, "cancel\ncancel\ncancel\n"},
-      {"page 1006\nclick 2213\nclick 3118\n", 2825, noProfile, "cancel\ncancel\ncancel\n"},
       // The font table a document's settings open shows the printer's substitutes, not its own.
       {"page 1006\nclick 2136\npage 1029\nclick 2496\n", 2384, fontTable, "cancel\ncancel\ncancel\n"},
   };

@@ -387,12 +387,7 @@ TEST_F(QualityDialogUi, OldQualityFilesLoadTheirSet) {
 class ProfileListUi : public FullModelHost {
  protected:
   ProfileListUi() : FullModelHost("profile-list-ui") {}
-  // The fuller model installs the profile list without room (its limit 0); the user's list here
-  // takes sixteen entries.
-  void Prepare() override {
-    ListStandardPreset();
-    Step("CmmMax=16", [&] { ASSERT_NO_FATAL_FAILURE(SetUserKey("CmmMax", "16")); });
-  }
+  void Prepare() override { ListStandardPreset(); }
 
   // A profile file in the user's documents folder; the script names it from there.
   void PutDocument(const std::string& name, const std::string& bytes) {
@@ -433,6 +428,12 @@ class ProfileListUi : public FullModelHost {
     std::ofstream(ini, std::ios::binary) << text;
   }
 
+  // The value the sheet's DEVMODE gives a setting, -1 when the report has none.
+  static double Setting(const HostResult& r, const std::string& name) {
+    for (const JsonValue& setting : r.json["devmode"]["settings"].items)
+      if (setting["name"].text == name) return setting["value"].number;
+    return -1;
+  }
   static std::vector<std::string> Boxes(const HostResult& r) {
     std::vector<std::string> texts;
     for (const JsonValue& box : r.json["boxes"].items) texts.push_back(box["text"].text);
@@ -446,35 +447,144 @@ constexpr char kOpenAddProfile[] =
     "click RPD_IDC_EDIT_BUTTON_ICMMODE_ADD\nstate\nclick RPD_IDC_CMM_BUTTON_REFERENCE\nstate\n";
 constexpr char kChooseFamilyProfile[] = "file C:\\Users\\User\\Documents\\family.qcm\nok\n";
 
-TEST_F(ProfileListUi, AProfileOfThisFamilyIsAddedToTheList) {
-  PutDocument("family.qcm", FamilyProfile());
-  HostResult r = Ui(std::string(kOpenAddProfile) + kChooseFamilyProfile + "state\nok\nstate\n");
-  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-  const JsonValue& steps = r.json["steps"];
-  EXPECT_EQ(steps[3]["window"]["page"].number, 4010);
-  EXPECT_EQ(steps[5]["window"]["page"].number, 4011);
-  EXPECT_EQ(steps[7]["window"]["page"].number, 4003);
-  // The file dialog let the profile go, and the add dialog is on top again.
-  ASSERT_EQ(r.json["files"].items.size(), 1u) << r.out.substr(0, 600);
-  EXPECT_EQ(r.json["files"][0]["path"].text, "C:\\Users\\User\\Documents\\family.qcm");
-  EXPECT_EQ(steps[10]["window"]["page"].number, 4011);
-  EXPECT_TRUE(Boxes(r).empty()) << r.out.substr(0, 600);
-  // Its OK counted the new entry and went back to the list's dialog.
-  EXPECT_EQ(steps[12]["window"]["page"].number, 4010);
-  EXPECT_EQ(UserKey("CmmCount"), "1");
+// The entries of the colour-matching list in a state step's window.
+std::vector<std::string> ModeEntries(const JsonValue& step) {
+  std::vector<std::string> texts;
+  for (const JsonValue& c : step["window"]["controls"].items)
+    if (c["name"].text == "RPD_IDC_USER_QUALITY_CHOICE_ICMMODE" && c["visible"].boolean)
+      for (const JsonValue& item : c["items"].items) texts.push_back(item["text"].text);
+  return texts;
 }
 
-// The entry just added is the selected one, so the list's delete button takes it out again.
-TEST_F(ProfileListUi, TheDeleteButtonRemovesTheEntryJustAdded) {
+// A name typed and a file chosen with Browse make an entry of the list, chosen at once; the job
+// of the sheet's settings carries its number.
+TEST_F(ProfileListUi, AProfileOfThisFamilyIsAddedToTheListAndReachesTheJob) {
   PutDocument("family.qcm", FamilyProfile());
-  HostResult r = Ui(std::string(kOpenAddProfile) + kChooseFamilyProfile +
-                    "ok\nclick RPD_IDC_EDIT_BUTTON_ICMMODE_DELL\nstate\n");
+  const std::string devmode = dir + "/profile.dm";
+  // The custom quality, whose settings the job carries, is used.
+  std::string script = kOpenAddProfile;
+  script.insert(script.find("click"), "set RPD_IDC_PRINTQUALITY_CHOICE_USER 1\n");
+  HostResult r =
+      Ui(script + kChooseFamilyProfile + "set RPD_IDC_CMM_EDIT_NAME \"Office\"\nstate\nok\nstate\nok\nok\n",
+         " --out " + devmode);
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue& steps = r.json["steps"];
+  EXPECT_EQ(steps[4]["window"]["page"].number, 4010);
+  EXPECT_EQ(ModeEntries(steps[4]), (std::vector<std::string>{"None"}));
+  // The fields the model offers no setting for are not on the dialog.
+  for (const JsonValue& c : steps[4]["window"]["controls"].items)
+    if (c["id"].number == 3122 || c["id"].number == 3124 || c["id"].number == 3126)
+      EXPECT_FALSE(c["visible"].boolean) << c["id"].number;
+  EXPECT_EQ(steps[6]["window"]["page"].number, 4011);
+  EXPECT_EQ(steps[8]["window"]["page"].number, 4003);
+  // The file dialog let the profile go into the add dialog's file field.
+  ASSERT_EQ(r.json["files"].items.size(), 1u) << r.out.substr(0, 600);
+  EXPECT_EQ(r.json["files"][0]["path"].text, "C:\\Users\\User\\Documents\\family.qcm");
+  EXPECT_EQ(steps[12]["window"]["page"].number, 4011);
+  EXPECT_TRUE(Boxes(r).empty()) << r.out.substr(0, 600);
+  // Its OK kept the entry and went back to the list's dialog, which offers and chooses it.
+  EXPECT_EQ(steps[14]["window"]["page"].number, 4010);
+  EXPECT_EQ(ModeEntries(steps[14]), (std::vector<std::string>{"None", "Office"}));
+  EXPECT_EQ(UserKey("CmmCount"), "1");
+  EXPECT_EQ(UserKey("rdmColorMatchingMode"), "Office");
+  EXPECT_EQ(UserKey("wdmColorProfilePath"), "C:\\Users\\User\\Documents\\family.qcm");
+  ASSERT_EQ(Setting(r, "rdmColorMatchingMode"), 1);
+  HostResult job = DumpBlankJob(devmode);
+  ASSERT_EQ(job.exit, 0) << job.err;
+  EXPECT_NE(JobText(job.json).find("COLORMATCHINGMODE=1\r\n"), std::string::npos) << JobText(job.json);
+}
+
+// The custom quality's colour matching lists the same profiles, and its choice reaches the job.
+TEST_F(ProfileListUi, TheCustomQualityChoosesAProfileByName) {
+  PutDocument("family.qcm", FamilyProfile());
+  const std::string devmode = dir + "/quality.dm";
+  std::string script = kOpenAddProfile;
+  script.insert(script.find("click"), "set RPD_IDC_PRINTQUALITY_CHOICE_USER 1\n");
+  HostResult r = Ui(script + kChooseFamilyProfile +
+                        "set RPD_IDC_CMM_EDIT_NAME \"Office\"\nok\n"
+                        "set RPD_IDC_USER_QUALITY_CHOICE_ICMMODE \"None\"\nok\n"
+                        "click RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1021\nstate\n"
+                        "set RPD_IDC_USER_QUALITY_CHOICE_ICMMODE \"Office\"\nok\nok\nok\n",
+                    " --out " + devmode);
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue& quality = r.json["steps"][17];
+  EXPECT_EQ(quality["window"]["page"].number, 1021);
+  EXPECT_EQ(ModeEntries(quality), (std::vector<std::string>{"None", "Office"}));
+  HostResult job = DumpBlankJob(devmode);
+  ASSERT_EQ(job.exit, 0) << job.err;
+  EXPECT_NE(JobText(job.json).find("COLORMATCHINGMODE=1\r\n"), std::string::npos) << JobText(job.json);
+}
+
+// Deleting the chosen entry moves the later ones down and leaves the choice on "None".
+TEST_F(ProfileListUi, TheDeleteButtonRemovesTheChosenEntry) {
+  PutDocument("family.qcm", FamilyProfile());
+  HostResult r =
+      Ui(std::string(kOpenAddProfile) + kChooseFamilyProfile +
+         "set RPD_IDC_CMM_EDIT_NAME \"First\"\nok\n"
+         "click RPD_IDC_EDIT_BUTTON_ICMMODE_ADD\nclick RPD_IDC_CMM_BUTTON_REFERENCE\n" +
+         kChooseFamilyProfile +
+         "set RPD_IDC_CMM_EDIT_NAME \"Second\"\nok\nset RPD_IDC_USER_QUALITY_CHOICE_ICMMODE \"First\"\n"
+         "click RPD_IDC_EDIT_BUTTON_ICMMODE_DELL\nstate\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   for (const JsonValue& step : r.json["steps"].items)
     EXPECT_TRUE(step["done"].boolean) << step["line"].number;
-  EXPECT_EQ(r.json["steps"][12]["window"]["page"].number, 4010);
+  const JsonValue& last = r.json["steps"][r.json["steps"].items.size() - 1];
+  EXPECT_EQ(last["window"]["page"].number, 4010);
+  EXPECT_EQ(ModeEntries(last), (std::vector<std::string>{"None", "Second"}));
   EXPECT_TRUE(Boxes(r).empty()) << r.out.substr(0, 600);
-  EXPECT_EQ(UserKey("CmmCount"), "0");
+  EXPECT_EQ(UserKey("CmmCount"), "1");
+  EXPECT_EQ(UserKey("rdmColorMatchingMode"), "Second");
+}
+
+// Change opens the add dialog on the chosen entry, whose OK rewrites that entry in place.
+TEST_F(ProfileListUi, ChangeRewritesTheChosenEntry) {
+  PutDocument("family.qcm", FamilyProfile());
+  HostResult r = Ui(std::string(kOpenAddProfile) + kChooseFamilyProfile +
+                    "set RPD_IDC_CMM_EDIT_NAME \"Office\"\nok\nclick RPD_IDC_EDIT_BUTTON_ICMMODE_MOD\nstate\n"
+                    "set RPD_IDC_CMM_EDIT_NAME \"Photos\"\nok\nstate\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue& steps = r.json["steps"];
+  const JsonValue& opened = steps[steps.items.size() - 4]["window"];
+  EXPECT_EQ(opened["page"].number, 4011);
+  for (const JsonValue& c : opened["controls"].items)
+    if (c["name"].text == "RPD_IDC_CMM_EDIT_NAME") EXPECT_EQ(c["value"].text, "Office");
+  EXPECT_EQ(ModeEntries(steps[steps.items.size() - 1]), (std::vector<std::string>{"None", "Photos"}));
+  EXPECT_EQ(UserKey("CmmCount"), "1");
+  EXPECT_EQ(UserKey("rdmColorMatchingMode"), "Photos");
+}
+
+// A name or file the list would not give back as typed, or a file that is no profile, keeps the
+// add dialog open with a box saying so, and nothing is added.
+TEST_F(ProfileListUi, WhatTheListCannotKeepIsRefusedAndTheDialogStaysOpen) {
+  PutDocument("family.qcm", FamilyProfile());
+  const std::string family = "\"C:\\Users\\User\\Documents\\family.qcm\"";
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string file;
+    const char* box;
+  };
+  const char* const kName = "This name cannot be used. Enter another name.";
+  const char* const kFile = "This file is not a colour profile of this printer.";
+  const Case cases[] = {
+      {"empty name", "\"\"", family, kName},
+      {"quote", "\"Off\\\"ice\"", family, kName},
+      {"huge name", "\"" + std::string(300, 'a') + "\"", family, kName},
+      {"outside the code page", "\"\u540d\u524d\"", family, kName},
+      {"missing file", "\"Office\"", "\"C:\\Users\\User\\Documents\\none.qcm\"", kFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostResult r =
+        Ui("open document\npage 1006\nclick RPD_IDC_PRINTQUALITY_BUTTON_STATUS\n"
+           "click RPD_IDC_EDIT_BUTTON_ICMMODE_ADD\nset RPD_IDC_CMM_EDIT_NAME " +
+           c.name + "\nset RPD_IDC_CMM_EDIT_FILE " + c.file + "\nok\nstate\ncancel\ncancel\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    ASSERT_EQ(Boxes(r).size(), 1u) << r.out.substr(0, 600);
+    EXPECT_EQ(Boxes(r)[0], c.box);
+    EXPECT_EQ(r.json["steps"][7]["window"]["page"].number, 4011);
+    EXPECT_EQ(UserKey("CmmCount"), "0");
+  }
 }
 
 TEST_F(ProfileListUi, AFileOfAnotherFamilyIsRefusedAndNothingIsAdded) {
@@ -496,7 +606,8 @@ TEST_F(ProfileListUi, AFullListRefusesTheEntry) {
   PutDocument("family.qcm", FamilyProfile());
   ASSERT_NO_FATAL_FAILURE(SetUserKey("CmmMax", "1"));
   ASSERT_NO_FATAL_FAILURE(SetUserKey("CmmCount", "1"));
-  HostResult r = Ui(std::string(kOpenAddProfile) + kChooseFamilyProfile + "ok\nstate\n");
+  HostResult r = Ui(std::string(kOpenAddProfile) + kChooseFamilyProfile +
+                    "set RPD_IDC_CMM_EDIT_NAME \"Office\"\nok\nstate\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   ASSERT_EQ(Boxes(r).size(), 1u) << r.out.substr(0, 600);
   EXPECT_EQ(Boxes(r)[0], "The colour profile list is full.");

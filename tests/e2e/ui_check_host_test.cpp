@@ -35,9 +35,8 @@ const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheck
                                       // how the controls are drawn
                                       "noArrow", "noTick", "zeroNumber", "noGlyph", "hiddenFile"};
 
-// Findings still shown, each named by its window and control: adding a colour profile opens a
-// dialog whose name and file edits rest (no setting keeps them) while its Browse button chooses
-// the file that OK adds. The user-code page, once a walk greyed its one field, and the smaller
+// Findings still shown, each named by its window and control: the user-code page, once a walk
+// greyed its one field, and the smaller
 // sample's Advanced page, whose every field rests unless a job-credential plug-in keeps the network
 // key, show only greyed fields. Any other finding of a mended category still fails.
 struct KnownFinding {
@@ -45,8 +44,7 @@ struct KnownFinding {
   const char* category;
   long long control;
 };
-const KnownFinding kKnownFindings[] = {
-    {4010, "greyedDialog", 3118}, {1008, "greyedPage", 0}, {4019, "greyedPage", 0}};
+const KnownFinding kKnownFindings[] = {{1008, "greyedPage", 0}, {4019, "greyedPage", 0}};
 
 long long KnownLeft(const JsonValue& window, const std::string& category) {
   long long known = 0;

@@ -21,6 +21,8 @@ struct FeatureState {
   BYTE driverVersionKept;
   // The job password typed again in its confirmation dialog, whose edit has no setting.
   WCHAR jobPasswordConfirm[9];
+  // The colour profile the add dialog changes, as its entry + 1; 0 while the dialog adds one.
+  int32_t changedProfileEntry;
 };
 
 // This context's feature pages' record, made zero-filled on first use; null without a session or memory.

@@ -6,11 +6,16 @@
 #include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
+#include "foundation/ini_access.h"
 #include "foundation/library_variant.h"
+#include "foundation/locks.h"
 #include "kolt/feature_modules.h"
 #include "modules/cmm_module.h"
 #include "persistence/device_store.h"
+#include "persistence/lists/list_sections.h"
 #include "persistence/lists/user_lists.h"
+#include "persistence/preset_list.h"
+#include "settings/capabilities/capabilities.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "settings/services/decorated_strings.h"
@@ -21,7 +26,11 @@
 #include "ui64/change/option_change.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/kind_support.h"
+#include "ui64/controls/page_bands.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/dialogs/dialog_state.h"
+#include "ui64/dialogs/profile_dialog.h"
+#include "ui64/features/feature_state.h"
 #include "ui64/module_calls/quality_list_files.h"
 #include "ui64/pictures/picture_engine.h"
 #include "ui64/pictures/picture_state.h"
@@ -300,20 +309,180 @@ void RefreshCurrentPage(PrinterContext* context, int force) {
   if (page) RefreshPage(context, page, force);
 }
 
+// ---- The profile list as the dialogs edit it ----
+// No setting of a model need hold a profile's name and file: the dialogs read their edits and
+// keep the entries in the per-user list themselves.
+
+constexpr WCHAR kProfileNameKey[] = u"rdmColorMatchingMode";
+constexpr WCHAR kProfilePathKey[] = u"wdmColorProfilePath";
+constexpr DWORD kProfileSectionChars = 64;
+enum : WORD { kMessageNameRefused = 10024, kMessageNotAProfile = 10077 };
+// The "None" row of a numbered colour-matching choice.
+constexpr UINT kStringNone = 13701;
+
+void RefillIcmModeChoice(PrinterContext* context);
+
+bool ProfileEntryPlace(PrinterContext* context, int n, WCHAR* section, WCHAR* ini) {
+  return n >= 0 && CmmEntrySection(context, section, kProfileSectionChars, n) &&
+         CopyUserIniPath(context, ini, false);
+}
+
+// Key of entry n into text (kTextChars); empty when the entry has none.
+void ReadProfileText(PrinterContext* context, int n, const WCHAR* key, WCHAR* text) {
+  text[0] = 0;
+  WCHAR section[kProfileSectionChars];
+  WCHAR ini[kUserIniPathChars];
+  if (ProfileEntryPlace(context, n, section, ini)) IniGetString(section, key, u"", text, kTextChars, ini);
+}
+
+bool WriteProfileEntry(PrinterContext* context, int n, const WCHAR* name, const WCHAR* path) {
+  WCHAR section[kProfileSectionChars];
+  WCHAR ini[kUserIniPathChars];
+  if (!ProfileEntryPlace(context, n, section, ini)) return false;
+  return IniPutString(section, kProfileNameKey, name, ini) &&
+         IniPutString(section, kProfilePathKey, path, ini);
+}
+
+// A model that gives the colour-matching setting a number range rather than a list of modes
+// has the choice number its rows: the range's least value is "None", profile entry n the
+// value after it plus n, as far as the range reaches. The job carries that number, so the
+// model's rules keep reading the numbers they were written for.
+struct NumberedRows {
+  bool numbered;
+  LONG none;
+  LONG last;
+};
+
+NumberedRows NumberedRowsOf(PrinterContext* context, const ControlRecord* choice) {
+  NumberedRows rows{false, 0, -1};
+  const auto* node = choice ? static_cast<const DescItem*>(choice->constraintNode) : nullptr;
+  if (!node || FirstOptionEntry(node)) return rows;
+  LONG minimum = 0;
+  LONG maximum = -1;
+  if (!GetNumericRange(context, kSetting_rdmColorMatchingMode, &minimum, &maximum) || maximum <= minimum)
+    return rows;
+  return {true, minimum, maximum};
+}
+
+int NumberedEntryOf(PrinterContext* context, const NumberedRows& rows, INT_PTR value) {
+  INT_PTR n = value - rows.none - 1;
+  return n >= 0 && n < GetCmmCount(context) && value <= rows.last ? static_cast<int>(n) : -1;
+}
+
+ControlRecord* IcmModeChoice(PrinterContext* context) {
+  return ContextControl(context, FindIcmModeControl(context));
+}
+
+// The entry the ICM mode dialog's choice selects, or -1.
+int SelectedProfileEntry(PrinterContext* context) {
+  ControlRecord* choice = IcmModeChoice(context);
+  NumberedRows rows = NumberedRowsOf(context, choice);
+  if (!rows.numbered) return GetSelectedCmmEntry(context);
+  OptionItem* item = LinkedControlItem(context, choice);
+  return item ? NumberedEntryOf(context, rows, ReadItemValue(context, item)) : -1;
+}
+
+bool HasQuote(const WCHAR* text) {
+  for (; *text; ++text)
+    if (*text == u'"') return true;
+  return false;
+}
+
+// The list lives in an ANSI INI whose reader strips quotes and takes 259 characters: a name or
+// path it would not give back as typed is refused, as is a file that is no profile of this
+// printer (a missing one included). The message that says so; 0 when the entry is kept.
+WORD ProfileInputFault(const WCHAR* name, const WCHAR* path) {
+  if (!name[0] || HasQuote(name) || PresetNameFault(name) != kPresetNameKept) return kMessageNameRefused;
+  if (!path[0] || HasQuote(path) || PresetNameFault(path) != kPresetNameKept || !CheckColorProfileFile(path))
+    return kMessageNotAProfile;
+  return 0;
+}
+
+// The add dialog's name and file as typed; false while the dialog is not open.
+bool TypedProfile(PrinterContext* context, WCHAR* name, WCHAR* path) {
+  ControlRecord* nameEdit = DialogControl(context, kPage_RPD_IDD_CMMADDPROFILE, kProfileNameEdit);
+  ControlRecord* fileEdit = DialogControl(context, kPage_RPD_IDD_CMMADDPROFILE, kProfileFileEdit);
+  if (!nameEdit || !fileEdit || !nameEdit->window || !fileEdit->window) return false;
+  GetWindowTextW(nameEdit->window, name, kItemTextChars);
+  GetWindowTextW(fileEdit->window, path, kItemTextChars);
+  return true;
+}
+
+// The entry the add dialog is changing, or -1 while it adds one.
+int ChangedProfileEntry(PrinterContext* context) {
+  const FeatureState* state = FindFeatureState(context);
+  return state ? state->changedProfileEntry - 1 : -1;
+}
+
 void AddProfile(PrinterContext* context) {
-  int count = GetCmmCount(context);
-  if (count < GetCmmMax(context)) {
-    SetCmmCount(context, count + 1);
-    SaveCmmEntry(context, count);
+  WCHAR name[kItemTextChars] = {};
+  WCHAR path[kItemTextChars] = {};
+  bool typed = TypedProfile(context, name, path);
+  if (typed) {
+    if (WORD fault = ProfileInputFault(name, path)) {
+      ShowMessageStyled(context, GetActiveWindow(), fault, MB_ICONWARNING, MB_OK);
+      return;
+    }
+  }
+  int changed = ChangedProfileEntry(context);
+  if (typed && changed >= 0) {
+    if (changed < GetCmmCount(context)) WriteProfileEntry(context, changed, name, path);
+    RefillIcmModeChoice(context);
     return;
   }
-  ShowMessageStyled(context, GetActiveWindow(), kMessageProfileListFull, MB_ICONWARNING, MB_OK);
+  WaitGlobalMutex(context);
+  int count = GetCmmCount(context);
+  bool room = count < GetCmmMax(context);
+  if (room && SetCmmCount(context, count + 1)) {
+    if (typed)
+      WriteProfileEntry(context, count, name, path);
+    else
+      SaveCmmEntry(context, count);
+  }
+  ReleaseGlobalMutex(context);
+  if (!room) {
+    ShowMessageStyled(context, GetActiveWindow(), kMessageProfileListFull, MB_ICONWARNING, MB_OK);
+    return;
+  }
+  RefillIcmModeChoice(context);
+}
+
+// Removes entry n of a numbered list, the later entries moving down, and keeps every selecting
+// setting on the profile it chose: the deleted one's become "None", the later ones follow.
+void DeleteNumberedProfile(PrinterContext* context, const NumberedRows& rows, int n) {
+  int selections[std::size(kCmmSelectingSettings)];
+  for (size_t i = 0; i < std::size(kCmmSelectingSettings); ++i)
+    selections[i] = NumberedEntryOf(context, rows, GetItemValue(context, kCmmSelectingSettings[i]));
+  WaitGlobalMutex(context);
+  int count = GetCmmCount(context);
+  WCHAR name[kTextChars];
+  WCHAR path[kTextChars];
+  for (int k = n + 1; k < count; ++k) {
+    ReadProfileText(context, k, kProfileNameKey, name);
+    ReadProfileText(context, k, kProfilePathKey, path);
+    WriteProfileEntry(context, k - 1, name, path);
+  }
+  bool removed = SetCmmCount(context, count - 1) != 0;
+  ReleaseGlobalMutex(context);
+  if (!removed) return;
+  for (size_t i = 0; i < std::size(kCmmSelectingSettings); ++i) {
+    if (selections[i] < n) continue;
+    INT_PTR value = selections[i] == n ? rows.none : rows.none + selections[i];
+    SetItemValue(context, kCmmSelectingSettings[i], value);
+  }
 }
 
 void DeleteProfile(PrinterContext* context) {
-  int selected = GetSelectedCmmEntry(context);
-  int count = DeleteCmmEntry(context, selected);
-  if (selected >= count) SelectCmmEntryInChoice(context, -1);
+  NumberedRows rows = NumberedRowsOf(context, IcmModeChoice(context));
+  int selected = SelectedProfileEntry(context);
+  if (rows.numbered) {
+    if (selected < 0) return;
+    DeleteNumberedProfile(context, rows, selected);
+    RefillIcmModeChoice(context);
+  } else {
+    int count = DeleteCmmEntry(context, selected);
+    if (selected >= count) SelectCmmEntryInChoice(context, -1);
+  }
   RememberCmmSelection(context);
   BroadcastModuleEvent(context, kModuleEventListChanged, nullptr);
   RefreshCurrentPage(context, 1);
@@ -401,11 +570,18 @@ int ProfileCommand(PrinterContext* context, WORD command) {
       SendModuleCommand(context, kSaveSelectedProfile);
       RefreshCurrentPage(context, 0);
       return 1;
-    case kAddAndSelect:
+    case kAddAndSelect: {
+      // A refused entry leaves the choice as the person had it.
+      int before = GetCmmCount(context);
+      int changed = ChangedProfileEntry(context);
       SendModuleCommand(context, kAddProfile);
-      SelectCmmEntryInChoice(context, GetCmmCount(context) - 1);
+      if (changed >= 0)
+        SelectCmmEntryInChoice(context, changed);
+      else if (GetCmmCount(context) > before)
+        SelectCmmEntryInChoice(context, GetCmmCount(context) - 1);
       RefreshCurrentPage(context, 0);
       return 1;
+    }
     case kLoadTargetProfile:
       LoadTargetProfile(context);
       return 1;
@@ -484,9 +660,18 @@ int QualityCommandHook(PrinterContext* context, WORD command, void*) {
 }
 
 int SelectCmmEntryInChoice(PrinterContext* context, int n) {
-  ControlRecord* choice = ContextControl(context, FindIcmModeControl(context));
+  ControlRecord* choice = IcmModeChoice(context);
   if (!choice) return 0;
   OptionItem* item = LinkedControlItem(context, choice);
+  NumberedRows rows = NumberedRowsOf(context, choice);
+  if (rows.numbered) {
+    bool listed = n >= 0 && n < GetCmmCount(context) && rows.none + 1 + n <= rows.last;
+    if (item) SetItemMappedValue(context, item, listed ? rows.none + 1 + n : rows.none);
+    PageRecord* page = nullptr;
+    DialogControl(context, kPage_RPD_IDD_DIALOG_USER_ICMMODE, kIcmModeChoice, &page);
+    if (page && choice->window) RefreshControl(context, page, choice);
+    return 1;
+  }
   if (n >= 0 && n < GetCmmCount(context)) {
     if (item) WriteItemValue(context, item, kCmmSelectionBase + n);
     return 1;
@@ -678,6 +863,25 @@ int PrintQualityUserListHook(PrinterContext* context, const PageRecord* page, Co
 // ---- The ICM mode dialog's choice ---------------------------------------------------------------
 
 namespace {
+void AddChoiceRow(HWND window, const WCHAR* text, INT_PTR data) {
+  if (!window) return;
+  LRESULT row = SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  if (row >= 0) SendMessageW(window, CB_SETITEMDATA, static_cast<WPARAM>(row), data);
+}
+
+// "None", then each named entry the range can number. An entry without a name (one added
+// before names were kept) has nothing a person could choose it by.
+void AddNumberedRows(PrinterContext* context, HWND window, const NumberedRows& rows) {
+  WCHAR text[kTextChars];
+  LoadResourceString(context, kStringNone, text, kTextChars, 1);
+  AddChoiceRow(window, text, rows.none);
+  int count = GetCmmCount(context);
+  for (int n = 0; n < count && rows.none + 1 + n <= rows.last; ++n) {
+    ReadProfileText(context, n, kProfileNameKey, text);
+    if (text[0]) AddChoiceRow(window, text, rows.none + 1 + n);
+  }
+}
+
 // The choice's rows: the modes its list allows and the profile entries the list holds.
 int FillIcmModeChoice(PrinterContext* context, const PageRecord* page, ControlRecord* choice) {
   if (!choice->optionItem) return 0;
@@ -688,6 +892,8 @@ int FillIcmModeChoice(PrinterContext* context, const PageRecord* page, ControlRe
   int count = GetCmmCount(context);
   // A profile's name is read whole from its item, whose field may be longer than a string's.
   WCHAR text[kItemTextChars];
+  NumberedRows rows = NumberedRowsOf(context, choice);
+  if (rows.numbered) AddNumberedRows(context, window, rows);
   for (const DescValue* entry = FirstOptionEntry(node); entry; entry = NextOptionEntry(node, entry)) {
     INT_PTR code = OptionEntryCode(entry);
     bool profile = code >= kFirstProfileCode && code < kFirstProfileCode + maximum;
@@ -712,9 +918,29 @@ int FillIcmModeChoice(PrinterContext* context, const PageRecord* page, ControlRe
   return 1;
 }
 
+void RefillIcmModeChoice(PrinterContext* context) {
+  PageRecord* page = nullptr;
+  ControlRecord* choice = DialogControl(context, kPage_RPD_IDD_DIALOG_USER_ICMMODE, kIcmModeChoice, &page);
+  if (page && choice && choice->window) FillIcmModeChoice(context, page, choice);
+}
+
+// A field of the modes dialog that the model does not offer (no setting keeps it, so its rule
+// greys it) has nothing to show: it leaves the dialog with its label rather than stand empty
+// and greyed.
+void HoldUnofferedFields(PrinterContext* context, const PageRecord* page, HWND dialog) {
+  for (WORD controlId : {kControl_RPD_IDC_USER_QUALITY_CHOICE_ICMPROGRAM2, kControl_RPD_IDC_ICM_CHOICE_TYPE2,
+                         kControl_RPD_IDC_ICM_CHOICE_INTENT2}) {
+    ControlRecord* field = DialogControl(context, page->pageId, controlId);
+    if (field && ControlIsDisabled(context, page, field)) HoldHidden(GetDlgItem(dialog, controlId), true);
+  }
+}
+
 int OnIcmModeChoice(PrinterContext* context, const PageRecord* page, ControlRecord* choice, DWORD message,
                     uint64_t wParam, uint64_t lParam) {
-  if (message == WM_INITDIALOG) return FillIcmModeChoice(context, page, choice);
+  if (message == WM_INITDIALOG) {
+    if (choice->window) HoldUnofferedFields(context, page, GetParent(choice->window));
+    return FillIcmModeChoice(context, page, choice);
+  }
   if (message != WM_COMMAND) return 0;
   RunKindCommand(context, page, choice, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
   LoadCmmEntryIntoControls(context, GetSelectedCmmEntry(context));
@@ -736,6 +962,15 @@ int OnDialogMessage(PrinterContext* context, const PageRecord* page, DWORD messa
     ApplyChangeClass(context, kClearDensity);
     return 0;
   }
+  if (pageId == kPage_RPD_IDD_CMMADDPROFILE && message == WM_INITDIALOG && page->window) {
+    // Changing a profile opens the add dialog with the entry as it stands.
+    int changed = ChangedProfileEntry(context);
+    WCHAR text[kTextChars];
+    ReadProfileText(context, changed, kProfileNameKey, text);
+    SetDlgItemTextW(page->window, kProfileNameEdit, text);
+    ReadProfileText(context, changed, kProfilePathKey, text);
+    SetDlgItemTextW(page->window, kProfileFileEdit, text);
+  }
   bool profileDialog = pageId == kPage_RPD_IDD_CMMADDPROFILE || pageId == kPage_RPD_IDD_CMMMODPROFILE;
   if (profileDialog && (GetChangeState(context) & kAddingProfile)) {
     // A new entry starts from empty edits.
@@ -754,8 +989,29 @@ int OnProfileFileButton(PrinterContext* context, const PageRecord* page, Control
                         uint64_t wParam, uint64_t lParam) {
   PageRecord* filePage = ContextPage(context, FindPageRecord(context, kPage_RPD_FILEREFER));
   if (filePage) filePage->flags = kProfileFilePageFlags;
+  DialogState* dialogs = GetDialogState(context);
+  if (dialogs) dialogs->lastDialogPath[0] = 0;
   RunKindCommand(context, page, button, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
   if (filePage) filePage->flags = kPlainFilePageFlags;
+  // No setting need hold the file: the chosen one goes into the dialog's field, where OK reads it.
+  if (dialogs && dialogs->lastDialogPath[0] && page->window)
+    SetDlgItemTextW(page->window, kProfileFileEdit, dialogs->lastDialogPath);
+  return 1;
+}
+
+// The model's change button saves into the entry whatever settings hold its name and file; a
+// person expects to see the entry and change it, so the button opens the add dialog on it, whose
+// OK then writes that entry in place.
+int OnChangeProfileButton(PrinterContext* context, const PageRecord* page) {
+  int entry = SelectedProfileEntry(context);
+  FeatureState* state = GetFeatureState(context);
+  ControlRecord* add = DialogControl(context, page->pageId, kControl_RPD_IDC_EDIT_BUTTON_ICMMODE_ADD);
+  if (entry < 0 || !state || !add) return 1;
+  state->changedProfileEntry = entry + 1;
+  RunKindCommand(context, page, add, MAKEWPARAM(add->controlId, BN_CLICKED), 0);
+  state->changedProfileEntry = 0;
+  RefillIcmModeChoice(context);
+  RefreshCurrentPage(context, 1);
   return 1;
 }
 
@@ -786,12 +1042,25 @@ int QualityControlHook(PrinterContext* context, const PageRecord* page, ControlR
     return 0;
   }
   if (!page) return 0;
+  // The add dialog stays open over a name or file the list would not keep; its OK said why.
+  if (!control && message == kMessageCheckAtOk && page->pageId == kPage_RPD_IDD_CMMADDPROFILE) {
+    WCHAR name[kItemTextChars] = {};
+    WCHAR path[kItemTextChars] = {};
+    return TypedProfile(context, name, path) && ProfileInputFault(name, path) ? 1 : 0;
+  }
   if (!control) return OnDialogMessage(context, page, message);
   if (message == WM_COMMAND && !OwnCommand(control, wParam)) return 0;
   switch (page->pageId) {
     case kPage_RPD_IDD_PRINTQUALITY:
       return PrintQualityUserListHook(context, page, control, message, wParam, lParam);
+    case kPage_RPD_IDD_DIALOG_USER_PQC:
+      // The custom quality's colour matching offers the same rows as the modes dialog.
+      return control->controlId == kIcmModeChoice && message == WM_INITDIALOG
+                 ? FillIcmModeChoice(context, page, control)
+                 : 0;
     case kPage_RPD_IDD_DIALOG_USER_ICMMODE:
+      if (control->controlId == kControl_RPD_IDC_EDIT_BUTTON_ICMMODE_MOD && message == WM_COMMAND)
+        return OnChangeProfileButton(context, page);
       return control->controlId == kIcmModeChoice
                  ? OnIcmModeChoice(context, page, control, message, wParam, lParam)
                  : 0;
@@ -814,9 +1083,16 @@ int QualityEventHook(PrinterContext* context, DWORD event, void* params, void* p
     auto* record = static_cast<ControlStateEventParams*>(params);
     ControlRecord* control = record->control;
     // Deleting or changing a profile entry needs one chosen; with none the buttons rest.
+    // The add dialog's edits keep what is typed: the dialog stores it in the list itself.
+    if (control && record->page && record->page->pageId == kPage_RPD_IDD_CMMADDPROFILE &&
+        (control->controlId == kProfileNameEdit || control->controlId == kProfileFileEdit)) {
+      control->state = static_cast<WORD>(control->state & ~kControlDisabledMask);
+      record->handled = 1;
+      return 1;
+    }
     if (control &&
         (control->controlId == kDeleteProfileButton || control->controlId == kChangeProfileButton)) {
-      bool disabled = GetSelectedCmmEntry(context) < 0;
+      bool disabled = SelectedProfileEntry(context) < 0;
       control->state =
           static_cast<WORD>((control->state & ~kControlDisabledMask) | (disabled ? kControlDisabled : 0));
       if (disabled) record->handled = 1;

@@ -419,6 +419,9 @@ int EndStepsOfPage(PrinterContext* context, PageRecord* page, HWND window, WORD 
       accepted = 0;
       *answer = 0;
       return 1;
+    case kPage_RPD_IDD_CMMADDPROFILE:
+      if (ok && HooksCorrectedAtOk(context, page)) return KeepOpen(context, answer);
+      [[fallthrough]];
     default: {
       PageButtonEventParams params{page, control, command};
       BroadcastModuleEvent(context, kModuleEventPageButton, &params);

@@ -170,30 +170,29 @@ TEST_F(QualityPageTest, AFullProfileListWarnsAndAddsNothing) {
   EXPECT_EQ(winsub::user::BoxLog().size(), 1u);
 }
 
-// The choice's first row stands for "no profile".
-TEST_F(QualityPageTest, DeletingTheLastProfileResetsTheChoiceToItsFirstRow) {
-  constexpr INT_PTR kFirstRowCode = 30;
+// The fuller model's colour matching is a number range: 0 is "None" and entry n the number
+// n + 1. Deleting the chosen entry leaves "None" chosen; a setting on a later entry follows it
+// down, so each keeps the profile it named.
+TEST_F(QualityPageTest, DeletingTheChosenProfileLeavesNoneAndLaterChoicesFollowTheirEntry) {
   struct Case {
     const char* name;
-    INT_PTR selected;  // stored value: 200 + entry
-    INT_PTR after;
+    INT_PTR selected;  // the chosen entry's number
+    INT_PTR textBefore;
+    INT_PTR textAfter;
   };
-  for (const Case& c : {Case{"the last", 201, kFirstRowCode}, Case{"the first", 200, 200}}) {
+  for (const Case& c : {Case{"the last", 2, 1, 1}, Case{"the first", 1, 2, 1}}) {
     SCOPED_TRACE(c.name);
     WriteProfileList(2, 4);
     MakePage(kPage_RPD_IDD_DIALOG_USER_ICMMODE);
     ControlRecord* choice = Control(kPage_RPD_IDD_DIALOG_USER_ICMMODE, kIcmChoiceId);
     ASSERT_TRUE(choice && choice->window && choice->optionItem);
-    SendMessageW(choice->window, CB_RESETCONTENT, 0, 0);
-    for (INT_PTR code : {kFirstRowCode, INT_PTR{565}, INT_PTR{566}}) {
-      LRESULT row = SendMessageW(choice->window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"row"));
-      SendMessageW(choice->window, CB_SETITEMDATA, static_cast<WPARAM>(row), code);
-    }
     auto* item = static_cast<OptionItem*>(const_cast<void*>(choice->optionItem));
     WriteItemValue(context_, item, c.selected);
+    SetItemValue(context_, kSetting_wdmColorMatchingText, c.textBefore);
     EXPECT_EQ(QualityCommandHook(context_, 112, nullptr), 1);
     EXPECT_EQ(GetCmmCount(context_), 1);
-    EXPECT_EQ(ReadItemValue(context_, item), c.after);
+    EXPECT_EQ(ReadItemValue(context_, item), 0);
+    EXPECT_EQ(GetItemValue(context_, kSetting_wdmColorMatchingText), c.textAfter);
   }
 }
 
