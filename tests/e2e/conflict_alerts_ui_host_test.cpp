@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "full_model_host.h"
 #include "sample_printer_host.h"
@@ -205,7 +206,7 @@ class AlertsOn : public Host {
       ASSERT_EQ(r.exit, 0) << r.err;
       ASSERT_EQ(r.json["boxes"].items.size(), 1u) << r.out.substr(0, 600);
       EXPECT_EQ(r.json["boxes"][0]["text"].text,
-                "Transparencies cannot be printed on both sides. Print on one side?");
+                "Transparencies and paper fed by hand cannot be printed on both sides. Print on one side?");
       EXPECT_EQ(Setting(r, "rdmFuncSelectDuplex"), c.duplex);
       std::string media;
       for (const JsonValue& s : r.json["devmode"]["settings"].items)
@@ -232,6 +233,77 @@ TEST_F(FullAlerts, ASmallPaperAsksAboutTheStaplerAndTransparenciesAboutDuplex) {
 TEST_F(SampleAlerts, ASmallPaperAsksAboutTheStaplerAndTransparenciesAboutDuplex) {
   ExpectSmallPaperAsksAboutTheStapler("P");
   ExpectTransparencyAsksAboutDuplex("P");
+}
+
+// Paper fed by hand prints on one side. The Presets page and the Basic page show the same source
+// under one rule: with two-sided printing off, Manual chosen on either is kept and printed; with it
+// on, neither offers Manual. Two-sided printing turned on with Manual chosen asks: OK prints one
+// side from the manual feed, Cancel keeps two-sided printing from the automatic tray; the paper
+// chosen stays. The job prints what the sheet shows.
+TEST_F(SampleAlerts, ManualFeedAndTwoSidedPrintingFollowOneRuleOnEveryPage) {
+  constexpr long long kManualFeed = 4, kAutomaticTray = 7;  // dmDefaultSource
+  const auto expectJob = [&](const std::vector<std::string>& lines) {
+    const std::string job = dir + "/manual.prn";
+    ASSERT_EQ(
+        Run("print --root " + root + " --printer P builtin:blank --devmode " + dir + "/out.dm -o " + job)
+            .exit,
+        0);
+    HostResult dump = Run("job dump " + job);
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    for (const std::string& line : lines) EXPECT_NE(dump.out.find(line), std::string::npos) << line;
+  };
+  const auto sourcesShown = [](const HostResult& r) {
+    std::vector<std::string> sources;
+    for (const JsonValue& step : r.json["steps"].items)
+      if (step.Has("window"))
+        for (const JsonValue& control : step["window"]["controls"].items)
+          if (control["id"].number == 2007)
+            for (const JsonValue& item : control["items"].items) sources.push_back(item["text"].text);
+    return sources;
+  };
+  struct Page {
+    const char *id, *source;
+  } const pages[] = {{"1001", "RPD_IDC_PRESET_CHOICE_SOURCETRAY"},
+                     {"1002", "RPD_IDC_PRESET_CHOICE_SOURCETRAY2"}};
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.id);
+    HostResult chosen = Sheet(
+        "P", std::string("open document\npage ") + page.id + "\nset " + page.source + " \"Manual\"\nok\n",
+        Starting("P", "RPD_IDC_PRESET_CHOICE_PAPERSIZE=IDS_PAPERSIZE_A3"));
+    ASSERT_EQ(chosen.exit, 0) << chosen.err;
+    EXPECT_TRUE(chosen.json["boxes"].items.empty());
+    EXPECT_EQ(chosen.json["devmode"]["public"]["dmDefaultSource"].number, kManualFeed);
+    expectJob({"TRAY=MANUAL", "SIDES=1", "PAPER=A3"});
+    HostResult twoSided = Sheet("P", std::string("open document\npage ") + page.id + "\nstate\nok\n",
+                                Starting("P", "RPD_IDC_EDIT_CHOICE_DUPLEX=1"));
+    ASSERT_EQ(twoSided.exit, 0) << twoSided.err;
+    EXPECT_EQ(sourcesShown(twoSided),
+              (std::vector<std::string>{"Automatic tray", "Tray 1", "Tray 2", "Tray 3"}));
+    EXPECT_TRUE(twoSided.json["boxes"].items.empty());
+    expectJob({"TRAY=AUTO", "SIDES=2"});
+  }
+  struct Case {
+    const char* answer;
+    long long duplex, source;
+    const char *tray, *sides;
+  } const cases[] = {{"IDOK", 0, kManualFeed, "TRAY=MANUAL", "SIDES=1"},
+                     {"IDCANCEL", 1, kAutomaticTray, "TRAY=AUTO", "SIDES=2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    HostResult r = Sheet("P",
+                         std::string("open document\npage 1003\nanswer ") + c.answer +
+                             "\nset RPD_IDC_EDIT_CHOICE_DUPLEX 1\nok\n",
+                         Starting("P",
+                                  "RPD_IDC_PRESET_CHOICE_PAPERSIZE=IDS_PAPERSIZE_A3 --set "
+                                  "RPD_IDC_PRESET_CHOICE_SOURCETRAY=IDS_SOURCE_MANUAL"));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    ASSERT_EQ(r.json["boxes"].items.size(), 1u) << r.out.substr(0, 600);
+    EXPECT_EQ(r.json["boxes"][0]["text"].text,
+              "Transparencies and paper fed by hand cannot be printed on both sides. Print on one side?");
+    EXPECT_EQ(Setting(r, "rdmFuncSelectDuplex"), c.duplex);
+    EXPECT_EQ(r.json["devmode"]["public"]["dmDefaultSource"].number, c.source);
+    expectJob({c.tray, c.sides, "PAPER=A3"});
+  }
 }
 
 }  // namespace

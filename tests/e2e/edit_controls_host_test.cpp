@@ -241,10 +241,6 @@ const EditWindow kFullModelDialogs[] = {
      "RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT",
      4017},
 };
-const EditWindow kSampleModelDialogs[] = {
-    {"page 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP", 1022, KOLT_STAMP_KEPT},
-    {"page 1003\nclick RPD_IDC_EDIT_BUTTON_IMAGESTAMP", 1023, KOLT_STAMP_KEPT},
-};
 #undef KOLT_STAMP_KEPT
 // Edits whose range goes below 0: the Edit page's binding margin and shift, which move the image
 // either way, and the colour balance's six.
@@ -366,13 +362,11 @@ TEST_F(SampleEditControlsHost, ASignIsRefusedInEveryNumericEditThatHasNone) {
   auto ui = [this](const std::string& script, const std::string& out) { return Ui(script, " --out " + out); };
   HostResult sheet = Ui("open document\ncancel\n");
   ASSERT_EQ(sheet.exit, 0) << sheet.err;
+  // Its model prints no stamps: the stamp dialogs, whose edits the fuller model's rows type into,
+  // are not offered here.
   for (long long page : SheetPages(sheet)) {
     SCOPED_TRACE(page);
     ExpectSignRefused(ui, dir, "page " + std::to_string(page), page, "ok\n");
-  }
-  for (const EditWindow& row : kSampleModelDialogs) {
-    SCOPED_TRACE(row.window);
-    ExpectSignRefused(ui, dir, row.steps, row.window, row.keep);
   }
 }
 

@@ -17,13 +17,14 @@
 
 namespace {
 
-// Each page with the switches its model must declare to show them.
+// Each page with the switches its model must declare to show them, and the buttons that open a
+// dialog of such settings only (the new text and image stamps).
 const char kStateOfPages[] =
     "open document\npage 1002\nstate\npage 1003\nstate\npage 1004\nstate\npage 1005\nstate\npage "
     "1006\nstate\n"
     "page 1010\nstate\ncancel\n";
-const long long kSwitches[] = {2060, 2063, 2068, 2082, 2088, 2928, 2117, 2158, 2166, 2171, 2172, 2176,
-                               2180, 2182, 2183, 2478, 2188, 2122, 2126, 2207, 2133, 2214, 2219, 2230};
+const long long kSwitches[] = {2060, 2063, 2068, 2082, 2088, 2928, 2117, 2158, 2166, 2171, 2172, 2176, 2180,
+                               2182, 2183, 2478, 2188, 2122, 2126, 2207, 2133, 2214, 2219, 2230, 2091, 2092};
 
 // Whether each switch is visible on the page its state step shows.
 std::map<long long, bool> Shown(const HostResult& r) {
@@ -64,7 +65,7 @@ TEST_F(ModelNodesFullHost, TheModelThatDeclaresThemShowsTheSameSwitches) {
   HostResult r = Ui(kStateOfPages);
   ASSERT_EQ(r.exit, 0) << r.err;
   std::map<long long, bool> shown = Shown(r);
-  for (long long id : {2060, 2063, 2082, 2088, 2214, 2122}) {
+  for (long long id : {2060, 2063, 2082, 2088, 2214, 2122, 2091, 2092}) {
     ASSERT_TRUE(shown.count(id)) << id;
     EXPECT_TRUE(shown[id]) << id;
   }

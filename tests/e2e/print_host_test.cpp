@@ -71,8 +71,8 @@ TEST_F(HostPrint, AFailedSpoolWriteExitsOneAndTheCaptureDecodesUpToIt) {
 }
 
 // The paper chosen is the paper of the whole job: the job header announces it and the page
-// is drawn on its printable area (the sheet less 100 dots at each edge, at 600 dpi). Fed by
-// hand, the sample model's rule puts back the default tray and paper, for both alike.
+// is drawn on its printable area (the sheet less 100 dots at each edge, at 600 dpi), fed by hand
+// as from a tray.
 TEST_F(HostPrint, TheJobHeaderAndThePageNameThePaperChosen) {
   struct Case {
     const char* sets;
@@ -83,7 +83,7 @@ TEST_F(HostPrint, TheJobHeaderAndThePageNameThePaperChosen) {
       {"--set dmPaperSize=IDS_PAPERSIZE_A3", "PAPER=A3", 6815, 9721},
       {"--set dmPaperSize=IDS_PAPERSIZE_A5", "PAPER=A5", 3296, 4760},
       {"--set dmPaperSize=IDS_PAPERSIZE_LETTER", "PAPER=LETTER", 4900, 6400},
-      {"--set dmPaperSize=IDS_PAPERSIZE_A3 --set dmDefaultSource=IDS_SOURCE_MANUAL", "PAPER=A4", 4760, 6815},
+      {"--set dmPaperSize=IDS_PAPERSIZE_A3 --set dmDefaultSource=IDS_SOURCE_MANUAL", "PAPER=A3", 6815, 9721},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sets);

@@ -80,7 +80,6 @@ const Press kPresses[] = {
     {"document", 1010, 2238, 4015, false, "", 0, "cancel"},
     {"document", 1010, 2239, 0, false, "set 2230 1", 2230, ""},
     {"document", 1010, 2251, 4027, false, "", 0, "ok"},
-    {"document", 4023, 2901, 4025, false, "", 0, "cancel"},
     {"device", 1011, 2278, 1065, false, "", 0, "cancel"},
     {"device", 1011, 2295, 0, false,
      "key RPD_IDC_OPTION_CHOICE_SOURCE VK_DOWN\nset RPD_IDC_OPTION_CHOICE_TRAYLOCK 1", 2297, ""},

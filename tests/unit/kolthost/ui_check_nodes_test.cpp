@@ -104,6 +104,26 @@ TEST_F(UiCheckNodesTest, AWindowWhoseEveryInputIsGreyed) {
   EXPECT_FALSE(EveryInputGreyed(window_));
 }
 
+// A dialog whose template holds settings and none the model declares (a stamp dialog on a model
+// that prints no stamps): what a person does there reaches no job.
+TEST_F(UiCheckNodesTest, ADialogForSettingsTheModelLacksOnly) {
+  HWND name = Add(1, ES_AUTOHSCROLL, u"", u"EDIT");
+  const std::vector<WORD> stamp = {kSetting_wdmWmCharName, kSetting_rdmWmKind, 0};
+  const std::map<WORD, long long> model = {{kSetting_rdmPrintMacro, 8}};
+  EXPECT_TRUE(HoldsOnlyUndescribedSettings(window_, stamp, model));
+  // The model declaring one of them, the dialog reaches the job.
+  EXPECT_FALSE(HoldsOnlyUndescribedSettings(window_, stamp, {{kSetting_wdmWmCharName, 0}}));
+  // Only settings of the sheet's own (a preset's name): not the model's to declare.
+  EXPECT_FALSE(
+      HoldsOnlyUndescribedSettings(window_, {kSetting_wdmPresetName, kSetting_wdmPresetComment, 0}, model));
+  // Nothing a person can use there: counted apart, as a window whose every input is greyed.
+  EnableWindow(name, FALSE);
+  EXPECT_FALSE(HoldsOnlyUndescribedSettings(window_, stamp, model));
+  // A model that did not compile judges nothing.
+  EnableWindow(name, TRUE);
+  EXPECT_FALSE(HoldsOnlyUndescribedSettings(window_, stamp, {}));
+}
+
 // A greyed input is counted unless a mark stands beside it or beside its label.
 TEST_F(UiCheckNodesTest, AGreyedInputWithoutAMarkSayingWhy) {
   HWND stamp = Add(1, BS_AUTOCHECKBOX, u"Stamp or overlay");

@@ -36,6 +36,10 @@ WORD ControlSetting(const ControlRecord* control) {
   return row ? row->settingId : 0;
 }
 
+bool IsSheetOwnSetting(WORD settingId) {
+  return settingId == kSetting_wdmPresetName || settingId == kSetting_wdmPresetComment;
+}
+
 bool IsPrivateDocumentSetting(WORD settingId) {
   if (settingId <= kSetting_dmPanningHeight) return false;
   const TableVector<OptionItemRow>* items = GetOptionItemTable();

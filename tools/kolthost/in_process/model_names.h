@@ -27,3 +27,6 @@ WORD ControlSetting(const ControlRecord* control);
 // Whether the setting is kept in the document's private DEVMODE part (not a public field, not
 // the device's or the sheet's own work): such a setting reaches the job only through the model.
 bool IsPrivateDocumentSetting(WORD settingId);
+// Whether the setting is the sheet's own, kept with the user's lists whatever the model declares:
+// a preset's name and comment.
+bool IsSheetOwnSetting(WORD settingId);

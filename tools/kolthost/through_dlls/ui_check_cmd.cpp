@@ -328,10 +328,12 @@ struct Checker {
   bool probeQueued = false;                      // a probe waits in the scripted user's queue
   bool* opened = nullptr;                        // the press in progress: set when a window opened
   bool* openedGreyed =
-      nullptr;              // the press in progress: set when the window it opened has every input greyed
-  bool keepOks = false;     // an OK pressed is kept, not turned into a Cancel by the leaving
-  bool retry = false;       // windows seen before are tried again
-  bool particular = false;  // the walk under the settings only some printers have (see below)
+      nullptr;  // the press in progress: set when the window it opened has every input greyed
+  bool* openedNodeless = nullptr;         // the press in progress: set when the window it opened holds
+                                          // only settings the model declares nothing for
+  bool keepOks = false;                   // an OK pressed is kept, not turned into a Cancel by the leaving
+  bool retry = false;                     // windows seen before are tried again
+  bool particular = false;                // the walk under the settings only some printers have (see below)
   std::map<WORD, long long> valueCounts;  // the values each setting of the installed model offers
   int depth = 0;
   bool ran = false;
@@ -473,6 +475,14 @@ void CheckPaint(WindowReport* r, HWND window, HWND frame) {
   }
 }
 
+// The settings of the window's template, its controls' shown or hidden.
+std::vector<WORD> TemplateSettings(HWND window) {
+  std::vector<WORD> settings;
+  const PageRecord* page = ModelPage(static_cast<WORD>(TemplateOf(window)));
+  for (int i = 0; page && i < page->controlCount; ++i) settings.push_back(ControlSetting(&page->controls[i]));
+  return settings;
+}
+
 // A window looked at once per sheet and title (a stamp's dialog opened to edit one is titled
 // apart from the one that makes a new stamp); the report it fills, or null when it was seen.
 WindowReport* NewReport(Checker* c, const std::string& kind, HWND window) {
@@ -588,8 +598,9 @@ void CheckSheetButtons(WindowReport* r, HWND sheet) {
 }
 
 // One press of the button: whether a window opened, a box, menu or help showed, or anything on the
-// modal window changed; greyed, when given, is set when the window it opened has every input greyed.
-bool PressActs(Checker* c, HWND button, HWND modal, bool* greyed = nullptr) {
+// modal window changed; greyed, when given, is set when the window it opened has every input greyed,
+// and nodeless when it holds only settings the model declares nothing for.
+bool PressActs(Checker* c, HWND button, HWND modal, bool* greyed = nullptr, bool* nodeless = nullptr) {
   Snapshot before, after;
   TakeSnapshot(modal, &before);
   size_t boxes = winsub::user::BoxLog().size(), menus = winsub::user::MenuLog().size();
@@ -597,12 +608,15 @@ bool PressActs(Checker* c, HWND button, HWND modal, bool* greyed = nullptr) {
   bool opened = false;
   bool* outer = c->opened;
   bool* outerGreyed = c->openedGreyed;
+  bool* outerNodeless = c->openedNodeless;
   c->opened = &opened;
   c->openedGreyed = greyed;
+  c->openedNodeless = nodeless;
   EnsureProbe(c);
   ui::Click(button);
   c->opened = outer;
   c->openedGreyed = outerGreyed;
+  c->openedNodeless = outerNodeless;
   if (!IsWindow(modal) || !IsWindow(button)) return true;
   TakeSnapshot(modal, &after);
   return opened || winsub::user::BoxLog().size() != boxes || winsub::user::MenuLog().size() != menus ||
@@ -659,10 +673,13 @@ bool ChangeOneSetting(Checker* c, HWND window, int way) {
 void PressOneButton(Checker* c, size_t reportIndex, HWND window, HWND modal, HWND button) {
   int id = GetDlgCtrlID(button);
   std::string text = Utf8(TextOf(button));
-  bool greyed = false;
-  bool acted = PressActs(c, button, modal, &greyed);
+  bool greyed = false, nodeless = false;
+  bool acted = PressActs(c, button, modal, &greyed, &nodeless);
   if (IsWindow(modal) && greyed && reportIndex != kNoReport)
     Add(&c->reports[reportIndex], kGreyedDialog, id, text);
+  // The button stands for the settings of the dialog it opens: none of them reaches the job.
+  if (IsWindow(modal) && nodeless && reportIndex != kNoReport)
+    Add(&c->reports[reportIndex], kNoNode, id, text);
   for (int way = 0; way < kSettingChanges && !acted; ++way) {
     if (!IsWindow(modal) || !IsWindow(button) || !ChangeOneSetting(c, window, way)) continue;
     if (IsWindow(modal) && IsWindow(button) && IsWindowVisible(button) && IsWindowEnabled(button))
@@ -944,14 +961,20 @@ void Probe(Checker* c, HWND modal) {
   if (std::find(c->handling.begin(), c->handling.end(), modal) != c->handling.end()) return;
   if (c->opened) *c->opened = true;
   if (c->openedGreyed && !IsSheet(modal) && EveryInputGreyed(modal)) *c->openedGreyed = true;
+  if (c->openedNodeless && !IsSheet(modal) &&
+      HoldsOnlyUndescribedSettings(modal, TemplateSettings(modal), c->valueCounts))
+    *c->openedNodeless = true;
   c->ran = true;
   bool* outer = c->opened;
   bool* outerGreyed = c->openedGreyed;
+  bool* outerNodeless = c->openedNodeless;
   c->opened = nullptr;
   c->openedGreyed = nullptr;
+  c->openedNodeless = nullptr;
   Handle(c, modal);
   c->opened = outer;
   c->openedGreyed = outerGreyed;
+  c->openedNodeless = outerNodeless;
   Leave(*c, modal);
 }
 

@@ -74,6 +74,23 @@ bool EveryInputGreyed(HWND window) {
   return shown > 0;
 }
 
+bool HoldsOnlyUndescribedSettings(HWND window, const std::vector<WORD>& settings,
+                                  const std::map<WORD, long long>& modelSettings) {
+  if (modelSettings.empty()) return false;
+  bool anySetting = false;
+  for (WORD setting : settings) {
+    if (!setting || IsSheetOwnSetting(setting)) continue;
+    if (modelSettings.count(setting)) return false;
+    anySetting = true;
+  }
+  if (!anySetting) return false;
+  std::vector<HWND> controls;
+  Children(window, &controls);
+  for (HWND hwnd : controls)
+    if (IsShownInput(hwnd) && IsWindowEnabled(hwnd)) return true;
+  return false;
+}
+
 std::vector<NodelessSwitch> FindGreyedWithoutReason(HWND window) {
   std::vector<NodelessSwitch> found;
   std::vector<HWND> controls;

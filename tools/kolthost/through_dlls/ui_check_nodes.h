@@ -27,6 +27,14 @@ std::vector<NodelessSwitch> FindNodelessInputs(const std::vector<HWND>& controls
 // a person who opened it can do nothing there.
 bool EveryInputGreyed(HWND window);
 
+// Whether the window is a dialog for settings the model declares nothing for: the settings of its
+// template (settings, its controls' shown or hidden) hold at least one besides the sheet's own (a
+// preset's name and comment) and none among modelSettings, and it shows an enabled input: what a
+// person does there reaches no job. An empty modelSettings (a model that did not compile) judges
+// nothing.
+bool HoldsOnlyUndescribedSettings(HWND window, const std::vector<WORD>& settings,
+                                  const std::map<WORD, long long>& modelSettings);
+
 // The visible, greyed inputs of the window (a file dialog's template part included) with no mark
 // beside them, nor beside the label just before them, saying why they are greyed.
 std::vector<NodelessSwitch> FindGreyedWithoutReason(HWND window);

@@ -14,6 +14,7 @@
 #include "settings/locks/setting_locks.h"
 #include "settings/rules/rule_eval.h"
 #include "tables/model_tables.h"
+#include "tables/page_tables.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 #include "ui64/controls/control_state.h"
@@ -433,6 +434,35 @@ bool ShowsUndescribedSetting(PrinterContext* context, const PageRecord* page, co
   return !ModelDescribesSetting(context, item->id);
 }
 
+// The buttons that open a dialog of settings of its own, each with that dialog.
+struct DialogButton {
+  WORD button;
+  WORD dialog;
+};
+constexpr DialogButton kDialogButtons[] = {
+    {kControl_RPD_IDC_EDIT_BUTTON_CHARSTAMP, kPage_RPD_IDD_DIALOG_STAMP_CHAR},
+    {kControl_RPD_IDC_EDIT_BUTTON_IMAGESTAMP, kPage_RPD_IDD_DIALOG_STAMP_IMAGE},
+    {kControl_RPD_IDC_UTILITY_BUTTON_IMAGEOVERLAY, kPage_RPD_IDD_DIALOG_IMAGEOVERLAY},
+};
+
+// A button whose dialog holds settings and none the model declares (the stamps of a model that
+// prints none, say): whatever a person does there reaches no job, so the button is not offered.
+bool OpensOnlyUndescribedSettings(PrinterContext* context, const ControlRecord* control) {
+  if (control->kind != kControlPictureButton) return false;
+  const PageRecord* dialog = nullptr;
+  for (const DialogButton& row : kDialogButtons)
+    if (row.button == control->controlId) dialog = FindPageRecord(row.dialog);
+  if (!dialog) return false;
+  bool anySetting = false;
+  for (int i = 0; i < dialog->controlCount; ++i) {
+    const auto* item = static_cast<const OptionItem*>(dialog->controls[i].optionItem);
+    if (!item || !IsInputKind(dialog->controls[i].kind)) continue;
+    if (ModelDescribesSetting(context, item->id)) return false;
+    anySetting = true;
+  }
+  return anySetting;
+}
+
 // A label is a static text without a value of its own.
 bool IsLabel(const ControlRecord& control) {
   return control.kind == kControlStaticText && !control.optionItem;
@@ -760,6 +790,7 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
   // A print-type dialog's field the chosen type does not ask for, with its label, is not on it.
   if (!hidden) hidden = IsOffTheChosenPrintType(context, page->pageId, control->controlId);
   if (!hidden) hidden = SettingsListAbsent(page, control);
+  if (!hidden) hidden = OpensOnlyUndescribedSettings(context, control);
   if (!hidden) hidden = IsHeldHidden(window);
   if (TestFeatureBit(kFeatureBitControlEvents) && IsBuildFeatureOn(context, kBuildFeatureControlEvents, 0)) {
     PageControlEventParams params{page, control};

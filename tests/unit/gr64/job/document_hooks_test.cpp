@@ -77,6 +77,7 @@ Lines SplitLines(const std::string& text) {
 
 class DocumentHooksTest : public GrMachineTest {
  protected:
+  explicit DocumentHooksTest(std::string model = {}) : GrMachineTest(std::move(model)) {}
   void SetUp() override {
     GrMachineTest::SetUp();
     InstallSpoolDll(SPOOL_CAPTURE_PATH);
@@ -172,10 +173,35 @@ TEST_F(DocumentHooksTest, TwoPagesGiveTheBlocksAndSpoolCallsInOrder) {
   EXPECT_EQ(record[16], 0x61);
 }
 
-// A forcing rule of the model that moves the paper (the sample's hand feed puts back the
-// default tray and paper) moves it for the whole job: the surface GDI is given, the job
-// header and the page-begin record all name the paper the rule leaves.
-TEST_F(DocumentHooksTest, APaperAForcingRuleMovesIsThePaperOfTheWholeJob) {
+// The sample model with a forcing rule that moves the paper: paper fed by hand puts back the
+// automatic tray and the default paper.
+std::string ModelWithHandFeedForcingRule() {
+  std::ifstream in(SourcePath("samples/KOLTFEND.RPD"), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string model = text.str();
+  const std::string row = "  RPD_IDC_PRESET_CHOICE_SOURCETRAY NULL NULL TrayRules NULL NULL NULL NULL\n";
+  const size_t at = model.find(row);
+  if (at == std::string::npos) return {};
+  model.replace(
+      at, row.size(),
+      "  RPD_IDC_PRESET_CHOICE_SOURCETRAY NULL NULL TrayRules NULL HandFeedTakesDefaults NULL NULL\n");
+  model.insert(model.find("*Exclusive: {"),
+               "*Judge 60=HandFed: (RPD_IDC_PRESET_CHOICE_SOURCETRAY == IDS_SOURCE_MANUAL)\n"
+               "*Action 60=DefaultTrayAndPaper: { RPD_IDC_PRESET_CHOICE_SOURCETRAY IDS_SOURCE_AUTO "
+               "RPD_IDC_PRESET_CHOICE_PAPERSIZE Default }\n"
+               "*Transact 60=HandFeedTakesDefaults: { { HandFed DefaultTrayAndPaper } }\n");
+  return model;
+}
+
+class PaperForcingRuleTest : public DocumentHooksTest {
+ protected:
+  PaperForcingRuleTest() : DocumentHooksTest(ModelWithHandFeedForcingRule()) {}
+};
+
+// A forcing rule of the model that moves the paper moves it for the whole job: the surface GDI
+// is given, the job header and the page-begin record all name the paper the rule leaves.
+TEST_F(PaperForcingRuleTest, APaperAForcingRuleMovesIsThePaperOfTheWholeJob) {
   constexpr long long kA3 = 8, kA4 = 9, kTrayAuto = 7, kManual = 4;
   struct Page {
     std::string paper;  // the job header's paper line

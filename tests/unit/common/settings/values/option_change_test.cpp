@@ -99,12 +99,12 @@ const ChangeCase kCases[] = {
      {kCheckValid, "RPD_DuplexOnMessage", 0, {}, true},
      "0",
      2},
-    // The manual tray forces the paper size and the tray back to automatic, listed in table order.
+    // Thick paper chosen with duplex on: the media row's forcing rule makes it plain paper.
     {"ForcingValue",
-     {kSetting_dmPaperSize, "IDS_PAPERSIZE_A3"},
-     {kSetting_dmDefaultSource, "IDS_SOURCE_MANUAL"},
-     {kCheckValid, nullptr, 0, {kSetting_dmPaperSize, kSetting_dmDefaultSource}},
-     "IDS_SOURCE_AUTO"},
+     {kSetting_rdmFuncSelectDuplex, "1"},
+     {kSetting_rdmMediaType, "IDS_MEDIATYPE_THICK"},
+     {kCheckValid, nullptr, 0, {kSetting_rdmMediaType}},
+     "IDS_MEDIATYPE_NORMAL"},
     // Staples on a small paper alert; the Yes/No box's default Yes does not keep them (only an
     // OK keeps a value). The sample sends the sheet to no page: its finishing page is a tab.
     {"RefusedValue",
@@ -189,25 +189,27 @@ TEST_P(OptionChangeCase, AnswersWhatASheetShows) {
 INSTANTIATE_TEST_SUITE_P(Sample, OptionChangeCase, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
 
+// Thick paper chosen with duplex on is forced back to plain paper by the media row's rule: the
+// image the rules began with holds the chosen value and the duplex beside it.
 TEST_F(OptionChangeTest, TheImageTheRulesBeganWithHoldsTheOldValues) {
-  ASSERT_TRUE(Change(kSetting_dmPaperSize, Code("IDS_PAPERSIZE_A3")).accepted);
+  ASSERT_TRUE(Change(kSetting_rdmFuncSelectDuplex, 1).accepted);
   std::vector<BYTE> before(kSettingsImageBytes);
-  OptionChange change = Change(kSetting_dmDefaultSource, Code("IDS_SOURCE_MANUAL"), nullptr, before.data());
-  ASSERT_EQ(change.changedCount, 2);
-  OptionItem* paper = FindItemById(context_, kSetting_dmPaperSize);
-  OptionItem* source = FindItemById(context_, kSetting_dmDefaultSource);
-  EXPECT_EQ(DecodeItemValue(before.data(), paper), Stored("IDS_PAPERSIZE_A3"));
-  EXPECT_EQ(DecodeItemValue(before.data(), source), Stored("IDS_SOURCE_MANUAL"));
-  EXPECT_EQ(Get(kSetting_dmPaperSize), Stored("IDS_PAPERSIZE_A4"));
-  EXPECT_EQ(Get(kSetting_dmDefaultSource), Stored("IDS_SOURCE_AUTO"));
+  OptionChange change = Change(kSetting_rdmMediaType, Code("IDS_MEDIATYPE_THICK"), nullptr, before.data());
+  ASSERT_EQ(change.changedCount, 1);
+  OptionItem* media = FindItemById(context_, kSetting_rdmMediaType);
+  OptionItem* duplex = FindItemById(context_, kSetting_rdmFuncSelectDuplex);
+  EXPECT_EQ(DecodeItemValue(before.data(), media), Stored("IDS_MEDIATYPE_THICK"));
+  EXPECT_EQ(DecodeItemValue(before.data(), duplex), 1);
+  EXPECT_EQ(Get(kSetting_rdmMediaType), Stored("IDS_MEDIATYPE_NORMAL"));
+  EXPECT_EQ(Get(kSetting_rdmFuncSelectDuplex), 1);
 }
 
 TEST_F(OptionChangeTest, AChangeWithoutItsImageCopyChangesNothing) {
-  ASSERT_TRUE(Change(kSetting_dmPaperSize, Code("IDS_PAPERSIZE_A3")).accepted);
+  ASSERT_TRUE(Change(kSetting_rdmFuncSelectDuplex, 1).accepted);
   FaultLoopResult result = FailEachAllocation(
       [&] {
         OptionChange change;
-        if (ApplyOptionChange(context_, kSetting_dmDefaultSource, Code("IDS_SOURCE_MANUAL"), nullptr, nullptr,
+        if (ApplyOptionChange(context_, kSetting_rdmMediaType, Code("IDS_MEDIATYPE_THICK"), nullptr, nullptr,
                               &change))
           return true;
         EXPECT_EQ(change.check, 0);
@@ -216,9 +218,8 @@ TEST_F(OptionChangeTest, AChangeWithoutItsImageCopyChangesNothing) {
         return false;
       },
       [&] {
-        if (Get(kSetting_dmDefaultSource) == Stored("IDS_SOURCE_AUTO")) return;
-        EXPECT_EQ(Get(kSetting_dmPaperSize), Stored("IDS_PAPERSIZE_A3"));
-        EXPECT_NE(Get(kSetting_dmDefaultSource), Stored("IDS_SOURCE_MANUAL"));
+        EXPECT_EQ(Get(kSetting_rdmFuncSelectDuplex), 1);
+        EXPECT_NE(Get(kSetting_rdmMediaType), Stored("IDS_MEDIATYPE_THICK"));
       });
   EXPECT_TRUE(result.succeeded);
   EXPECT_GE(result.failures, 1u);
