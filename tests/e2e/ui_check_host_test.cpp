@@ -21,7 +21,7 @@ const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCh
                                          "overlap", "clipped", "emptyCombo", "helpNotWords", "wideGap",
                                          "emptyList", "unlabelledSlider", "blankPicture", "checkManyValues",
                                          // Controls that change nothing.
-                                         "noNode", "greyedDialog", "greyedPage",
+                                         "noNode", "greyedDialog", "noReason", "greyedPage",
                                          // how the controls are drawn
                                          "noArrow", "noTick", "zeroNumber", "noGlyph"};
 const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
