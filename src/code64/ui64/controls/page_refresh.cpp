@@ -800,8 +800,11 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
   // An empty preset list gives its place to the note that says why, where its page has one.
   bool empty = IsEmptyIconList(control, window);
   bool noted = control->kind == kControlIconList && ShowNoteInPlaceOf(page->window, window, empty) && empty;
-  if (IsEmptyDropDown(window) || IsEmptyPictureList(control, window) || noted || IsEmptyPicture(control))
+  // Its mark goes with it: beside nothing it would seem to explain a neighbour.
+  if (IsEmptyDropDown(window) || IsEmptyPictureList(control, window) || noted || IsEmptyPicture(control)) {
     ShowWindow(window, SW_HIDE);
+    RemoveMark(page->window, control);
+  }
 }
 
 // ---- Steps of the page ---------------------------------------------------------------------
