@@ -17,19 +17,19 @@ namespace {
 
 // The categories whose every finding is mended on every page and dialog; buttons that do
 // nothing still count on the dialogs (see the tools README).
-const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
-                                         "overlap", "clipped", "emptyCombo", "helpNotWords", "helpNotLabel",
-                                         "helpTemplate", "wideGap", "emptyList", "unlabelledSlider",
-                                         "blankPicture", "checkManyValues",
-                                         // Controls that change nothing.
-                                         "noNode", "greyedDialog", "greyedPage", "deadSwitch",
-                                         // how the controls are drawn
-                                         "noArrow", "noTick", "zeroNumber", "noGlyph"};
+const char* const kMendedCategories[] = {
+    "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap", "clipped", "emptyCombo",
+    "helpNotWords", "helpNotLabel", "helpTemplate", "wideGap", "emptyList", "unlabelledSlider",
+    "blankPicture", "checkManyValues",
+    // Controls that change nothing.
+    "noNode", "greyedDialog", "noReason", "markOverlap", "greyedPage", "deadSwitch",
+    // how the controls are drawn
+    "noArrow", "noTick", "zeroNumber", "noGlyph"};
 const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
                                       "overlap", "clipped", "emptyCombo", "deadButton", "orphanLabel",
                                       "noChoice", "placeholder", "outOfRange", "buttonsOnly", "helpNotWords",
                                       "helpNotLabel", "helpTemplate", "wideGap", "emptyList",
-                                      "unlabelledSlider", "blankPicture", "checkManyValues",
+                                      "unlabelledSlider", "blankPicture", "checkManyValues", "markOverlap",
                                       // Controls that change nothing.
                                       "noNode", "greyedDialog", "noReason", "greyedPage", "deadSwitch",
                                       // how the controls are drawn
@@ -38,13 +38,16 @@ const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheck
 // Findings still shown, each named by its window and control: the user-code page, once a walk
 // greyed its one field, and the smaller
 // sample's Advanced page, whose every field rests unless a job-credential plug-in keeps the network
-// key, show only greyed fields. Any other finding of a mended category still fails.
+// key, show only greyed fields. The TrueType font table's read-only device fonts stand at the
+// window's right edge beside the substitution list, so their mark has no free place left or
+// right of them. Any other finding of a mended category still fails.
 struct KnownFinding {
   long long window;
   const char* category;
   long long control;
 };
-const KnownFinding kKnownFindings[] = {{1008, "greyedPage", 0}, {4019, "greyedPage", 0}};
+const KnownFinding kKnownFindings[] = {
+    {1008, "greyedPage", 0}, {4019, "greyedPage", 0}, {4004, "markOverlap", 2384}};
 
 long long KnownLeft(const JsonValue& window, const std::string& category) {
   long long known = 0;

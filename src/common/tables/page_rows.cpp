@@ -135,7 +135,7 @@ static constinit const ControlRecord kControls1001[] = {
     {551, 2010, 1, 0, 10104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_OUTPUT
     {552, 2011, 48, 0, 10104, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[52], nullptr, &kExtra2011_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_OUTPUT
     {553, 2008, 21, 0, 10105, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_INIT
-    {554, 3010, 21, 0, 10106, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_UTILITY
+    {554, 3010, 21, 0, 10106, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_UTILITY
     {555, 2012, 21, 0, 10107, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_VERSION
     {556, 2013, 1, 0, 10110, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_PAPERSIZE
     {557, 2017, 48, 0, 10110, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[7], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PAPERSIZE
@@ -195,9 +195,9 @@ static constinit const ControlRecord kControls1002[] = {
     {608, 3203, 2, 0, 12010, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_EXTENSIONS
     {609, 2062, 21, 0, 12010, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_EXTENSIONS
     {610, 2063, 22, 0, 12011, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[64], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_COVER
-    {611, 2065, 21, 0, 12011, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_COVER
+    {611, 2065, 21, 0, 12011, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_COVER
     {612, 2068, 22, 0, 12012, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[63], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_MARKPAPER
-    {613, 2069, 21, 0, 12025, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_MARKPAPER
+    {613, 2069, 21, 0, 12025, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_MARKPAPER
     {614, 2070, 21, 0, 12013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_VERSION
     {615, 2072, 4, 0, 22001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_GROUP_ORIENTATION
     {616, 2026, 41, 0, 12051, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[6], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_2
@@ -299,7 +299,7 @@ static constinit const ControlRecord kControls1004[] = {
     {707, 2169, 1, 0, 22701, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_SEPARATE_LINE
     {708, 2171, 22, 0, 12751, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[70], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PRINTERSTAMP
     {709, 2172, 22, 0, 12771, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[542], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_FOLDING
-    {710, 2174, 21, 0, 12775, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_FOLDING
+    {710, 2174, 21, 0, 12775, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_FOLDING
     {711, 2176, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[546], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PERFECTBIND
     {712, 2177, 21, 0, 12772, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_PERFECTBIND
     {713, 2390, 61, 0, 12773, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_EDIT_NAME
@@ -422,7 +422,7 @@ static constinit const ControlRecord kControls1010[] = {
 static constinit const ControlRecord kControls1011[] = {
     {811, 2268, 2, 0, 21001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_PRINTER
     {812, 2271, 2, 0, 11001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_EXTENSIONS
-    {813, 2278, 21, 0, 11001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BUTTON_EXTENSIONS
+    {813, 2278, 21, 0, 11001, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BUTTON_EXTENSIONS
     {814, 2279, 1, 0, 11002, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_OPTION
     {815, 2164, 48, 0, 11002, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_OPTION
     {816, 2280, 1, 0, 11003, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_TOTALRAM

@@ -146,4 +146,35 @@ TEST_F(UiCheckNodesTest, AGreyedInputWithoutAMarkSayingWhy) {
   EXPECT_EQ(ids, (std::vector<int>{1, 3}));
 }
 
+// A mark is counted where it covers a control, its own or a neighbour, or another mark; one
+// standing clear, or over the frame its control stands in, is not.
+TEST_F(UiCheckNodesTest, AMarkCoveringAControlOrAnotherMark) {
+  HWND frame = CreateWindowExW(0, u"BUTTON", u"Limits", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0, 300, 200,
+                               window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(9)), nullptr, nullptr);
+  ASSERT_NE(frame, nullptr);
+  HWND tray = Add(1, BS_AUTOCHECKBOX, u"Paper source");  // 5..125 x 20..32
+  HWND colour = Add(2, BS_AUTOCHECKBOX, u"Colour");      // 5..125 x 35..47
+  ControlRecord trayRecord{}, colourRecord{};
+  trayRecord.window = tray;
+  colourRecord.window = colour;
+  auto mark = [this](ControlRecord* record, int x, int y) {
+    HWND m = CreateWindowExW(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE | SS_BITMAP, x, y, 20, 20, window_,
+                             nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(m, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
+    return m;
+  };
+  auto found = [this] {
+    std::vector<int> ids;
+    for (const NodelessSwitch& f : FindMarksOnControls(window_)) ids.push_back(f.control);
+    return ids;
+  };
+  HWND clear = mark(&trayRecord, 130, 16);
+  EXPECT_TRUE(found().empty());
+  MoveWindow(clear, 0, 16, 20, 20, FALSE);  // on its own box
+  EXPECT_EQ(found(), (std::vector<int>{1}));
+  MoveWindow(clear, 130, 16, 20, 20, FALSE);
+  mark(&colourRecord, 140, 30);  // clear of every control, on the other mark
+  EXPECT_EQ(found(), (std::vector<int>{1, 2}));
+}
+
 }  // namespace

@@ -83,6 +83,7 @@ enum Category {
   kNoNode,
   kGreyedDialog,
   kNoReason,
+  kMarkOverlap,
   kGreyedPage,
   kDeadSwitch,
   // The classes of ui_check_drawn.h, in their order.
@@ -100,7 +101,7 @@ const std::array<const char*, kCategoryCount> kCategoryNames = {
     "unlabelledField", "helpNotWords", "helpNotLabel", "helpTemplate", "wideGap", "emptyList",
     "unlabelledSlider", "blankPicture", "checkManyValues",
     // Controls that change nothing.
-    "noNode", "greyedDialog", "noReason", "greyedPage", "deadSwitch",
+    "noNode", "greyedDialog", "noReason", "markOverlap", "greyedPage", "deadSwitch",
     // how the controls are drawn
     "noArrow", "noTick", "zeroNumber", "noGlyph",
     // A file dialog's column.
@@ -110,7 +111,7 @@ const std::array<const char*, kCategoryCount> kCategoryHeads = {
     "holder", "range", "buttons", "nogroup", "nolabel", "help", "heading", "template", "gap", "nolist",
     "slider", "picture", "manyval",
     // Controls that change nothing.
-    "nonode", "greyed", "noreason", "grpage", "deadsw",
+    "nonode", "greyed", "noreason", "markov", "grpage", "deadsw",
     // how the controls are drawn
     "arrow", "tick", "zero", "glyph",
     // A file dialog's column.
@@ -569,6 +570,7 @@ void Inspect(Checker* c, WindowReport* r, HWND window, HWND frame) {
   CheckManyValueSwitches(*c, r, page, controls);
   CheckNodelessSwitches(*c, r, page, controls);
   for (const NodelessSwitch& f : FindGreyedWithoutReason(window)) Add(r, kNoReason, f.control, f.text);
+  for (const NodelessSwitch& f : FindMarksOnControls(window)) Add(r, kMarkOverlap, f.control, f.text);
   if (r->kind != "dialog" && EveryInputGreyed(window)) Add(r, kGreyedPage, 0, r->title);
   CheckOverlaps(r, window);
   CheckPaint(r, window, frame);

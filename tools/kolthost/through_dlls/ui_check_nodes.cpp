@@ -105,6 +105,47 @@ std::vector<NodelessSwitch> FindGreyedWithoutReason(HWND window) {
 }
 
 namespace {
+// A mark the page refresh placed: a picture static without id that holds its control's record.
+bool IsMarkWindow(HWND hwnd) {
+  return IsClass(hwnd, u"STATIC") && GetDlgCtrlID(hwnd) == 0 && (StyleOf(hwnd) & SS_TYPEMASK) == SS_BITMAP &&
+         GetWindowLongPtrW(hwnd, GWLP_USERDATA) != 0;
+}
+
+// Shown and not folded to a pixel (the margin dialog folds its marks so).
+bool IsShownPlace(HWND hwnd, RECT* place) {
+  if (!IsWindowVisible(hwnd)) return false;
+  *place = RectOn(hwnd, GetParent(hwnd));
+  return place->right - place->left > 1 && place->bottom - place->top > 1;
+}
+
+// The control a mark explains, named by its id, else its text.
+int ExplainedControl(HWND mark) {
+  const auto* record = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(mark, GWLP_USERDATA));
+  return record && record->window ? GetDlgCtrlID(record->window) : 0;
+}
+}  // namespace
+
+std::vector<NodelessSwitch> FindMarksOnControls(HWND window) {
+  std::vector<NodelessSwitch> found;
+  std::vector<HWND> controls;
+  Children(window, &controls);
+  for (size_t i = 0; i < controls.size(); ++i) {
+    RECT mark{};
+    if (!IsMarkWindow(controls[i]) || !IsShownPlace(controls[i], &mark)) continue;
+    for (size_t k = 0; k < controls.size(); ++k) {
+      RECT other{}, both{};
+      HWND c = controls[k];
+      if (k == i || GetParent(c) != GetParent(controls[i]) || IsFrame(c) || IsClass(c, u"SysTabControl32") ||
+          !IsShownPlace(c, &other) || !IntersectRect(&both, &mark, &other))
+        continue;
+      found.push_back({ExplainedControl(controls[i]), winsub::Utf16ToUtf8(TextOf(c))});
+      break;
+    }
+  }
+  return found;
+}
+
+namespace {
 // Below this a window's data is a number (a control id), never the address of a record.
 constexpr LONG_PTR kLowestRecordAddress = 0x10000;
 }  // namespace

@@ -39,6 +39,12 @@ bool HoldsOnlyUndescribedSettings(HWND window, const std::vector<WORD>& settings
 // beside them, nor beside the label just before them, saying why they are greyed.
 std::vector<NodelessSwitch> FindGreyedWithoutReason(HWND window);
 
+// The marks of the window (a file dialog's template part included) that cover part of a visible
+// control (its own included: a mark on its box hides what it explains) or of another mark; frames
+// and tabs, drawn behind what they hold, are not covered. Each is named by the control its mark
+// explains.
+std::vector<NodelessSwitch> FindMarksOnControls(HWND window);
+
 // Whether the driver bound the check box or radio button to no setting: the record the driver
 // keeps on the control's window names no item, so a click stores nothing at OK and does
 // something only through a window it opens (the limitation box opens the limitations). A window

@@ -55,6 +55,10 @@ constexpr int kDmCopiesRow = 11;  // dmCopies alone leaves the icon lists as the
 constexpr WORD kBuildFeatureControlEvents = 4;
 constexpr DWORD kFeatureBitControlEvents = 10;
 constexpr int kMarkSize = 20;
+// The reasons a mark gives where the control's record names none: a device setting greyed for a
+// user who may not change the printer, and a Restore Defaults with nothing beside it to restore.
+constexpr WORD kTextNeedsPrinterRights = 10261;
+constexpr WORD kTextNothingToRestore = 10262;
 constexpr DWORD kMarkStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | SS_BITMAP;
 constexpr WORD kExtraSettingsTag = 1;
 constexpr WORD kExtraStampTag = 8;
@@ -229,10 +233,19 @@ void RemoveMark(HWND page, const ControlRecord* control) {
   if (HWND mark = FindMark(page, control)) DestroyWindow(mark);
 }
 
+bool BeyondUsersReach(PrinterContext* context, const ControlRecord* control);
+
+// A control greyed because the user may not change the printer says so, whatever reason its
+// record gives for the other times it rests (the limitations' own texts speak of a limit set).
+void TakeRightsReason(PrinterContext* context, ControlRecord* control, bool disabled) {
+  if (disabled && BeyondUsersReach(context, control)) control->infoTextId = kTextNeedsPrinterRights;
+}
+
 // A caller without the right to change the printer keeps the marks too: a greyed control says
 // why to every user, and one who may not change it needs the reason most.
 void UpdateMarkOnStateChange(PrinterContext* context, HWND page, ControlRecord* control, bool hidden,
                              bool disabled) {
+  TakeRightsReason(context, control, disabled);
   if ((control->infoTextId || control->lockTextId) && !hidden) {
     if ((disabled && (control->infoTextId || (control->markBits & kMarkAdminLocked))) ||
         ControlIsLocked(context, control)) {
@@ -247,6 +260,7 @@ void UpdateMarkOnStateChange(PrinterContext* context, HWND page, ControlRecord* 
 // keeps none) gets its information mark here, as one the refresh greys does.
 void UpdateMarkOnSteadyState(PrinterContext* context, HWND page, ControlRecord* control, bool hidden,
                              bool disabled) {
+  TakeRightsReason(context, control, disabled);
   if (ControlIsLocked(context, control) || (disabled && !hidden && control->infoTextId)) {
     CreateMark(context, page, control->window, control);
     return;
@@ -819,8 +833,11 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
   // An empty preset list gives its place to the note that says why, where its page has one.
   bool empty = IsEmptyIconList(control, window);
   bool noted = control->kind == kControlIconList && ShowNoteInPlaceOf(page->window, window, empty) && empty;
-  if (IsEmptyDropDown(window) || IsEmptyPictureList(control, window) || noted || IsEmptyPicture(control))
+  // Its mark goes with it: beside nothing it would seem to explain a neighbour.
+  if (IsEmptyDropDown(window) || IsEmptyPictureList(control, window) || noted || IsEmptyPicture(control)) {
     ShowWindow(window, SW_HIDE);
+    RemoveMark(page->window, control);
+  }
 }
 
 // ---- Steps of the page ---------------------------------------------------------------------
@@ -837,7 +854,7 @@ bool IsDefaultsButton(const ControlRecord& control) {
 // of them, or every one is greyed) brings back nothing a person sees: it is greyed until one
 // shows again. The buttons that bring back what printer data keeps (the font substitution table
 // among them) restore more than the settings shown beside them and stay as they are.
-void GreyDefaultsWithNothingToRestore(PageRecord* page) {
+void GreyDefaultsWithNothingToRestore(PrinterContext* context, PageRecord* page) {
   for (int i = 0; i < page->controlCount; ++i)
     for (WORD id : kPrinterDataDefaultsButtons)
       if (page->controls[i].controlId == id) return;
@@ -857,6 +874,16 @@ void GreyDefaultsWithNothingToRestore(PageRecord* page) {
   if (!button || !IsShown(button)) return;
   BOOL enabled = anySetting && !(defaults->state & kControlDisabledMask) ? TRUE : FALSE;
   if ((IsWindowEnabled(button) != FALSE) != (enabled != FALSE)) EnableWindow(button, enabled);
+  // Greyed here rather than by its judge, the button says why beside it.
+  auto* record = const_cast<ControlRecord*>(defaults);
+  if (enabled || (defaults->state & kControlDisabledMask)) {
+    if (record->infoTextId != kTextNothingToRestore) return;
+    RemoveMark(page->window, defaults);
+    record->infoTextId = 0;
+    return;
+  }
+  if (!record->infoTextId) record->infoTextId = kTextNothingToRestore;
+  CreateMark(context, page->window, button, record);
 }
 
 bool IsNeutralForPreset(PrinterContext* context, const OptionItem& item) {
@@ -982,7 +1009,7 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
     ShowTemplateLabelsWithTheirFields(page);
     HideTitlesThatRepeatALabel(page);
     CloseHiddenBands(page);
-    GreyDefaultsWithNothingToRestore(page);
+    GreyDefaultsWithNothingToRestore(context, page);
   }
   ClearItemChangeBits(context);
   if (page->window && page->controls) InvalidatePageMarks(page);
