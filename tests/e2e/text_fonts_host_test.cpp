@@ -62,6 +62,7 @@ class HostTextFonts : public SamplePrinterHost {
     const std::string job = dir + "/text.prn";
     HostResult r = Run("print --root " + root + " --printer P builtin:text -o " + job);
     ASSERT_EQ(r.exit, 0) << r.err;
+    Ready();  // the job is read from the folder, which a cached print leaves to be filled
     r = DumpJobFile(job, false);
     ASSERT_EQ(r.exit, 0) << r.out;
     records_ = Records(r.out);
