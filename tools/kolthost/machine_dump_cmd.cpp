@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -44,11 +43,61 @@ struct PrinterValues {
   std::vector<std::pair<std::string, Value>> values;  // printer-data key, value
 };
 
-// Dates (2026/12/13, 2026-12-13) and times (18:33, 18:33:07) as fixed words.
+// Dates (2026/12/13, 2026-12-13) and times (18:33, 18:33:07) as fixed words. A field starts
+// where a word does and ends where it ends, each run of digits exactly its field's length.
+// (Scanned by hand: <regex> made this the slowest file of the tool to compile.)
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsWordChar(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+size_t DigitRun(const std::string& s, size_t at) {
+  size_t end = at;
+  while (end < s.size() && IsDigit(s[end])) ++end;
+  return end - at;
+}
+bool EndsWord(const std::string& s, size_t at) { return at >= s.size() || !IsWordChar(s[at]); }
+
+// The length of the date at `at`, or 0.
+size_t DateAt(const std::string& s, size_t at) {
+  size_t pos = at;
+  if (DigitRun(s, pos) != 4) return 0;
+  pos += 4;
+  for (int field = 0; field < 2; ++field) {
+    if (pos >= s.size() || (s[pos] != '/' && s[pos] != '.' && s[pos] != '-')) return 0;
+    size_t run = DigitRun(s, ++pos);
+    if (run < 1 || run > 2) return 0;
+    pos += run;
+  }
+  return EndsWord(s, pos) ? pos - at : 0;
+}
+
+// The length of the time at `at`, or 0; the seconds are taken only when they end a word.
+size_t TimeAt(const std::string& s, size_t at) {
+  size_t run = DigitRun(s, at);
+  if (run < 1 || run > 2 || at + run >= s.size() || s[at + run] != ':') return 0;
+  size_t pos = at + run + 1;
+  if (DigitRun(s, pos) < 2) return 0;
+  pos += 2;
+  if (pos < s.size() && s[pos] == ':' && DigitRun(s, pos + 1) == 2 && EndsWord(s, pos + 3))
+    return pos + 3 - at;
+  return EndsWord(s, pos) ? pos - at : 0;
+}
+
+std::string ReplaceWords(const std::string& s, size_t (*match)(const std::string&, size_t),
+                         const char* word) {
+  std::string out;
+  for (size_t at = 0; at < s.size();) {
+    size_t length = IsDigit(s[at]) && (at == 0 || !IsWordChar(s[at - 1])) ? match(s, at) : 0;
+    if (length == 0) {
+      out += s[at++];
+      continue;
+    }
+    out += word;
+    at += length;
+  }
+  return out;
+}
+
 std::string BlankTimes(const std::string& text) {
-  static const std::regex kDate(R"(\b\d{4}[/.-]\d{1,2}[/.-]\d{1,2}\b)");
-  static const std::regex kTime(R"(\b\d{1,2}:\d{2}(:\d{2})?\b)");
-  return std::regex_replace(std::regex_replace(text, kDate, "<date>"), kTime, "<time>");
+  return ReplaceWords(ReplaceWords(text, DateAt, "<date>"), TimeAt, "<time>");
 }
 
 // Numbers in decimal, strings as text (times blanked), the rest in hex.
