@@ -17,8 +17,11 @@ generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G $(GENERATOR))
 deps:
 	@scripts/install-deps
 
+# Both test trees run each test binary as a few gtest shards (KOLT_TEST_SHARDS): one process per
+# test started twice as many processes as the tests' own work needed. A shard that fails prints
+# each failing test by name; `ctest` in a tree configured without the switch runs them one by one.
 configure: deps
-	@cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLT_TEST_SHARDS=ON \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $(DEBUG_INFO) -DNDEBUG" \
 	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $(DEBUG_INFO) -DNDEBUG" >/dev/null
 
