@@ -156,7 +156,8 @@ const OccurrenceRule kOccurrenceRules[] = {
 const WORD kCountedLabels[] = {1021, 1030, 1031, 1032, 1033, 1043, 1044};
 constexpr int kCountedLabelCount = static_cast<int>(std::size(kCountedLabels));
 
-// A label whose line gives way to a bare line break while its text setting is empty.
+// A label left out while its text setting is empty: a version the printer has not reported, or
+// no user code in use, is nothing the driver can tell.
 struct TextRule {
   WORD label;
   WORD setting;
@@ -182,7 +183,7 @@ bool IsTextType(uint64_t descriptor) {
          type == kItemTypeWideTextAlt;
 }
 
-enum class Verdict { kShown, kHidden, kBlankLine };
+enum class Verdict { kShown, kHidden };
 
 bool Holds(PrinterContext* context, const ValueTest& test) {
   if (test.setting == 0) return true;
@@ -206,8 +207,13 @@ bool OccurrenceRulesHide(PrinterContext* context, WORD label, int occurrence) {
   return false;
 }
 
-// A text setting without text; a version kept as a number counts as empty while it is 0.
+// A text setting without text; a version kept as a number counts as empty while it is 0; the
+// user code is the one every job carries, which the settings' own field may not hold.
 bool TextIsEmpty(PrinterContext* context, WORD setting) {
+  if (setting == kSetting_rdmUserCode) {
+    WCHAR code[kValueTextChars];
+    return !FormatJobUserCodeText(context, code, kValueTextChars)[0];
+  }
   OptionItem* item = nullptr;
   INT_PTR value = GetItemValue(context, setting, &item);
   if (!item) return true;
@@ -226,7 +232,7 @@ Verdict Judge(PrinterContext* context, WORD label, int occurrence) {
   if (ShowRulesHide(context, label) || OccurrenceRulesHide(context, label, occurrence))
     return Verdict::kHidden;
   for (const TextRule& rule : kEmptyTextRules)
-    if (rule.label == label && TextIsEmpty(context, rule.setting)) return Verdict::kBlankLine;
+    if (rule.label == label && TextIsEmpty(context, rule.setting)) return Verdict::kHidden;
   if (label == kLabelBinderAction && !IsCompanionToolInstalled(kBinderTool, context)) return Verdict::kHidden;
   for (const TextRule& rule : kDisabledNodeRules)
     if (rule.label == label && NodeDisabled(context, rule.setting)) return Verdict::kHidden;
@@ -357,19 +363,17 @@ void BuildListText(PrinterContext* context, const SummaryListBlock* list, Summar
     Verdict verdict = Judge(context, entry.label, CountOccurrence(counters, entry.label));
     WORD setting = ValueSetting(list, i);
     if (verdict == Verdict::kHidden || !HasValueSetting(context, entry, setting)) continue;
-    if (entry.label == kLabelSeparator && verdict == Verdict::kShown) {
+    if (entry.label == kLabelSeparator) {
       separatorWaits = out.length > 0;
       continue;
     }
-    if (separatorWaits && verdict == Verdict::kShown) {
+    if (separatorWaits) {
       AppendString(context, out, kLabelSeparator);
       Append(out, kLineBreak);
       separatorWaits = false;
     }
     bool last = i + 1 == list->entryCount;
-    if (verdict == Verdict::kBlankLine) {
-      Append(out, kLineBreak);
-    } else if (entry.label == kLabelInstalledOptions) {
+    if (entry.label == kLabelInstalledOptions) {
       AppendInstalledOptions(context, out);
     } else {
       AppendString(context, out, entry.label);
@@ -377,7 +381,7 @@ void BuildListText(PrinterContext* context, const SummaryListBlock* list, Summar
     }
     if (out.cut) return EndWithMark(out);
     if (last) return;
-    if (verdict == Verdict::kShown) Append(out, kLineBreak);
+    Append(out, kLineBreak);
     if (out.capacity - out.length < kLowWaterChars) return EndWithMark(out);
   }
 }

@@ -152,11 +152,23 @@ bool IsBitItem(const OptionItem* item) {
 }
 }  // namespace
 
+WCHAR* FormatJobUserCodeText(PrinterContext* context, WCHAR* buffer, DWORD capacity) {
+  if (!buffer || capacity == 0) return nullptr;
+  buffer[0] = 0;
+  WCHAR text[kTextChars] = {};
+  if (GetItemValue(context, kSetting_rdmLogCodeUse) & 0xFF)
+    GetItemTextById(context, kSetting_rdmLogCode, text, kTextCapacity);
+  if (!text[0]) PutItemText(context, FindItemById(context, kSetting_rdmUserCode), text, kTextChars);
+  Put(buffer, capacity, text);
+  return buffer;
+}
+
 WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, DWORD capacity) {
   if (!buffer || capacity == 0) return nullptr;
   buffer[0] = 0;
   OptionItem* item = nullptr;
   INT_PTR value = GetItemValueByKeyMapped(context, key, &item);
+  if (item && item->id == kSetting_rdmUserCode) return FormatJobUserCodeText(context, buffer, capacity);
   const DescItem* at = FindNodeByKey(context, key);
   DescItem node = at ? ImgRead(at) : DescItem{};
   // A key that stands for another control's (an identity) reads the setting behind that one.
@@ -212,6 +224,7 @@ WCHAR* FormatSettingValueTextById(PrinterContext* context, WORD setting, WCHAR* 
   OptionItem* item = nullptr;
   INT_PTR value = GetItemValue(context, setting, &item);
   if (!item) return buffer;
+  if (setting == kSetting_rdmUserCode) return FormatJobUserCodeText(context, buffer, capacity);
   DWORD type = DescriptorType(item->descriptor);
   if (IsTextItem(item)) {
     PutItemText(context, item, buffer, capacity);
