@@ -342,10 +342,23 @@ void EndWithMark(SummaryText& out) {
 
 // A line stands only while the model describes what it shows: a setting id the context holds, or
 // a key that reaches a setting or a node (a switch line always reads "Off" at least).
+// A bare number of a setting the model declares no node for names nothing a person set (the
+// stamp's tiling on a model without it would read "Tiling: 0"): its line is left out; a text, a
+// switch or a value with a name still reads.
+bool IsBareNumber(const WCHAR* text) {
+  if (*text == u'-') ++text;
+  if (!*text) return false;
+  for (; *text; ++text)
+    if (*text < u'0' || *text > u'9') return false;
+  return true;
+}
+
 bool HasValueSetting(PrinterContext* context, const SummaryEntry& entry, WORD setting) {
   if (entry.valueKey == 0) return setting == 0 || FindItemById(context, setting);
-  return entry.switchKey != 0 || FindItemByKey(context, entry.valueKey) ||
-         FindNodeByKey(context, entry.valueKey);
+  if (entry.switchKey != 0 || FindNodeByKey(context, entry.valueKey)) return true;
+  if (!FindItemByKey(context, entry.valueKey)) return false;
+  WCHAR value[kValueTextChars];
+  return !IsBareNumber(FormatSettingValueText(context, entry.valueKey, value, kValueTextChars));
 }
 
 // The setting the entry shows by its id; 0 for none.

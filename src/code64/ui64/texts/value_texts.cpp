@@ -180,6 +180,16 @@ WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, 
   }
   // Neither a setting nor a node behind the key: this model has no value to show.
   if (!item && !at) return buffer;
+  // The stamp's kind and name read as words whatever node the model gives them (a number node
+  // would show the stamp's slot).
+  WORD settingId = item ? static_cast<WORD>(item->id) : 0;
+  if (settingId == kSetting_rdmWmKind || settingId == kSetting_rdmWmID) {
+    if (settingId == kSetting_rdmWmKind)
+      FormatStampKind(context, value, buffer, capacity);
+    else
+      FormatStampName(context, buffer, capacity);
+    return buffer;
+  }
   switch (static_cast<BYTE>(node.type & 0xFF)) {
     case kUiPickOne:
     case kUiPickMany:
@@ -200,12 +210,7 @@ WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, 
       PutItemText(context, item, buffer, capacity);
       break;
     default: {
-      WORD settingId = item ? static_cast<WORD>(item->id) : 0;
-      if (settingId == kSetting_rdmWmKind) {
-        FormatStampKind(context, value, buffer, capacity);
-      } else if (settingId == kSetting_rdmWmID) {
-        FormatStampName(context, buffer, capacity);
-      } else if (IsTextItem(item)) {
+      if (IsTextItem(item)) {
         PutItemText(context, item, buffer, capacity);
       } else if (!at && IsBitItem(item)) {
         // A switch the description does not describe reads as a switch, not as 0 or 1.
