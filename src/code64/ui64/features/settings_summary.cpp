@@ -156,8 +156,8 @@ const OccurrenceRule kOccurrenceRules[] = {
 const WORD kCountedLabels[] = {1021, 1030, 1031, 1032, 1033, 1043, 1044};
 constexpr int kCountedLabelCount = static_cast<int>(std::size(kCountedLabels));
 
-// A label left out while its text setting is empty: a version the printer has not reported, or
-// no user code in use, is nothing the driver can tell.
+// A label left out while its text setting is empty: a version the printer has not reported is
+// nothing the driver can tell. (No user code in use reads "None", as the driver knows it.)
 struct TextRule {
   WORD label;
   WORD setting;
@@ -165,7 +165,6 @@ struct TextRule {
 const TextRule kEmptyTextRules[] = {
     {13333, kSetting_rdmSystemVersion},
     {13334, kSetting_rdmEmulationVersion},
-    {13335, kSetting_rdmUserCode},
 };
 
 // A label hidden while the description node of its setting is disabled as a whole.
@@ -207,13 +206,8 @@ bool OccurrenceRulesHide(PrinterContext* context, WORD label, int occurrence) {
   return false;
 }
 
-// A text setting without text; a version kept as a number counts as empty while it is 0; the
-// user code is the one every job carries, which the settings' own field may not hold.
+// A text setting without text; a version kept as a number counts as empty while it is 0.
 bool TextIsEmpty(PrinterContext* context, WORD setting) {
-  if (setting == kSetting_rdmUserCode) {
-    WCHAR code[kValueTextChars];
-    return !FormatJobUserCodeText(context, code, kValueTextChars)[0];
-  }
   OptionItem* item = nullptr;
   INT_PTR value = GetItemValue(context, setting, &item);
   if (!item) return true;
