@@ -534,6 +534,20 @@ TEST_F(DeployedUserCodeJob, TheVersionDialogShowsTheDeployedCode) {
   }
 }
 
+// The printer's own Version lists the same code, and no line for a version never reported.
+TEST_F(DeployedUserCodeJob, TheDeviceVersionListsTheDeployedCode) {
+  HostResult r =
+      Ui("open device\npage RPD_IDD_DIALOG_OPTION\nclick RPD_IDC_OPTION_BUTTON_VERSION\nstate\nok\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue& window = r.json["steps"][3]["window"];
+  ASSERT_EQ(window["page"].number, 4027) << r.out.substr(0, 600);
+  std::string list;
+  for (const JsonValue& control : window["controls"].items)
+    if (control["id"].number == 3086) list = control["text"].text;  // RPD_IDC_VERSION2_STATUS_LIST
+  EXPECT_NE(list.find("User code: 12345678"), std::string::npos) << list;
+  EXPECT_EQ(list.find("\r\n\r\n\r\n"), std::string::npos) << list;
+}
+
 // Options of one setting each store a value of their own: chosen, each reads back as itself
 // and reaches the job as its own command (the margin's edge positions, the cover and slip-sheet
 // trays' bypass and multi-purpose trays, the two photo modes, the sort switch).

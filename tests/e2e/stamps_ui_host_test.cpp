@@ -57,6 +57,21 @@ TEST_F(StampsUi, ANewTextStampIsCountedOnlyAfterOk) {
   EXPECT_EQ(StampCount(), before + 1);
 }
 
+// The maintenance summary of a new text stamp names it, and leaves out the stamp's settings this
+// model offers no control for rather than reading them as bare numbers ("Tiling: 0").
+TEST_F(StampsUi, TheSummaryNamesTheStampAndNoSettingTheModelLacks) {
+  HostResult r = Ui("open document\npage 1003\nclick RPD_IDC_EDIT_CHOICE_STAMP\n" + NewTextStamp("Draft") +
+                    "click RPD_IDC_EDIT_BUTTON_MAINTENANCE\nstate\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  std::string summary;
+  for (const JsonValue& step : r.json["steps"].items)
+    if (step.Has("window"))
+      for (const JsonValue& control : step["window"]["controls"].items)
+        if (control["id"].number == 2148) summary = control["text"].text;  // RPD_IDC_MAINTENANCE_STATUS
+  EXPECT_NE(summary.find("Stamp name: Draft\r\n"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("Tiling:"), std::string::npos) << summary;
+}
+
 // A stamp's text and name take what a person types of printable ASCII: spaces and punctuation
 // stay ("TOP SECRET" is not "TOPSECRET").
 TEST_F(StampsUi, AStampTextKeepsItsSpacesAndPunctuation) {

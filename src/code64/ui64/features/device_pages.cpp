@@ -317,20 +317,9 @@ constexpr UINT kStringDriverCopyright = 13001;
 
 bool IsEmptyValue(const WCHAR* text) { return !text[0] || (text[0] == u'0' && !text[1]); }
 
-// The user code every job carries: the code in use (a deployment's, the provider's or the one
-// typed at the prompt) before the settings' own field, which only the installing context holds.
-void JobUserCodeText(PrinterContext* context, WCHAR* text) {
-  text[0] = 0;
-  if (GetItemValue(context, kSetting_rdmLogCodeUse) & 0xFF)
-    GetItemTextById(context, kSetting_rdmLogCode, text, kValueTextChars);
-  if (!text[0]) FormatSettingValueTextById(context, kSetting_rdmUserCode, text, kValueTextChars);
-}
-
+// The user code field reads the code every job carries (the value texts see to it).
 void FieldText(PrinterContext* context, const VersionField& field, WCHAR* text) {
-  if (field.setting == kSetting_rdmUserCode)
-    JobUserCodeText(context, text);
-  else
-    FormatSettingValueTextById(context, field.setting, text, kValueTextChars);
+  FormatSettingValueTextById(context, field.setting, text, kValueTextChars);
 }
 
 // A user code not in use reads "None" (the driver knows there is none); a version the printer

@@ -156,7 +156,8 @@ const OccurrenceRule kOccurrenceRules[] = {
 const WORD kCountedLabels[] = {1021, 1030, 1031, 1032, 1033, 1043, 1044};
 constexpr int kCountedLabelCount = static_cast<int>(std::size(kCountedLabels));
 
-// A label whose line gives way to a bare line break while its text setting is empty.
+// A label left out while its text setting is empty: a version the printer has not reported is
+// nothing the driver can tell. (No user code in use reads "None", as the driver knows it.)
 struct TextRule {
   WORD label;
   WORD setting;
@@ -164,7 +165,6 @@ struct TextRule {
 const TextRule kEmptyTextRules[] = {
     {13333, kSetting_rdmSystemVersion},
     {13334, kSetting_rdmEmulationVersion},
-    {13335, kSetting_rdmUserCode},
 };
 
 // A label hidden while the description node of its setting is disabled as a whole.
@@ -182,7 +182,7 @@ bool IsTextType(uint64_t descriptor) {
          type == kItemTypeWideTextAlt;
 }
 
-enum class Verdict { kShown, kHidden, kBlankLine };
+enum class Verdict { kShown, kHidden };
 
 bool Holds(PrinterContext* context, const ValueTest& test) {
   if (test.setting == 0) return true;
@@ -226,7 +226,7 @@ Verdict Judge(PrinterContext* context, WORD label, int occurrence) {
   if (ShowRulesHide(context, label) || OccurrenceRulesHide(context, label, occurrence))
     return Verdict::kHidden;
   for (const TextRule& rule : kEmptyTextRules)
-    if (rule.label == label && TextIsEmpty(context, rule.setting)) return Verdict::kBlankLine;
+    if (rule.label == label && TextIsEmpty(context, rule.setting)) return Verdict::kHidden;
   if (label == kLabelBinderAction && !IsCompanionToolInstalled(kBinderTool, context)) return Verdict::kHidden;
   for (const TextRule& rule : kDisabledNodeRules)
     if (rule.label == label && NodeDisabled(context, rule.setting)) return Verdict::kHidden;
@@ -336,10 +336,23 @@ void EndWithMark(SummaryText& out) {
 
 // A line stands only while the model describes what it shows: a setting id the context holds, or
 // a key that reaches a setting or a node (a switch line always reads "Off" at least).
+// A bare number of a setting the model declares no node for names nothing a person set (the
+// stamp's tiling on a model without it would read "Tiling: 0"): its line is left out; a text, a
+// switch or a value with a name still reads.
+bool IsBareNumber(const WCHAR* text) {
+  if (*text == u'-') ++text;
+  if (!*text) return false;
+  for (; *text; ++text)
+    if (*text < u'0' || *text > u'9') return false;
+  return true;
+}
+
 bool HasValueSetting(PrinterContext* context, const SummaryEntry& entry, WORD setting) {
   if (entry.valueKey == 0) return setting == 0 || FindItemById(context, setting);
-  return entry.switchKey != 0 || FindItemByKey(context, entry.valueKey) ||
-         FindNodeByKey(context, entry.valueKey);
+  if (entry.switchKey != 0 || FindNodeByKey(context, entry.valueKey)) return true;
+  if (!FindItemByKey(context, entry.valueKey)) return false;
+  WCHAR value[kValueTextChars];
+  return !IsBareNumber(FormatSettingValueText(context, entry.valueKey, value, kValueTextChars));
 }
 
 // The setting the entry shows by its id; 0 for none.
@@ -357,19 +370,17 @@ void BuildListText(PrinterContext* context, const SummaryListBlock* list, Summar
     Verdict verdict = Judge(context, entry.label, CountOccurrence(counters, entry.label));
     WORD setting = ValueSetting(list, i);
     if (verdict == Verdict::kHidden || !HasValueSetting(context, entry, setting)) continue;
-    if (entry.label == kLabelSeparator && verdict == Verdict::kShown) {
+    if (entry.label == kLabelSeparator) {
       separatorWaits = out.length > 0;
       continue;
     }
-    if (separatorWaits && verdict == Verdict::kShown) {
+    if (separatorWaits) {
       AppendString(context, out, kLabelSeparator);
       Append(out, kLineBreak);
       separatorWaits = false;
     }
     bool last = i + 1 == list->entryCount;
-    if (verdict == Verdict::kBlankLine) {
-      Append(out, kLineBreak);
-    } else if (entry.label == kLabelInstalledOptions) {
+    if (entry.label == kLabelInstalledOptions) {
       AppendInstalledOptions(context, out);
     } else {
       AppendString(context, out, entry.label);
@@ -377,7 +388,7 @@ void BuildListText(PrinterContext* context, const SummaryListBlock* list, Summar
     }
     if (out.cut) return EndWithMark(out);
     if (last) return;
-    if (verdict == Verdict::kShown) Append(out, kLineBreak);
+    Append(out, kLineBreak);
     if (out.capacity - out.length < kLowWaterChars) return EndWithMark(out);
   }
 }

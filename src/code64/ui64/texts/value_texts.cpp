@@ -152,11 +152,23 @@ bool IsBitItem(const OptionItem* item) {
 }
 }  // namespace
 
+WCHAR* FormatJobUserCodeText(PrinterContext* context, WCHAR* buffer, DWORD capacity) {
+  if (!buffer || capacity == 0) return nullptr;
+  buffer[0] = 0;
+  WCHAR text[kTextChars] = {};
+  if (GetItemValue(context, kSetting_rdmLogCodeUse) & 0xFF)
+    GetItemTextById(context, kSetting_rdmLogCode, text, kTextCapacity);
+  if (!text[0]) PutItemText(context, FindItemById(context, kSetting_rdmUserCode), text, kTextChars);
+  Put(buffer, capacity, text);
+  return buffer;
+}
+
 WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, DWORD capacity) {
   if (!buffer || capacity == 0) return nullptr;
   buffer[0] = 0;
   OptionItem* item = nullptr;
   INT_PTR value = GetItemValueByKeyMapped(context, key, &item);
+  if (item && item->id == kSetting_rdmUserCode) return FormatJobUserCodeText(context, buffer, capacity);
   const DescItem* at = FindNodeByKey(context, key);
   DescItem node = at ? ImgRead(at) : DescItem{};
   // A key that stands for another control's (an identity) reads the setting behind that one.
@@ -168,6 +180,16 @@ WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, 
   }
   // Neither a setting nor a node behind the key: this model has no value to show.
   if (!item && !at) return buffer;
+  // The stamp's kind and name read as words whatever node the model gives them (a number node
+  // would show the stamp's slot).
+  WORD settingId = item ? static_cast<WORD>(item->id) : 0;
+  if (settingId == kSetting_rdmWmKind || settingId == kSetting_rdmWmID) {
+    if (settingId == kSetting_rdmWmKind)
+      FormatStampKind(context, value, buffer, capacity);
+    else
+      FormatStampName(context, buffer, capacity);
+    return buffer;
+  }
   switch (static_cast<BYTE>(node.type & 0xFF)) {
     case kUiPickOne:
     case kUiPickMany:
@@ -188,12 +210,7 @@ WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, 
       PutItemText(context, item, buffer, capacity);
       break;
     default: {
-      WORD settingId = item ? static_cast<WORD>(item->id) : 0;
-      if (settingId == kSetting_rdmWmKind) {
-        FormatStampKind(context, value, buffer, capacity);
-      } else if (settingId == kSetting_rdmWmID) {
-        FormatStampName(context, buffer, capacity);
-      } else if (IsTextItem(item)) {
+      if (IsTextItem(item)) {
         PutItemText(context, item, buffer, capacity);
       } else if (!at && IsBitItem(item)) {
         // A switch the description does not describe reads as a switch, not as 0 or 1.
@@ -212,6 +229,7 @@ WCHAR* FormatSettingValueTextById(PrinterContext* context, WORD setting, WCHAR* 
   OptionItem* item = nullptr;
   INT_PTR value = GetItemValue(context, setting, &item);
   if (!item) return buffer;
+  if (setting == kSetting_rdmUserCode) return FormatJobUserCodeText(context, buffer, capacity);
   DWORD type = DescriptorType(item->descriptor);
   if (IsTextItem(item)) {
     PutItemText(context, item, buffer, capacity);

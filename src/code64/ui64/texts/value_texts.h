@@ -16,3 +16,8 @@ WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, 
 // string, the name the option-text table gives its stored value, else the number. An empty
 // buffer when the context holds no such setting or the text is empty.
 WCHAR* FormatSettingValueTextById(PrinterContext* context, WORD setting, WCHAR* buffer, DWORD capacity);
+
+// The user code every job carries: the code in use (a deployment's, the provider's or the one
+// typed at the prompt) before the settings' own field, which only the installing context holds.
+// Both formatters above read the user-code setting so. Empty when no code is in use.
+WCHAR* FormatJobUserCodeText(PrinterContext* context, WCHAR* buffer, DWORD capacity);

@@ -210,14 +210,14 @@ const SummaryRuleCase kSummaryRuleCases[] = {
      "L1057|"},
     {"operating-system kind 3 shows the preview", {{kSetting_rdmOSKind, 3}}, {1057, 13455}, "L13455"},
     {"the binder action needs the binder tool", {}, {13419, 13420, 13421}, "L13419|L13421"},
-    {"a version of 0 leaves an empty line",
+    {"a version of 0, never reported, is left out",
      {{kSetting_rdmSystemVersion, 0}, {kSetting_rdmEmulationVersion, 7}},
      {13331, 13333, 13334, 1202},
-     "L13331||L13334|"},
+     "L13331|L13334|"},
     {"a separator parts two shown lines, once, and never ends or opens the list",
      {{kSetting_rdmSystemVersion, 0}},
      {1202, 13331, 1202, 1202, 13333, 13001, 1202, 1202},
-     "L13331||L1202|L13001|"},
+     "L13331|L1202|L13001|"},
 };
 
 class SummaryRules : public SettingsSummaryTest, public ::testing::WithParamInterface<SummaryRuleCase> {};
