@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "full_model_host.h"
@@ -169,19 +170,21 @@ class AlertsOn : public Host {
       const char* answer;
       long long staple, paper;
     } const cases[] = {{"IDYES", 1, kPaperA4}, {"IDNO", 0, 11}};
-    for (const Case& c : cases) {
-      SCOPED_TRACE(printer + " " + c.answer);
-      HostResult r = Sheet(printer,
-                           std::string("open document\npage 1001\nanswer ") + c.answer +
-                               "\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE \"A5\"\nok\n",
-                           stapled);
-      ASSERT_EQ(r.exit, 0) << r.err;
-      ASSERT_EQ(r.json["boxes"].items.size(), 1u) << r.out.substr(0, 600);
-      EXPECT_EQ(r.json["boxes"][0]["text"].text,
-                "Stapling needs a larger paper size. Change the paper size?");
-      EXPECT_EQ(Setting(r, "rdmFuncSelectStaple"), c.staple);
-      EXPECT_EQ(r.json["devmode"]["public"]["dmPaperSize"].number, c.paper);
-    }
+    // The Presets page's paper list and the Basic page's, which shows the same setting.
+    for (const char* page : {"1001", "1002"})
+      for (const Case& c : cases) {
+        SCOPED_TRACE(printer + " " + page + " " + c.answer);
+        HostResult r = Sheet(
+            printer,
+            std::string("open document\npage ") + page + "\nanswer " + c.answer + "\nset 2017 \"A5\"\nok\n",
+            stapled);
+        ASSERT_EQ(r.exit, 0) << r.err;
+        ASSERT_EQ(r.json["boxes"].items.size(), 1u) << r.out.substr(0, 600);
+        EXPECT_EQ(r.json["boxes"][0]["text"].text,
+                  "Stapling needs a larger paper size. Change the paper size?");
+        EXPECT_EQ(Setting(r, "rdmFuncSelectStaple"), c.staple);
+        EXPECT_EQ(r.json["devmode"]["public"]["dmPaperSize"].number, c.paper);
+      }
     HostResult r = this->Run(
         "settings --root " + this->root + " --printer " + printer +
         " --set RPD_IDC_FINISH_CHOICE_STAPLE=1 --set RPD_IDC_PRESET_CHOICE_PAPERSIZE=IDS_PAPERSIZE_A5"
@@ -197,22 +200,26 @@ class AlertsOn : public Host {
       long long duplex;
       const char* media;
     } const cases[] = {{"IDOK", 0, "IDS_MEDIATYPE_TRANSPARENCY"}, {"IDCANCEL", 1, "IDS_MEDIATYPE_NORMAL"}};
-    for (const Case& c : cases) {
-      SCOPED_TRACE(printer + " " + c.answer);
-      HostResult r = Sheet(printer,
-                           std::string("open document\npage 1001\nanswer ") + c.answer +
-                               "\nset RPD_IDC_PRESET_CHOICE_MEDIATYPE \"Transparency\"\nok\n",
-                           duplex);
-      ASSERT_EQ(r.exit, 0) << r.err;
-      ASSERT_EQ(r.json["boxes"].items.size(), 1u) << r.out.substr(0, 600);
-      EXPECT_EQ(r.json["boxes"][0]["text"].text,
-                "Transparencies and paper fed by hand cannot be printed on both sides. Print on one side?");
-      EXPECT_EQ(Setting(r, "rdmFuncSelectDuplex"), c.duplex);
-      std::string media;
-      for (const JsonValue& s : r.json["devmode"]["settings"].items)
-        if (s["name"].text == "rdmMediaType") media = s["valueName"].text;
-      EXPECT_EQ(media, c.media);
-    }
+    // The Presets page's paper type and the Basic page's, which shows the same setting.
+    const std::pair<const char*, const char*> choices[] = {{"1001", "RPD_IDC_PRESET_CHOICE_MEDIATYPE"},
+                                                           {"1002", "RPD_IDC_BASIC_CHOICE_MEDIATYPE"}};
+    for (const auto& [page, list] : choices)
+      for (const Case& c : cases) {
+        SCOPED_TRACE(printer + " " + page + " " + c.answer);
+        HostResult r = Sheet(printer,
+                             std::string("open document\npage ") + page + "\nanswer " + c.answer + "\nset " +
+                                 list + " \"Transparency\"\nok\n",
+                             duplex);
+        ASSERT_EQ(r.exit, 0) << r.err;
+        ASSERT_EQ(r.json["boxes"].items.size(), 1u) << r.out.substr(0, 600);
+        EXPECT_EQ(r.json["boxes"][0]["text"].text,
+                  "Transparencies and paper fed by hand cannot be printed on both sides. Print on one side?");
+        EXPECT_EQ(Setting(r, "rdmFuncSelectDuplex"), c.duplex);
+        std::string media;
+        for (const JsonValue& s : r.json["devmode"]["settings"].items)
+          if (s["name"].text == "rdmMediaType") media = s["valueName"].text;
+        EXPECT_EQ(media, c.media);
+      }
   }
 };
 

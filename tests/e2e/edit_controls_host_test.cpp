@@ -358,6 +358,26 @@ TEST_F(EditControlsHost, ASignIsRefusedInEveryNumericEditThatHasNone) {
   }
 }
 
+// The disk limit, a number the dialog keeps as digits of its own, refuses a sign as it is typed:
+// said, and the sign not taken, as an edit of digits only does ("-5" typed after "12" leaves
+// "125"); OK then closes the dialog on that limit.
+TEST_F(EditControlsHost, TheDiskLimitRefusesASign) {
+  HostResult r =
+      Ui("open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_EXTENSIONS\nset RPD_IDC_HIDDEN_FUNC 30368\n"
+         "type RPD_IDC_HIDDEN_FUNC \" \"\nok\nset RPD_IDC_DISKLIMIT_EDIT_DISKLIMIT \"12\"\nanswer IDOK\n"
+         "set RPD_IDC_DISKLIMIT_EDIT_DISKLIMIT \"-5\"\nstate\nok\nstate\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  std::vector<std::string> boxes;
+  for (const JsonValue& box : r.json["boxes"].items) boxes.push_back(box["text"].text);
+  EXPECT_EQ(boxes, std::vector<std::string>{kNoSign});
+  const JsonValue& typed = r.json["steps"][9];
+  ASSERT_EQ(typed["window"]["page"].number, 4029);
+  const JsonValue* edit = Control(typed, 2962);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ((*edit)["text"].text, "125");
+  EXPECT_EQ(r.json["steps"][11]["window"]["page"].number, 1065) << "OK takes the limit";
+}
+
 TEST_F(SampleEditControlsHost, ASignIsRefusedInEveryNumericEditThatHasNone) {
   auto ui = [this](const std::string& script, const std::string& out) { return Ui(script, " --out " + out); };
   HostResult sheet = Ui("open document\ncancel\n");

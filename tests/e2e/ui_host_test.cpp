@@ -219,7 +219,7 @@ TEST_F(UiHost, EscapeClosesTheVersionDialogFromItsText) {
 // Each defaults button brings the settings its page shows back to the printer's defaults: the
 // preset page's its paper, copies and paper type (not the duplex, which it does not show), the
 // edit page's its paper and duplex (not the copies), Reset every page's. Set first: A3, 2 copies,
-// duplex on, thick paper.
+// thick paper, then duplex on (a paper type chosen with duplex on is printed on plain paper).
 TEST_F(UiHost, DefaultsButtonsRestoreTheirPagesSettings) {
   const long long kDmA4 = 9, kDmDuplexOff = 1, kDmDuplexOn = 3;
   const long long kMediaNormal = 12, kMediaThick = 21;
@@ -238,8 +238,8 @@ TEST_F(UiHost, DefaultsButtonsRestoreTheirPagesSettings) {
     SCOPED_TRACE(c.button);
     HostResult r =
         Ui("open document\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE \"A3\"\nset RPD_IDC_PRESET_EDIT_COPIES 2\n"
-           "page 1003\nclick RPD_IDC_EDIT_CHOICE_DUPLEX\npage 1002\nset RPD_IDC_BASIC_CHOICE_MEDIATYPE "
-           "\"Thick\"\n"
+           "page 1002\nset RPD_IDC_BASIC_CHOICE_MEDIATYPE \"Thick\"\npage 1003\nclick "
+           "RPD_IDC_EDIT_CHOICE_DUPLEX\n"
            "page " +
                std::to_string(c.page) + "\nclick " + c.button + "\npage 1002\nstate\npage 1003\nstate\nok\n",
            " --out " + dir + "/out.dm");

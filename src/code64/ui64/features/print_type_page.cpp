@@ -96,6 +96,8 @@ enum : INT_PTR {
 
 // Strings of the undone-change message that name a missing user ID.
 constexpr UINT kUserIdAlerts[] = {10003, 10004, 12025, 12026, 12031};
+// Said when a sign is typed into a number that takes none.
+constexpr WORD kMessageNoSign = 10054;
 // The edit notifications that store a field.
 constexpr WORD kEditChange = EN_CHANGE;
 constexpr WORD kEditUpdate = EN_UPDATE;
@@ -656,6 +658,16 @@ void StoreDiskLimit(PrinterContext* context, const ControlRecord* control) {
   SetItemValue(context, kSetting_rdmDiskSpace, static_cast<INT_PTR>(limit));
 }
 
+// A limit takes no sign: a sign typed is refused as every numeric edit refuses it, the number
+// before it shown again and the person told.
+bool HoldsSign(const ControlRecord* control) {
+  WCHAR text[kFieldChars] = {};
+  if (control->window) GetWindowTextW(control->window, text, kFieldChars);
+  for (const WCHAR* at = text; *at; ++at)
+    if (*at == u'-' || *at == u'+') return true;
+  return false;
+}
+
 int DiskLimitEdit(PrinterContext* context, ControlRecord* control, DWORD message, uint64_t wParam) {
   switch (message) {
     case WM_PASTE:
@@ -665,6 +677,14 @@ int DiskLimitEdit(PrinterContext* context, ControlRecord* control, DWORD message
       return 1;
     case WM_COMMAND:
       if (HIWORD(wParam) != kEditChange) return 0;
+      if (HoldsSign(control)) {
+        // The sign goes as a character the edit does not take: the caret stays after the digits.
+        ShowDiskLimit(context, control);
+        int end = GetWindowTextLengthW(control->window);
+        SendMessageW(control->window, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
+        ShowWarning(context, GetParent(control->window), kMessageNoSign);
+        return 1;
+      }
       StoreDiskLimit(context, control);
       return 1;
     default:

@@ -98,6 +98,18 @@ OptionItem* IdentityItem(PrinterContext* context, const DescItem* node) {
                                                       : nullptr;
 }
 
+// The node whose rules a control follows. A control declared identical to another name shows
+// that name's setting, so it follows that name's rules too (its greying, alerts and follow-up
+// dialogs), unless the model gives it rules of its own: the Basic page's paper list asks what
+// the Presets page's asks.
+const DescItem* RuledNode(PrinterContext* context, const DescItem* node) {
+  if (!node) return nullptr;
+  DescItem copy = ImgRead(node);
+  if (!(copy.type & kUiIdentity) || copy.subKey <= 0 || copy.row) return node;
+  const DescItem* shown = FindDescItemByKey(static_cast<WORD>(copy.subKey), context);
+  return shown ? shown : node;
+}
+
 void BindControls(PrinterContext* context) {
   PageRecord* pages = PageRows(context);
   for (WORD p = 0; p < context->pages->count; ++p) {
@@ -105,9 +117,9 @@ void BindControls(PrinterContext* context) {
     for (int16_t i = 0; i < pages[p].controlCount; ++i) {
       ControlRecord& control = controls[i];
       control.optionItem = FindItemByKey(context, control.key);
-      control.constraintNode = NodeOfControl(context, &pages[p], control);
-      if (!control.optionItem)
-        control.optionItem = IdentityItem(context, static_cast<const DescItem*>(control.constraintNode));
+      const DescItem* node = NodeOfControl(context, &pages[p], control);
+      if (!control.optionItem) control.optionItem = IdentityItem(context, node);
+      control.constraintNode = RuledNode(context, node);
       if (control.commandId == 0) control.commandId = control.controlId;
     }
   }
