@@ -62,7 +62,8 @@ TEST_F(HostApplicationDevmode, ItsColourChoiceIsPrinted) {
     SCOPED_TRACE(c.color);
     std::string devmode = Devmode("--raw rdmMachineTypeColor=1 --set dmPaperSize=IDS_PAPERSIZE_A5",
                                   {{offsetof(DEVMODEW, dmColor), c.color}});
-    JsonValue job = PrintAndDump(devmode, "--set rdmImagePrint=1");
+    // The smaller model offers no image printing to choose: it is stored as it is.
+    JsonValue job = PrintAndDump(devmode, "--raw rdmImagePrint=1");
     int bands = 0;
     for (const JsonValue& record : job["pages"][0]["records"].items) {
       if (record["name"].text != "image") continue;

@@ -78,7 +78,7 @@ const BandedPage kBandedPages[] = {
 
 TEST_P(HostBandedPage, ImagePrintSendsThePageAsBandImagesThatTileIt) {
   const std::string input = GetParam().input;
-  const JsonValue job = PrintAndDump(input, "--set rdmImagePrint=1", GetParam().name);
+  const JsonValue job = PrintAndDump(input, "--raw rdmImagePrint=1", GetParam().name);
   ASSERT_EQ(job["pages"].items.size(), 1u);
   const std::vector<JsonValue>& records = job["pages"][0]["records"].items;
   ASSERT_FALSE(records.empty());
@@ -132,7 +132,7 @@ Difference Compare(const Picture& b, const Picture& v) {
 TEST_F(HostBanding, BandedAndVectorRunsOfTheSolidPageDifferInAtMostTwoPercentOfPixels) {
   if (!ComparesWholePageRuns()) GTEST_SKIP() << "compared in the normal build";
   const std::string script = SourcePath("samples/jobs/solid.kps");
-  const JsonValue banded = PrintAndDump(script, std::string(kColourA5) + " --set rdmImagePrint=1", "banded");
+  const JsonValue banded = PrintAndDump(script, std::string(kColourA5) + " --raw rdmImagePrint=1", "banded");
   const JsonValue vector = PrintAndDump(script, kColourA5, "vector");
   int bands = 0, paths = 0;
   for (const JsonValue& record : banded["pages"][0]["records"].items)
@@ -210,7 +210,7 @@ const ComparedRun kComparedRuns[] = {
 TEST_P(HostComparedRun, BandedAndVectorRunsOfTheComparePageDifferInAtMostTwoPercentOfPixels) {
   if (!ComparesWholePageRuns()) GTEST_SKIP() << "compared in the normal build";
   const std::string script = SourcePath("samples/jobs/compare.kps");
-  PrintAndDump(script, std::string(GetParam().options) + " --set rdmImagePrint=1", "banded");
+  PrintAndDump(script, std::string(GetParam().options) + " --raw rdmImagePrint=1", "banded");
   PrintAndDump(script, GetParam().options, "vector");
   Picture pictures[2];
   ASSERT_NO_FATAL_FAILURE(RenderBoth(pictures, 600));

@@ -59,8 +59,9 @@ TEST_F(HostDevcaps, TheSamplePrinterDrawsOnA24BitDeviceSurfaceAt600Dpi) {
   EXPECT_EQ(r.json["devmode"].text, "none");
 }
 
+// The smaller model offers image printing on no sheet: it is stored as it is.
 TEST_F(HostDevcaps, ImagePrintGivesABandOfAbout300KB) {
-  HostResult r = Run("--set rdmImagePrint=1");
+  HostResult r = Run("--raw rdmImagePrint=1");
   ASSERT_EQ(r.exit, 0) << r.err;
   const JsonValue& caps = r.json["caps"];
   const JsonValue& surface = r.json["surface"];
@@ -73,7 +74,7 @@ TEST_F(HostDevcaps, ImagePrintGivesABandOfAbout300KB) {
   EXPECT_EQ(r.json["devmode"].text, "session");
   EXPECT_EQ(r.json["sets"][0]["accepted"].boolean, true);
 
-  r = Run("--set rdmImagePrint=1 --set rdmColorProcess=1");
+  r = Run("--raw rdmImagePrint=1 --raw rdmColorProcess=1");
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.json["surface"]["format"].text, "1bpp");
   EXPECT_EQ(r.json["devinfo"]["ditherFormat"].text, "1bpp");
@@ -87,7 +88,7 @@ TEST_F(HostDevcaps, ADevmodeFileReachesTheDriver) {
   ASSERT_EQ(Run("").exit, 0);
   std::string file = dir + "/banded.devmode";
   HostResult made =
-      Kolthost("devmode default --root " + root + " --printer P --set rdmImagePrint=1 --out " + file);
+      Kolthost("devmode default --root " + root + " --printer P --raw rdmImagePrint=1 --out " + file);
   ASSERT_EQ(made.exit, 0) << made.err;
   HostResult r = Run("--devmode " + file);
   ASSERT_EQ(r.exit, 0) << r.err;

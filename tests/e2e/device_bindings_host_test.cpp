@@ -133,6 +133,26 @@ class DeviceBindings : public prepared_folder::MachineHost {
     }
   }
 
+  // "Limit user settings" sets what every user of the printer may change: a user who may not
+  // change the printer finds it greyed with that reason, and a click opens nothing.
+  void LimitSwitchIsTheAdministrators(bool admin, bool enabled, const char* reason) {
+    ASSERT_NO_FATAL_FAILURE(BeAdministrator(admin));
+    HostResult r = RunAndCheck(std::string("open device\npage RPD_IDD_ADVANCED\nstate\n") +
+                               (enabled ? "" : "mark 2877\nclick 2877\nstate\n") + "cancel\n");
+    const JsonValue* limit = Control(r.json, 2877);
+    ASSERT_NE(limit, nullptr);
+    EXPECT_EQ((*limit)["enabled"].boolean, enabled);
+    if (enabled) return;
+    EXPECT_EQ((*limit)["marks"].items.size(), 1u);
+    size_t reasons = 0;  // the first-use note aside
+    for (const JsonValue& box : r.json["boxes"].items) reasons += box["text"].text == reason;
+    EXPECT_EQ(reasons, 1u);
+    long long page = 0;
+    for (const JsonValue& step : r.json["steps"].items)
+      if (step.Has("window")) page = step["window"]["page"].number;
+    EXPECT_EQ(page, 4019);  // the click opened no Limitation dialog
+  }
+
   // Every field of the Post-processing Trays page, the tray names, is one no setting keeps: the
   // page is left out of the device sheet for every user, and the sheet's OK leaves the tray names
   // the printer's data holds as they were.
@@ -203,6 +223,16 @@ TEST_F(SmallDeviceBindings, TheAdvancedSwitchesAreNotOfferedToTheAdministrator) 
 }
 TEST_F(SmallDeviceBindings, TheAdvancedSwitchesAreNotOfferedToAStandardUser) {
   AdvancedSwitchesAreNotOffered(false);
+}
+const char kNeedsPrinterRights[] =
+    "Only a user allowed to change this printer (an administrator) can change this.";
+TEST_F(FullDeviceBindings, OnlyAUserWhoMayChangeThePrinterLimitsUserSettings) {
+  LimitSwitchIsTheAdministrators(true, true, "");
+  LimitSwitchIsTheAdministrators(false, false, kNeedsPrinterRights);
+}
+TEST_F(SmallDeviceBindings, LimitUserSettingsIsNotOfferedToEitherUser) {
+  LimitSwitchIsTheAdministrators(true, false, kNotDeclared);
+  LimitSwitchIsTheAdministrators(false, false, kNeedsPrinterRights);
 }
 TEST_F(FullDeviceBindings, TheTrayNamesAreNotOfferedToTheAdministrator) { TrayNamesAreNotOffered(true); }
 TEST_F(FullDeviceBindings, TheTrayNamesAreNotOfferedToAStandardUser) { TrayNamesAreNotOffered(false); }

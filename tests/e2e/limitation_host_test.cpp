@@ -243,9 +243,8 @@ TEST_F(LimitationHost, ALockSectionBeyondTheStampCountIsLeftAsItWas) {
 }
 
 // After the administrator locked the paper source and the defaults, a standard user's device
-// sheet shows the lock boxes ticked and the locked tray in the dialog; unticking the tray,
-// confirming and applying stores nothing: the lock byte, LockTrayData and the administrator's
-// stamp lock sections stay as they were, and no lock event is sent for locks never stored.
+// sheet offers no way to the limitations; its OK stores nothing: the lock byte, LockTrayData and
+// the administrator's stamp lock sections stay as they were, and no lock event is sent.
 TEST_F(LimitationHost, AStandardUserCannotLiftTheLocks) {
   HostResult r = Ui(std::string(kOpenLimitation) + kTickTrayAndDefaults + kAcceptAndApply);
   ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600);
@@ -253,23 +252,17 @@ TEST_F(LimitationHost, AStandardUserCannotLiftTheLocks) {
   ASSERT_EQ(PrinterData("rdmLock000InfoBit"), "03");
   ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
 
-  r = Ui(
-      std::string(kOpenLimitation) + "state\nset RPD_IDC_LIMITATION_CHOICE_SOURCETRAY 0\n" + kAcceptAndApply,
-      " --user bob");
+  // The switch is greyed for a user who may not change the printer: the click opens no
+  // limitations, and the sheet's OK keeps the locks.
+  r = Ui(std::string(kOpenLimitation) + "state\nok\n", " --user bob");
   ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600) << r.out.substr(0, 600);
-  std::vector<std::string> ticked;
-  std::string lockedTray;
+  long long page = 0;
   for (const JsonValue& step : r.json["steps"].items)
-    for (const JsonValue& control : step["window"]["controls"].items) {
-      if (control["checked"].boolean) ticked.push_back(control["name"].text);
-      if (control["name"].text == "RPD_IDC_LIMITATION_EDIT_SOURCETRAY") lockedTray = control["text"].text;
-    }
-  EXPECT_EQ(ticked, (std::vector<std::string>{"RPD_IDC_LIMITATION_CHOICE_SOURCETRAY",
-                                              "RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT"}));
+    if (step.Has("window")) page = step["window"]["page"].number;
+  EXPECT_EQ(page, 4019);
   // The printer's default tray when it was locked: the model's default, the automatic tray
   // (stored 7).
   EXPECT_EQ(published, "07000000");
-  EXPECT_EQ(lockedTray, "Automatic tray");
   EXPECT_TRUE(LockEvents(r.err).empty());
   EXPECT_EQ(PrinterData("rdmLock000InfoBit"), "03");
   EXPECT_EQ(PrinterData("LockTrayData"), published);

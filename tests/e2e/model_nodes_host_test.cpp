@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -283,3 +284,70 @@ TEST_F(ModelNodesSampleHost, EveryItemWithAControlIsReachedFromAPageOfItsSheets)
 }
 
 }  // namespace
+
+// A settings session and the settings API refuse a setting the printer's model declares nothing
+// for, as its sheets hide its control; a public field, a setting the model declares and the print
+// type's own text are still taken. Each row: the change, and whether each sample takes it.
+struct OfferedSet {
+  const char* change;
+  bool smaller, fuller;
+};
+const OfferedSet kOfferedSets[] = {
+    {"RPD_IDC_EDIT_CHOICE_NUP=1", false, true},
+    {"RPD_IDC_BASIC_CHOICE_SCALE=1", false, true},
+    {"RPD_IDC_EDIT_CHOICE_STAMP=1", false, true},
+    {"RPD_IDC_OTHERS_CHOICE_EMFSPOOL=1", false, true},
+    {"RPD_RADIOLIST_3=IDC_PRINTQUALITY_RADIO_PHOTO", false, true},
+    {"dmCopies=2", true, true},
+    {"RPD_IDC_PRINTTYPE_EDIT_OWNER=bob", true, true},
+};
+
+using RunHost = std::function<HostResult(const std::string&)>;
+
+// printer: the root and printer options of the host tool's commands.
+void ExpectOfferedSets(const RunHost& run, const std::string& printer, bool smaller) {
+  for (const OfferedSet& row : kOfferedSets) {
+    SCOPED_TRACE(row.change);
+    HostResult r = run("settings " + printer + " --set " + row.change);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const JsonValue& set = r.json["sets"][0];
+    bool taken = smaller ? row.smaller : row.fuller;
+    EXPECT_EQ(set["accepted"].boolean, taken);
+    EXPECT_EQ(set["error"].type == JsonValue::kString, !taken);
+    if (!taken) EXPECT_EQ(set["error"].text, "the printer's model has no item for this setting");
+  }
+}
+
+// The status items of the settings API, set as an application sets them: the scaling, N-up and
+// stamp items of a model that declares none are refused and the item reads as before.
+struct OfferedItem {
+  int item;
+  bool smaller, fuller;
+};
+const OfferedItem kOfferedItems[] = {
+    {9, true, true}, {11, false, true}, {14, false, true}, {17, false, true}};
+
+void ExpectOfferedItems(const RunHost& run, const std::string& printer, bool smaller) {
+  for (const OfferedItem& row : kOfferedItems) {
+    SCOPED_TRACE(row.item);
+    const std::string item = " --level 20 " + std::to_string(row.item);
+    HostResult before = run("api get " + printer + item + " --json");
+    HostResult r = run("api set " + printer + item + " --field 4=2 --json");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    bool taken = smaller ? row.smaller : row.fuller;
+    EXPECT_EQ(r.json["result"].number, taken ? 0 : -1);
+    if (!taken) EXPECT_EQ(r.json["after"]["hex"].text, before.json["hex"].text);
+  }
+}
+
+TEST_F(ModelNodesSampleHost, TheSettingsApiRefusesWhatTheModelDoesNotOffer) {
+  RunHost run = [&](const std::string& arguments) { return Run(arguments); };
+  ExpectOfferedSets(run, "--root " + root + " --printer P", true);
+  ExpectOfferedItems(run, "--root " + root + " --printer P", true);
+}
+
+TEST_F(ModelNodesFullHost, TheSettingsApiTakesWhatTheModelOffers) {
+  RunHost run = [&](const std::string& arguments) { return Run(arguments); };
+  ExpectOfferedSets(run, "--root " + root + " --printer Full", false);
+  ExpectOfferedItems(run, "--root " + root + " --printer Full", false);
+}

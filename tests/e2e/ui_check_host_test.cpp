@@ -350,6 +350,8 @@ TEST_F(UiCheckSampleHost, APageOfGreyedFieldsAndASwitchThatStoresNothingAreCount
       {"  RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING NULL NotOffered NULL NULL NULL NULL NULL\n", "device",
        "deadSwitch", 4019, 2877},
   };
+  // Only a user who may change the printer is offered the limitation box.
+  ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
   std::ifstream in(SourcePath("samples/KOLTFEND.RPD"), std::ios::binary);
   const std::string model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   int printer = 0;

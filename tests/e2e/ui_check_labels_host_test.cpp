@@ -42,6 +42,8 @@ class UiCheckLabelsFullHost : public FullModelHost {
 // the option list, the service functions, the limitation summary, the emulation list and the
 // other quality settings' two resolutions.
 TEST_F(UiCheckLabelsFullHost, EachLabelStandsWithItsControlAndEachListHasItsEntry) {
+  // The limitations and their summary open only for a user who may change the printer.
+  ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
   HostResult r = Run("ui check --root " + root + " --printer Full --json");
   ASSERT_EQ(r.exit, 0) << r.err;
   ExpectLabelledAndChosen(r, {{"document", 1030},

@@ -22,6 +22,7 @@
 #include "settings/item_store.h"
 #include "settings/locks/locked_values.h"
 #include "settings/values/option_change.h"
+#include "settings/values/value_checks.h"
 #include "tables/model_tables.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
@@ -243,6 +244,12 @@ std::string ForcedJson(PrinterContext* context, const OptionChange& change, cons
   return "[" + out + "]";
 }
 
+// Why the system refused the change before judging its value; null when it judged it.
+std::string ErrorJson(const OptionChange& change) {
+  if (change.check == kCheckNotOffered) return JsonString("the printer's model has no item for this setting");
+  return "null";
+}
+
 // A change as a property sheet makes it, through the same transaction.
 std::string RunSet(SettingsSession* session, const SessionChange& change) {
   PrinterContext* context = session->context;
@@ -262,7 +269,7 @@ std::string RunSet(SettingsSession* session, const SessionChange& change) {
          ", \"option\": " + (text ? "null" : JsonInt(change.number)) + ", \"stored\": " + storedJson +
          ", \"check\": " + JsonInt(done.check) + ", \"accepted\": " + JsonBool(done.accepted) +
          ", \"alert\": " + AlertJson(done) + ", \"stopPage\": " + JsonInt(done.stopPage) +
-         ", \"forced\": " + forced + "}";
+         ", \"forced\": " + forced + ", \"error\": " + ErrorJson(done) + "}";
 }
 
 std::string RunRaw(SettingsSession* session, const SessionChange& change) {
@@ -283,7 +290,8 @@ std::string RunRaw(SettingsSession* session, const SessionChange& change) {
          ", \"name\": " + JsonName(GetItemName(context, change.id)) +
          ", \"value\": " + JsonString(change.given) +
          ", \"option\": null, \"stored\": " + JsonValue(item, context->settingsImage) +
-         ", \"check\": null, \"accepted\": true, \"alert\": null, \"stopPage\": 0, \"forced\": []}";
+         ", \"check\": null, \"accepted\": true, \"alert\": null, \"stopPage\": 0, \"forced\": [], "
+         "\"error\": null}";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "settings/item_store.h"
 #include "settings/locks/setting_locks.h"
 #include "settings/rules/rule_eval.h"
+#include "settings/values/offered_settings.h"
 #include "status/status_dispatch.h"
 #include "status/status_support.h"
 #include "tables/setting_ids.h"
@@ -50,6 +51,17 @@ int RunCheck(PrinterContext* context, const StatusItem* row, Check check) {
   return 0;
 }
 
+// An item stands for its main setting, or, without one, for the settings it reports: one the
+// printer's model offers none of is not set, as its controls are not shown on a sheet.
+bool IsItemOffered(PrinterContext* context, const StatusItem* row) {
+  if (row->mainSetting) return IsSettingOffered(context, static_cast<WORD>(row->mainSetting)) != FALSE;
+  for (WORD setting : row->associated) {
+    if (!setting) break;
+    if (IsSettingOffered(context, setting)) return true;
+  }
+  return row->associated[0] == 0;
+}
+
 bool Disabled(const DescItem* node, PrinterContext* context) {
   return IsOptionDisabled(node, 0, context) > 0;
 }
@@ -80,6 +92,7 @@ int LockCheck(PrinterContext* context, const StatusItem* row, const BYTE* data) 
 }  // namespace
 
 int PreSetCheck(PrinterContext* context, const StatusItem* row, const BYTE* data) {
+  if (!IsItemOffered(context, row)) return KOLTDRV_ERROR_UNSUPPORTED;
   for (const PreSetCheckRow& check : PreSetChecks) {
     if (row->id < check.first || row->id > check.last) continue;
     if (int code = RunCheck(context, row, check.check)) return code;

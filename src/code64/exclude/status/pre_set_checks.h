@@ -1,5 +1,6 @@
-// The checks a status-item set makes before its handler runs: the main setting shown on a
-// sheet, terminal services, the quality macro, the API level, and the main setting's locks.
+// The checks a status-item set makes before its handler runs: the model offering the item's
+// setting at all, the main setting shown on a sheet, terminal services, the quality macro, the
+// API level, and the main setting's locks.
 #pragma once
 #include "status/status_table.h"
 

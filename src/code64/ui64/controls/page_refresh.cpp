@@ -973,6 +973,8 @@ bool BeyondUsersReach(PrinterContext* context, const ControlRecord* control) {
   if (!session || session->sheetKind != kSheetKindDevice || session->mayChangePrinter) return false;
   if (const auto* item = static_cast<const OptionItem*>(control->optionItem))
     return item->storageKind == 1 && StorageClassOf(item) == kStorageClassDevice;
+  // The limits it opens bind every user of the printer: only one who may change it sets them.
+  if (control->controlId == kControl_RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING) return true;
   for (WORD id : kPrinterDataDefaultsButtons)
     if (control->controlId == id) return true;
   return false;

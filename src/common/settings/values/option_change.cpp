@@ -15,6 +15,7 @@
 #include "settings/rules/rule_eval.h"
 #include "settings/rules/rule_queries.h"
 #include "settings/values/credential_text.h"
+#include "settings/values/offered_settings.h"
 #include "settings/values/value_checks.h"
 #include "tables/setting_ids.h"
 
@@ -130,6 +131,12 @@ void ListChangedSettings(PrinterContext* context, const BYTE* before, OptionChan
 // as 0.
 void StoreCheckedValue(PrinterContext* context, WORD settingId, INT_PTR optionCode, const WCHAR* text,
                        OptionChange* change) {
+  // A setting the model declares nothing for is hidden on every sheet and no command prints it:
+  // storing it would report a change that never reaches the job.
+  if (!IsSettingOffered(context, settingId)) {
+    change->check = kCheckNotOffered;
+    return;
+  }
   // A locked setting keeps the administrator's value: it is refused before anything is stored
   // or asked, so that no alert's answer can carry the choice in.
   if (IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && IsSettingLocked(context, settingId)) {

@@ -1,7 +1,8 @@
 // Value validation: a value that reaches an option item from outside is tested against the
 // setting's description item before the item keeps it, and repaired when it fails.
 //
-// Check results: 0 invalid, 1 valid, 4 the option's disable rule holds, 5 its hide rule holds.
+// Check results: 0 invalid, 1 valid, 4 the option's disable rule holds, 5 its hide rule holds,
+// 6 the printer's model offers no such setting (a change refused before any check).
 // Set-with-check results: 1 accepted or repaired, 2 no option item or no RPD key, 3 no
 // description item (or one of type TypeUnknown alone).
 #pragma once
@@ -11,7 +12,7 @@
 
 struct PrinterContext;
 
-enum : int { kCheckInvalid = 0, kCheckValid = 1, kCheckDisabled = 4, kCheckHidden = 5 };
+enum : int { kCheckInvalid = 0, kCheckValid = 1, kCheckDisabled = 4, kCheckHidden = 5, kCheckNotOffered = 6 };
 enum : int { kSetAccepted = 1, kSetNoItem = 2, kSetNoNode = 3 };
 
 // Merge flags that change how a failed value is repaired.

@@ -564,7 +564,7 @@ TEST_F(FullModelItems, LoadShareChoicesStayWithTheirPrinter) {
   EXPECT_EQ(ApiGetCaps(front, 93, nullptr), 0);
   std::vector<BYTE> data = Structure(32, 1, {{4, 1}});
   EXPECT_EQ(ApiSetStatus(front, 61, data.data(), nullptr, 0), -1);
-  EXPECT_EQ(ApiGetLastError(front), KOLTDRV_ERROR_NOT_SETTABLE);
+  EXPECT_EQ(ApiGetLastError(front), KOLTDRV_ERROR_UNSUPPORTED);
   EXPECT_EQ(ApiGetCaps(handle_, 93, nullptr), 6);
   EXPECT_EQ(ApiDisable(front), 1);
 }

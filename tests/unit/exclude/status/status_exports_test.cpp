@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ class StatusExportsTest : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    ASSERT_TRUE(library_.Install(SampleApiPrinter(KOLTEXC_PATH)));
+    ASSERT_TRUE(library_.Install(PrinterSetup()));
     ASSERT_TRUE(library_.Load());
     handle_ = api().enable(library_.printerName().c_str());
     ASSERT_NE(handle_, 0u);
@@ -31,6 +32,9 @@ class StatusExportsTest : public MachineTest {
     library_.Unload();
     MachineTest::TearDown();
   }
+  // The smaller sample's printer; the items of a setting only the fuller model offers are set on
+  // its printer.
+  virtual ApiPrinterSetup PrinterSetup() { return SampleApiPrinter(KOLTEXC_PATH); }
   const ApiExports& api() { return library_.api(); }
   void Level(int level) {
     DrvInitRecord record = {0, level};
@@ -50,6 +54,18 @@ class StatusExportsTest : public MachineTest {
 
   ApiLibrary library_;
   uint32_t handle_ = 0;
+};
+
+class FullStatusExportsTest : public StatusExportsTest {
+ protected:
+  ApiPrinterSetup PrinterSetup() override {
+    ApiPrinterSetup setup = SampleApiPrinter(KOLTEXC_PATH, "");
+    setup.modelHostPath = SourcePath("samples/KOLTFULL.RPD");
+    setup.modelFileName = u"KOLTFULL.RPD";
+    std::ifstream ini(SourcePath("samples/QV48L855.ini"), std::ios::binary);
+    setup.modelIni.assign(std::istreambuf_iterator<char>(ini), std::istreambuf_iterator<char>());
+    return setup;
+  }
 };
 
 TEST_F(StatusExportsTest, CopiesRoundTripAndReportThemselves) {
@@ -317,8 +333,8 @@ TEST_F(StatusExportsTest, OwnCodesOfSimpleItems) {
     uint32_t id;
     int32_t lastError;
   };
-  // Get-only items have no set handler; index rotation needs the index media type.
-  const Case cases[] = {{54, 100}, {63, 100}, {75, 100}, {62, 15}};
+  // Get-only items have no set handler; this model offers no index rotation.
+  const Case cases[] = {{54, 100}, {63, 100}, {75, 100}, {62, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(api().setStatus(handle_, c.id, &item, nullptr, 0), -1);
@@ -341,7 +357,7 @@ TEST_F(StatusExportsTest, OwnCodesOfSimpleItems) {
 
 namespace {
 
-TEST_F(StatusExportsTest, CoverAndWatermarkRefusals) {
+TEST_F(FullStatusExportsTest, CoverAndWatermarkRefusals) {
   // A back cover printed on both sides needs duplex.
   KoltDrvCover cover = {};
   cover.version = 1;
@@ -366,7 +382,7 @@ namespace {
 
 // Flags beyond the three parts are dropped in the caller's structure; none left switches all
 // three off.
-TEST_F(StatusExportsTest, HeaderFooterFlagsAreCutToTheirParts) {
+TEST_F(FullStatusExportsTest, HeaderFooterFlagsAreCutToTheirParts) {
   KoltDrvHeaderFooterV1 header = {};
   header.version = 1;
   header.flags = 8;
@@ -418,7 +434,7 @@ TEST_F(StatusExportsTest, DriverInformation) {
 
 namespace {
 
-TEST_F(StatusExportsTest, ChaptersSwitchAndRefusedChapters) {
+TEST_F(FullStatusExportsTest, ChaptersSwitchAndRefusedChapters) {
   // The item stores the chapter list in the per-user INI, whose folder the installer makes: in
   // the user's profile, or at the drive's root for a user without one.
   ASSERT_TRUE(test_machine::MakeDriveDirectory(

@@ -1,0 +1,14 @@
+// Whether the printer's model offers a setting at all: a setting of the document's own DEVMODE
+// part reaches the job only through a command of the model, so one the model declares nothing
+// for is not offered to a person or an application, on a sheet or through a settings API.
+#pragma once
+#include "winsub/windows.h"
+
+struct PrinterContext;
+
+// FALSE for a setting of the document's private part (beyond the public DEVMODE fields) that a
+// control of the sheets stands for and the model declares no item for, under the setting's id
+// or its key: the sheets hide that control. The credentials, the print type's texts and the
+// chosen preset stay offered: the driver takes them to the printer itself. A context without a
+// model, and an id without an item, are not judged (TRUE).
+BOOL IsSettingOffered(PrinterContext* context, WORD settingId);
