@@ -68,18 +68,24 @@ TEST_F(FullModel, HasTheSettingsTheApiReads) {
   }
 }
 
-// The settings API names each print quality as the sheets' settings summary does: its display
-// string, else (Photo (special) has none) the option's own name, never an empty entry.
+// The settings API names each print quality as the Print Quality page's buttons do (and the
+// summaries, which read the same names): an application's list and the sheet never name one
+// choice two ways ("DTP" beside "Desktop publishing"), and no entry is empty.
 TEST_F(FullModel, TheApiNamesThePrintQualitiesAsTheSheetsDo) {
   HostResult r = Run("api caps --root " + root + " --printer Full --level 20 266 267 --json");
   ASSERT_EQ(r.exit, 0) << r.err;
   const JsonValue& caps = r.json["caps"];
   ASSERT_EQ(caps.items.size(), 2u) << r.out;
-  std::vector<std::string> names;
-  for (const JsonValue& name : caps.items[1]["names"].items) names.push_back(name.text);
-  EXPECT_EQ(caps.items[0]["values"].items.size(), names.size());
-  EXPECT_EQ(names, (std::vector<std::string>{"Standard", "Photo", "Photo (special)", "Toner save", "DTP",
-                                             "CAD", "Speed", "Two colours"}));
+  std::vector<std::string> api;
+  for (const JsonValue& name : caps.items[1]["names"].items) api.push_back(name.text);
+  EXPECT_EQ(caps.items[0]["values"].items.size(), api.size());
+  HostResult sheet = Ui("open document\npage 1006\nstate\ncancel\n");
+  ASSERT_EQ(sheet.exit, 0) << sheet.err;
+  std::vector<std::string> buttons;
+  for (const JsonValue& control : sheet.json["steps"].items[2]["window"]["controls"].items)
+    if (control["name"].text == "RPD_RADIOLIST_3") buttons.push_back(control["text"].text);
+  EXPECT_EQ(api, buttons);
+  EXPECT_EQ(api.size(), 8u) << r.out;
 }
 
 // The model names fourteen emulations "Personality 1" to "Personality 14" only: the settings

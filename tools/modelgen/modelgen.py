@@ -1445,6 +1445,17 @@ def check_offered_options(root, syms, lists, option_texts, display_strings, mark
                 fail("%s: no resource script defines string %d" % (where, sid_text))
 
 
+def check_display_strings(display_strings, res):
+    """A display string names its option as the option's own string does, which the sheet's
+    button or list entry shows: the settings API's name lists and the summaries read the display
+    string, so a shorter or other word there names one choice two ways."""
+    for r in display_strings:
+        own, shown = int(r["option_code"]), int(r["string_id"])
+        if own in res.texts and shown in res.texts and res.texts[own] != res.texts[shown]:
+            fail('the display string %d of option code %d reads "%s", the option\'s own string "%s"'
+                 % (shown, own, res.texts[shown], res.texts[own]))
+
+
 def check_resource_ids(root, pages_text, tables):
     """Refuses an id the data loads a string or a picture by that no resource script defines."""
     res = resource_scripts.read_resources(root, pages_text, fail)
@@ -1461,6 +1472,7 @@ def check_resource_ids(root, pages_text, tables):
     check_small_codes(tables["syms"], tables["lists"], tables["option_texts"], shown, res)
     check_offered_options(root, tables["syms"], tables["lists"], tables["option_texts"],
                           tables["display_strings"], marks, res)
+    check_display_strings(tables["display_strings"], res)
 
 
 def write(files, root):

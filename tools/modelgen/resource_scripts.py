@@ -16,6 +16,7 @@ PAGES_SCRIPT = "data/ui/pages.rc"
 class Resources:
     def __init__(self):
         self.strings = {}  # string id -> where it is defined
+        self.texts = {}  # string id -> its text
         self.bitmaps = {}  # picture id -> where it is defined
 
 
@@ -54,6 +55,7 @@ def read_script(path, text, generated, out, fail, depth=0):
                 if sid in out.strings:
                     fail("%s: string %d is defined twice (first in %s)" % (where, sid, out.strings[sid]))
                 out.strings[sid] = where
+                out.texts[sid] = w[1] if len(w) > 1 else ""
             continue
         if w[0] == "STRINGTABLE":
             in_strings = True

@@ -13,7 +13,6 @@ constexpr OptionDisplayStringRow kRows[] = {
     {2565, 60405},  // speed quality
     {2883, 13014},  // two-colour quality
     {2131, 60407},  // fine balance
-    {2132, 60405},  // fast balance: the speed quality's string
     {2026, 13479},  // portrait
     {2027, 13480},  // landscape
     {3197, 13537},  // high-speed balance

@@ -10,7 +10,7 @@ struct OptionDisplayStringRow {
 static_assert(sizeof(OptionDisplayStringRow) == 4);
 
 // The rows of data/model/option_display_strings.tsv; the generated table checks the count.
-inline constexpr int kOptionDisplayStringCount = 12;
+inline constexpr int kOptionDisplayStringCount = 11;
 // kOptionDisplayStringCount rows and an all-zero end row.
 const OptionDisplayStringRow* GetOptionDisplayStringMap();
 // The string id of the first row for the code, or 0 when no row has it.

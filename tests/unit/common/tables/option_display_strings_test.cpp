@@ -21,12 +21,13 @@ TEST(OptionDisplayStrings, Lookups) {
     uint32_t code;
     uint16_t found;
   } cases[] = {
-      {2122, 60401},                            // standard quality
-      {2883, 13014},                            // two-colour quality
-      {3197, 13537},                            // high-speed balance
-      {2132, 60405},                            // two codes share one string
-      {2565, 60405}, {2026, 13479}, {2123, 0},  // no row
-      {0, 0},                                   // the end row's code is not a row
+      {2122, 60401},                 // standard quality
+      {2883, 13014},                 // two-colour quality
+      {3197, 13537},                 // high-speed balance
+      {2565, 60405}, {2026, 13479},  // speed quality, portrait
+      {2132, 0},                     // the fast balance reads its own "Fast", not "Speed"
+      {2123, 0},                     // no row
+      {0, 0},                        // the end row's code is not a row
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindOptionDisplayString(c.code), c.found) << c.code;

@@ -63,7 +63,7 @@ TEST_F(SettingValueTextTest, AListValueIsItsRemappedStringOrSaysItHasNone) {
     const char16_t* text;
   };
   const Case cases[] = {
-      {2132, u"Fast"},                         // remapped to 60405
+      {2565, u"Fast"},                         // remapped to 60405
       {2131, u"Replaced before it is shown"},  // remapped, the replacement has no string: its own
       {7777, u"7777 is not string-ID"},        // no row, no string
   };
