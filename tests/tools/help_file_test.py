@@ -112,8 +112,20 @@ class HelpFileTest(unittest.TestCase):
                 self.assertTrue(paragraph, path)
                 self.assertTrue(html.unescape(paragraph.group(1)).startswith("<b>%s</b>: " % heading), paragraph.group(1))
 
+    def test_a_topic_file_stands_under_the_title_of_the_window_its_controls_are_on(self):
+        # files no page's own help names: F1 on one of their controls shows them under this title
+        cases = [("kolt_rtf/IDH_TAB_PRINTQUALITY_QUALITY.htm", "Print Quality"),
+                 ("koltDobb_rtf/IDH_DLG_COVERMARK_CHAPTER.htm", "Chapter"),
+                 ("koltDobb_rtf/IDH_TAB_COVERMARK.htm", "Covers and Slip Sheets"),
+                 ("koltColor_rtf/IDH_KEY_PRINTQUALITY_MATCH_QCM_BROWSE.htm", "Add a Colour Profile"),
+                 # a button every window has stands under its own name
+                 ("koltContext_rtf/IDH_KEY_COM_HELP.htm", "Help")]
+        for path, title in cases:
+            with self.subTest(path=path):
+                self.assertIn("<h1>%s</h1>" % title, section(self.text, path))
+
     def test_no_topic_names_a_key_or_a_slot_placeholder(self):
-        for words in ("PresetList", "Custom size 1,", "Personality 1", "Custom quality 1"):
+        for words in ("PresetList", "Custom size 1,", "Personality 1", "Custom quality 1", "Set 1:"):
             self.assertNotIn(words, self.text)
 
     def test_a_custom_size_slot_has_one_name_in_the_paper_list_and_its_own_list(self):

@@ -29,10 +29,10 @@ import sys
 TEMPLATE_WORDS = set("""a an the this it its to of or and on off from with as in one setting sets set part window
 press open do what names tick turn clear choose list type number step arrows beside move slider shows show holds
 buttons button help picture group text how settings are now is tree then""".split())
-# Names of slots a person or the machine fills, keys, and options the model names by a generic
-# word and a number only (the sheets and the settings API leave those out too): no choice a
-# topic can name.
-SLOT_NAME = re.compile(r"^(?:[A-Za-z]+List\d+|(?:Custom|User) size \d+|Custom quality \d+|"
+# Names of slots a person or the machine fills (custom sizes, custom quality sets), keys, and
+# options the model names by a generic word and a number only (the sheets and the settings API
+# leave those out too): no choice a topic can name.
+SLOT_NAME = re.compile(r"^(?:[A-Za-z]+List\d+|(?:Custom|User) size \d+|Custom quality \d+|Set \d+(?:: .*)?|"
                        r"(?:[A-Za-z]+ )*(?i:personality|pattern|function|option|item|entry|setting|value) \d+)$")
 
 
@@ -173,10 +173,21 @@ def topic_words(model, help_id):
 
 
 def file_heading(model, entries):
-    """A topic file's heading: the title of the window whose topic it holds, else its first topic's."""
+    """A topic file's heading: the title of the window whose topic it holds, else the title of the
+    window most of its topics' controls stand on (F1 on one of them shows the file under it), else
+    its first topic's."""
     for help_id, _ in entries:
         if help_id in model.pages:
             return model.title(model.pages[help_id][-1]["page_id"])
+    windows = {}
+    for help_id, _ in entries:
+        pages = {r["page_id"] for r in model.by_help.get(help_id, [])}
+        if len(pages) == 1:  # a topic of the buttons many windows have (OK, Help) names none
+            page_id = pages.pop()
+            windows[page_id] = windows.get(page_id, 0) + 1
+    for page_id in sorted(windows, key=lambda page_id: -windows[page_id]):
+        if model.title(page_id):
+            return model.title(page_id)
     return model.words.get(entries[0][0], ("",))[0]
 
 
