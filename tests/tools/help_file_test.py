@@ -73,6 +73,8 @@ class HelpFileTest(unittest.TestCase):
             # lists and radio groups that carry their page's help id are named in the page's topic
             ("kolt_rtf/IDH_TAB_PRINTQUALITY_MISC.htm", None, ["600 dpi"], []),
             ("kolt_rtf/IDH_DLG_PRESET_TOOLS_MMINCH.htm", None, ["Millimetres", "Inches"], []),
+            # the emulations the model names by number only are no choices, whatever their string
+            ("kolt_rtf/IDH_TAB_MISC.htm", "emulation", ["PS3"], ["P15", "P16", "Personality"]),
             ("kolt_rtf/IDH_TAB_PRINTQUALITY.htm", None, ["Print Quality", "Standard", "Photo"], []),
         ]
         for path, anchor, held, absent in cases:
