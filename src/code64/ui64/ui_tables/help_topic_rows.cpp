@@ -374,7 +374,7 @@ constexpr HelpTopicRow kHelpTopics[] = {
     {13407, u"koltColor_rtf/IDH_DLG_PRINTQUALITY_MATCH_QCM.htm#setting07"},
     {13408, u"koltColor_rtf/IDH_DLG_PRINTQUALITY_MATCH_QCM.htm#setting08"},
     {13409, u"koltColor_rtf/IDH_DLG_PRINTQUALITY_MATCH_QCM.htm#setting09"},
-    {13410, u"koltColor_rtf/IDH_KEY_PRINTQUALITY_MATCH_QCM_BROWSE.htm"},
+    {13410, u"koltColor_rtf/IDH_KEY_PRINTQUALITY_MATCH_QCM_BROWSE.htm#name"},
     {13411, u"koltColor_rtf/IDH_KEY_PRINTQUALITY_MATCH_QCM_BROWSE.htm#file"},
     {13412, u"koltColor_rtf/IDH_KEY_PRINTQUALITY_MATCH_QCM_BROWSE.htm#browse"},
     {13413, u"koltColor_rtf/IDH_KEY_PRINTQUALITY_MATCH_QCM_BROWSE.htm#file2"},
