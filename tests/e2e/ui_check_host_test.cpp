@@ -35,19 +35,15 @@ const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheck
                                       // how the controls are drawn
                                       "noArrow", "noTick", "zeroNumber", "noGlyph", "hiddenFile"};
 
-// Findings still shown, each named by its window and control: the user-code page, once a walk
-// greyed its one field, and the smaller
-// sample's Advanced page, whose every field rests unless a job-credential plug-in keeps the network
-// key, show only greyed fields. The TrueType font table's read-only device fonts stand at the
-// window's right edge beside the substitution list, so their mark has no free place left or
-// right of them. Any other finding of a mended category still fails.
+// Findings still shown, each named by its window and control: the smaller sample's Advanced page,
+// whose every field rests unless a job-credential plug-in keeps the network key, shows only
+// greyed fields. Any other finding of a mended category still fails.
 struct KnownFinding {
   long long window;
   const char* category;
   long long control;
 };
-const KnownFinding kKnownFindings[] = {
-    {1008, "greyedPage", 0}, {4019, "greyedPage", 0}, {4004, "markOverlap", 2384}};
+const KnownFinding kKnownFindings[] = {{4019, "greyedPage", 0}};
 
 long long KnownLeft(const JsonValue& window, const std::string& category) {
   long long known = 0;

@@ -109,6 +109,8 @@ TEST_F(UiHelpHost, TheHelpButtonOfEachDialogShowsItsOwnTopic) {
        "koltDobb_rtf/IDH_DLG_COVERMARK_BACKCOVER.htm"},
       {"page RPD_IDD_BASIC\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick RPD_IDC_CVRMARK_BUTTON_REVERSECOVER\n", 3,
        "koltDobb_rtf/IDH_DLG_COVERMARK_DUPCOVER.htm"},
+      {"page RPD_IDD_BASIC\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick RPD_IDC_CVRMARK_BUTTON_CHAPTER\n", 3,
+       "koltDobb_rtf/IDH_DLG_COVERMARK_CHAPTER.htm"},
       {"page 1010\nclick RPD_IDC_INIT_BUTTON_EXTENSIONS\n", 2,
        "kolt_rtf/IDH_DLG_PRESET_TOOLS.htm#servicefunctions"},
       {"page 1010\nclick RPD_IDC_INIT_BUTTON_MIDFILES\n", 2,

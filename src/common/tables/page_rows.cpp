@@ -1774,7 +1774,7 @@ extern constinit const PageRecord kPageRows[kPageCount] = {
     {1040, 499, 0x4, "RPD_IDD_DIALOG_COMMAND", 23701, kControls1040, 0, 10, nullptr, 0},
     {1042, 500, 0x4, "RPD_IDD_CVRMARK", 0, kControls1042, 0, 26, nullptr, 0},
     {1043, 501, 0x4, "RPD_IDD_DIALOG_BACKCOVER", 24012, kControls1043, 0, 24, nullptr, 0},
-    {1044, 502, 0x4, "RPD_IDD_DIALOG_CHAPTER", 0, kControls1044, 0, 37, nullptr, 0},
+    {1044, 502, 0x4, "RPD_IDD_DIALOG_CHAPTER", 24013, kControls1044, 0, 37, nullptr, 0},
     {4014, 503, 0x4, "RPD_IDD_DIALOG_REVERSECOVER", 24014, kControls4014, 0, 22, nullptr, 0},
     {4015, 504, 0x8000, "RPD_IDD_DIALOG_CREATE_MIDFILES", 20305, kControls4015, 0, 10, nullptr, 0},
     {4016, 505, 0x4, "RPD_IDD_MASTERPRINT", 0, kControls4016, 0, 26, nullptr, 0},

@@ -146,6 +146,46 @@ TEST_F(UiCheckNodesTest, AGreyedInputWithoutAMarkSayingWhy) {
   EXPECT_EQ(ids, (std::vector<int>{1, 3}));
 }
 
+// A greyed button that opens a window or restores the defaults is counted without its mark; one
+// that acts on a chosen row (Delete) rests plainly, and an enabled one says nothing.
+TEST_F(UiCheckNodesTest, AGreyedButtonThatOpensAWindowWithoutAMarkSayingWhy) {
+  HWND settings = Add(1, BS_OWNERDRAW, u"Settings...");
+  HWND defaults = Add(2, BS_PUSHBUTTON, u"Restore Defaults");
+  HWND remove = Add(3, BS_PUSHBUTTON, u"Delete");
+  Add(4, BS_PUSHBUTTON, u"Profiles...");
+  HWND marked = Add(5, BS_PUSHBUTTON, u"Maintenance...");
+  ControlRecord record{};
+  record.window = marked;
+  HWND mark = CreateWindowExW(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE | SS_BITMAP, 130, 80, 20, 20, window_,
+                              nullptr, nullptr, nullptr);
+  ASSERT_NE(mark, nullptr);
+  SetWindowLongPtrW(mark, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&record));
+  for (HWND greyed : {settings, defaults, remove, marked}) EnableWindow(greyed, FALSE);
+  std::vector<int> ids;
+  for (const NodelessSwitch& f : FindGreyedWithoutReason(window_)) ids.push_back(f.control);
+  EXPECT_EQ(ids, (std::vector<int>{1, 2}));
+}
+
+// A page whose every input is greyed leaves nothing to do, but the printer's own page shown to a
+// user who may not change the printer, each greyed input saying why, is as that user expects.
+TEST_F(UiCheckNodesTest, APrinterPageGreyedForAUserWithoutTheRightIsNotCountedWhileEachFieldSaysWhy) {
+  HWND code = Add(1, 0, u"", u"EDIT");
+  Add(2, BS_OWNERDRAW, u"Change...");
+  EnableWindow(code, FALSE);
+  ControlRecord record{};
+  record.window = code;
+  EXPECT_TRUE(PageLeavesNothingToDo(window_, true, false));  // no mark yet
+  HWND mark = CreateWindowExW(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE | SS_BITMAP, 130, 20, 20, 20, window_,
+                              nullptr, nullptr, nullptr);
+  ASSERT_NE(mark, nullptr);
+  SetWindowLongPtrW(mark, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&record));
+  EXPECT_FALSE(PageLeavesNothingToDo(window_, true, false));
+  EXPECT_TRUE(PageLeavesNothingToDo(window_, true, true));    // an administrator could change it
+  EXPECT_TRUE(PageLeavesNothingToDo(window_, false, false));  // a document page
+  EnableWindow(code, TRUE);
+  EXPECT_FALSE(PageLeavesNothingToDo(window_, false, true));
+}
+
 // A mark is counted where it covers a control, its own or a neighbour, or another mark; one
 // standing clear, or over the frame its control stands in, is not.
 TEST_F(UiCheckNodesTest, AMarkCoveringAControlOrAnotherMark) {

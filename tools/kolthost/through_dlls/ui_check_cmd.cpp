@@ -571,7 +571,9 @@ void Inspect(Checker* c, WindowReport* r, HWND window, HWND frame) {
   CheckNodelessSwitches(*c, r, page, controls);
   for (const NodelessSwitch& f : FindGreyedWithoutReason(window)) Add(r, kNoReason, f.control, f.text);
   for (const NodelessSwitch& f : FindMarksOnControls(window)) Add(r, kMarkOverlap, f.control, f.text);
-  if (r->kind != "dialog" && EveryInputGreyed(window)) Add(r, kGreyedPage, 0, r->title);
+  const bool mayChangePrinter = winsub::machine::GetSetting("user.admin", "0") == "1";
+  if (r->kind != "dialog" && PageLeavesNothingToDo(window, r->sheet == "device", mayChangePrinter))
+    Add(r, kGreyedPage, 0, r->title);
   CheckOverlaps(r, window);
   CheckPaint(r, window, frame);
   for (const std::u16string& name : FilesTheListHides(window)) Add(r, kHiddenFile, kFileList, Utf8(name));

@@ -41,6 +41,18 @@ bool IsShownInput(HWND hwnd) {
   return rc.right - rc.left > 1 && rc.bottom - rc.top > 1;
 }
 
+// A push button that opens a window ("Settings...") or brings back the defaults: greyed, a
+// person cannot tell why from the button alone. Buttons that act on a chosen row (Delete, Move
+// up) rest plainly until a row is chosen, and the window's own OK, Cancel and Help are not judged.
+bool IsShownWindowButton(HWND hwnd) {
+  if (!IsWindowVisible(hwnd) || !IsClass(hwnd, u"BUTTON")) return false;
+  LONG type = ButtonType(hwnd);
+  if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_OWNERDRAW) return false;
+  std::u16string text = TextOf(hwnd);
+  bool opensWindow = text.size() > 3 && text.compare(text.size() - 3, 3, u"...") == 0;
+  return opensWindow || text == u"Restore Defaults";
+}
+
 bool IsTextLabel(HWND hwnd) {
   return hwnd && IsClass(hwnd, u"STATIC") && (StyleOf(hwnd) & SS_TYPEMASK) != SS_BITMAP &&
          GetDlgCtrlID(hwnd) != 0;
@@ -74,6 +86,11 @@ bool EveryInputGreyed(HWND window) {
   return shown > 0;
 }
 
+bool PageLeavesNothingToDo(HWND window, bool deviceSheet, bool userMayChangePrinter) {
+  if (!EveryInputGreyed(window)) return false;
+  return !deviceSheet || userMayChangePrinter || !FindGreyedWithoutReason(window).empty();
+}
+
 bool HoldsOnlyUndescribedSettings(HWND window, const std::vector<WORD>& settings,
                                   const std::map<WORD, long long>& modelSettings) {
   if (modelSettings.empty()) return false;
@@ -96,7 +113,8 @@ std::vector<NodelessSwitch> FindGreyedWithoutReason(HWND window) {
   std::vector<HWND> controls;
   Children(window, &controls);
   for (HWND hwnd : controls) {
-    if (!IsShownInput(hwnd) || IsWindowEnabled(hwnd) || MarkBeside(hwnd)) continue;
+    if (!(IsShownInput(hwnd) || IsShownWindowButton(hwnd)) || IsWindowEnabled(hwnd) || MarkBeside(hwnd))
+      continue;
     HWND before = GetWindow(hwnd, GW_HWNDPREV);
     if (IsTextLabel(before) && MarkBeside(before)) continue;
     found.push_back({GetDlgCtrlID(hwnd), winsub::Utf16ToUtf8(TextOf(hwnd))});

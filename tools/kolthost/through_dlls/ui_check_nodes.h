@@ -27,6 +27,12 @@ std::vector<NodelessSwitch> FindNodelessInputs(const std::vector<HWND>& controls
 // a person who opened it can do nothing there.
 bool EveryInputGreyed(HWND window);
 
+// Whether a page of a sheet leaves a person nothing to do there: every input greyed
+// (EveryInputGreyed). A page of the printer's own sheet shown to a user who may not change the
+// printer is greyed as a whole, as the system shows it to them, and says so: it is not counted
+// while each greyed input carries its mark.
+bool PageLeavesNothingToDo(HWND window, bool deviceSheet, bool userMayChangePrinter);
+
 // Whether the window is a dialog for settings the model declares nothing for: the settings of its
 // template (settings, its controls' shown or hidden) hold at least one besides the sheet's own (a
 // preset's name and comment) and none among modelSettings, and it shows an enabled input: what a

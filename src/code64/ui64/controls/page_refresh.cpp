@@ -59,6 +59,12 @@ constexpr int kMarkSize = 20;
 // user who may not change the printer, and a Restore Defaults with nothing beside it to restore.
 constexpr WORD kTextNeedsPrinterRights = 10261;
 constexpr WORD kTextNothingToRestore = 10262;
+// A button that opens a window the printer's description does not offer here, or not with the
+// settings chosen now.
+constexpr WORD kTextWindowNotOffered = 10263;
+// Below this a button is the window's own (OK, Cancel, Help): it is never greyed for a reason.
+constexpr WORD kFirstPageButtonId = 100;
+constexpr int kButtonTextChars = 128;
 constexpr DWORD kMarkStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | SS_BITMAP;
 constexpr WORD kExtraSettingsTag = 1;
 constexpr WORD kExtraStampTag = 8;
@@ -886,6 +892,36 @@ void GreyDefaultsWithNothingToRestore(PrinterContext* context, PageRecord* page)
   CreateMark(context, page->window, button, record);
 }
 
+// Whether the button opens a window: its caption ends in an ellipsis.
+bool OpensAWindow(HWND button) {
+  WCHAR text[kButtonTextChars] = {};
+  int length = GetWindowTextW(button, text, kButtonTextChars);
+  return length > 3 && text[length - 1] == u'.' && text[length - 2] == u'.' && text[length - 3] == u'.';
+}
+
+// A greyed button gives no hint why, as a greyed field's neighbours may: one that opens a window
+// or restores the defaults, greyed by its rule or by the page's code, says that what it opens (or
+// restores) is not offered here now, unless its record names another reason. Buttons that act
+// on a chosen row rest plainly until a row is chosen.
+void MarkGreyedButtons(PrinterContext* context, PageRecord* page) {
+  for (int i = 0; i < page->controlCount; ++i) {
+    auto* control = const_cast<ControlRecord*>(&page->controls[i]);
+    HWND button = control->window;
+    if (control->kind != kControlPictureButton || control->controlId < kFirstPageButtonId || !button)
+      continue;
+    bool defaults = IsDefaultsButton(*control);
+    if (!defaults && !OpensAWindow(button)) continue;
+    WORD generic = defaults ? kTextNothingToRestore : kTextWindowNotOffered;
+    bool greyed = IsWindowVisible(button) && !IsWindowEnabled(button);
+    if (!greyed) {
+      if (control->infoTextId == generic) RemoveMark(page->window, control);
+      continue;
+    }
+    if (!control->infoTextId) control->infoTextId = generic;
+    CreateMark(context, page->window, button, control);
+  }
+}
+
 bool IsNeutralForPreset(PrinterContext* context, const OptionItem& item) {
   auto id = static_cast<WORD>(item.id);
   for (WORD neutral : kPresetNeutralItems)
@@ -1012,6 +1048,7 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
     HideTitlesThatRepeatALabel(page);
     CloseHiddenBands(page);
     GreyDefaultsWithNothingToRestore(context, page);
+    MarkGreyedButtons(context, page);
   }
   ClearItemChangeBits(context);
   if (page->window && page->controls) InvalidatePageMarks(page);

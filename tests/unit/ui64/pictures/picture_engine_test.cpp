@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "foundation/context_records.h"
 #include "mini_page.h"
 #include "picture_support.h"
+#include "ui64/change/control_values.h"
+#include "ui64/controls/info_mark.h"
 #include "ui64/pictures/picture_state.h"
 #include "ui64/printer/resource_paths.h"
 #include "ui64/session/interface_session.h"
 #include "winsub/machine.h"
+#include "winsub/window_picture.h"
 
 namespace picture_engine_test {
 
@@ -452,6 +457,36 @@ TEST_F(PictureEngineTest, TheHelpFilesLanguageOrUsWhenItCannotBeRead) {
   // The miniature's driver has no help file.
   EXPECT_EQ(GetHelpFileLanguage(context_), 1);
   EXPECT_EQ(std::u16string(GetHelpFileLanguageCode(context_)), u"us");
+}
+
+// A locked control's mark shows the lock picture; a mark that gives a reason keeps the
+// information picture.
+TEST_F(PictureEngineTest, ALockedControlsMarkShowsTheLockAndAReasonsMarkTheInformation) {
+  std::map<WORD, Dib> marks{{7006, Solid(kRed, 20, 20)}, {7007, Solid(kBlue, 20, 20)}};
+  UseModules(marks, &marks);
+  context_->currentPageId = page_->pageId;
+  SetWindowLongPtrW(page_->window, DWLP_USER, reinterpret_cast<LONG_PTR>(context_));
+  ControlRecord* control = Control(kMiniInfoStatic);
+  HWND mark = CreateWindowExW(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, 0, 20, 20,
+                              page_->window, nullptr, nullptr, nullptr);
+  ASSERT_NE(mark, nullptr);
+  SetWindowLongPtrW(mark, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InfoButtonProc));
+  SetWindowLongPtrW(mark, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+  HWND pageWindow = page_->window;
+  auto centre = [mark, pageWindow]() {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    EXPECT_TRUE(winsub::host::ui::RenderWindow(pageWindow));
+    EXPECT_TRUE(winsub::host::ui::ReadWindowPixels(mark, true, &width, &height, &rgb));
+    size_t at = (static_cast<size_t>(height / 2) * width + width / 2) * 3;
+    return at + 2 < rgb.size() ? RGB(rgb[at], rgb[at + 1], rgb[at + 2]) : CLR_INVALID;
+  };
+  EXPECT_EQ(centre(), kRed);
+  control->markBits |= kMarkAdminLocked;
+  InvalidateRect(mark, nullptr, TRUE);
+  EXPECT_EQ(centre(), kBlue);
+  control->markBits &= ~kMarkAdminLocked;
+  DestroyWindow(mark);
 }
 }  // namespace
 
