@@ -145,6 +145,7 @@ template <class Host>
 class AlertsOn : public Host {
  protected:
   using Host::Host;
+  bool nestedSheet = false;  // a preset is listed, so the Presets page's Change... opens its sheet
   HostResult Sheet(const std::string& printer, const std::string& script, const std::string& in) {
     const std::string path = this->dir + "/script.txt";
     return this->Run("ui --root " + this->root + " --printer " + printer + " --script " + path +
@@ -170,18 +171,35 @@ class AlertsOn : public Host {
       const char* answer;
       long long staple, paper;
     } const cases[] = {{"IDYES", 1, kPaperA4}, {"IDNO", 0, 11}};
-    // The Presets page's paper list and the Basic page's, which shows the same setting.
-    for (const char* page : {"1001", "1002"})
+    const std::string question = "Stapling needs a larger paper size. Change the paper size?";
+    const std::string savedNote =
+        "The preset is saved without the paper size, the number of copies and the orientation: choosing it "
+        "later leaves those as they are.";
+    struct Path {
+      const char* opening;  // the steps to the paper list
+      bool nested;          // the nested sheet, which has no OK: its settings are saved as a preset
+      std::vector<std::string> boxes;
+    };
+    // The Presets page's paper list and the Basic page's, which shows the same setting; on a
+    // listed preset also the Basic page of its nested sheet.
+    std::vector<Path> paths = {{"page 1001", false, {question}}, {"page 1002", false, {question}}};
+    if (nestedSheet)
+      paths.push_back({"click RPD_IDC_PRESET_BUTTON_CHANGE\npage 1002", true, {question, savedNote}});
+    for (const Path& path : paths)
       for (const Case& c : cases) {
-        SCOPED_TRACE(printer + " " + page + " " + c.answer);
+        SCOPED_TRACE(printer + " " + path.opening + " " + c.answer);
         HostResult r = Sheet(
             printer,
-            std::string("open document\npage ") + page + "\nanswer " + c.answer + "\nset 2017 \"A5\"\nok\n",
+            std::string("open document\n") + path.opening + "\nanswer " + c.answer + "\nset 2017 \"A5\"\n" +
+                (path.nested ? std::string("click 11111\ntype RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME ") +
+                                   c.answer + "\nok\n"
+                             : "") +
+                "ok\n",
             stapled);
         ASSERT_EQ(r.exit, 0) << r.err;
-        ASSERT_EQ(r.json["boxes"].items.size(), 1u) << r.out.substr(0, 600);
-        EXPECT_EQ(r.json["boxes"][0]["text"].text,
-                  "Stapling needs a larger paper size. Change the paper size?");
+        std::vector<std::string> boxes;
+        for (const JsonValue& box : r.json["boxes"].items) boxes.push_back(box["text"].text);
+        EXPECT_EQ(boxes, path.boxes) << r.out.substr(0, 600);
         EXPECT_EQ(Setting(r, "rdmFuncSelectStaple"), c.staple);
         EXPECT_EQ(r.json["devmode"]["public"]["dmPaperSize"].number, c.paper);
       }
@@ -226,6 +244,10 @@ class AlertsOn : public Host {
 class FullAlerts : public AlertsOn<FullModelHost> {
  protected:
   FullAlerts() : AlertsOn("full-alerts") {}
+  void Prepare() override {
+    ListStandardPreset();
+    nestedSheet = true;
+  }
 };
 class SampleAlerts : public AlertsOn<SamplePrinterHost> {
  protected:

@@ -18,6 +18,7 @@ class FreeSizeInputUi : public FullModelHost {
   // The installer gives a machine of country 1, shown in inches: the application's DEVMODE
   // asks for millimetres, so the sizes are typed as a metric user types them.
   void Prepare() override {
+    ListStandardPreset();  // the Presets page's Change... opens the nested sheet for a listed preset
     metricDevmode = dir + "/metric.bin";
     HostResult r =
         Run("devmode default --root " + root + " --printer Full --raw rdmDspUnit=0 --out " + metricDevmode);
@@ -135,13 +136,15 @@ TEST_F(FreeSizeInputUi, ASizeOutsideTheTrayIsRefusedWithAMessage) {
 // A size typed outside what the tray takes and left by pressing OK is refused and said: that OK
 // keeps the dialog open on the size it had before, the next OK takes that size, and the sheet
 // hands back what it would have without the typing. Both custom-size dialogs, with the automatic
-// tray and a named one.
+// tray and a named one, on the sheet and on the preset's nested sheet (which has no OK of its own:
+// Cancel closes it).
 TEST_F(FreeSizeInputUi, AnOkThatLeavesASizeOutsideTheTrayKeepsTheDialogOpen) {
   struct Case {
     const char* tray;     // the paper source chosen on the presets page first
     const char* opening;  // the steps that open the dialog
     int dialog, after;    // the dialog's page, and the page its second OK returns to
     const char* edit;
+    const char* close = "ok";  // the steps after the dialog that end the sheet
   } const cases[] = {
       {"Automatic tray", "page 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034", 1041, 1001,
        "RPD_IDC_FREE_EDIT_WIDTH1"},
@@ -151,6 +154,11 @@ TEST_F(FreeSizeInputUi, AnOkThatLeavesASizeOutsideTheTrayKeepsTheDialogOpen) {
        "RPD_IDC_FREE_EDIT_WIDTH1"},
       {"Tray 1", "page 1002\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE2 30034", 1041, 1002,
        "RPD_IDC_FREE_EDIT_WIDTH1"},
+      {"Automatic tray",
+       "click RPD_IDC_PRESET_BUTTON_CHANGE\npage 1002\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE2 30034", 1041,
+       1002, "RPD_IDC_FREE_EDIT_WIDTH1", "cancel\nok"},
+      {"Tray 1", "click RPD_IDC_PRESET_BUTTON_CHANGE\npage 1002\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE2 30034",
+       1041, 1002, "RPD_IDC_FREE_EDIT_WIDTH1", "cancel\nok"},
       {"Automatic tray", "page 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE", 1017, 1010,
        "RPD_IDC_FREESIZE_EDIT_WIDTH_MM"},
       {"Tray 1", "page 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE", 1017, 1010,
@@ -165,20 +173,25 @@ TEST_F(FreeSizeInputUi, AnOkThatLeavesASizeOutsideTheTrayKeepsTheDialogOpen) {
     SCOPED_TRACE(std::to_string(c.dialog) + " " + c.tray);
     const std::string start = "open document\npage 1001\nset RPD_IDC_PRESET_CHOICE_SOURCETRAY \"" +
                               std::string(c.tray) + "\"\n" + c.opening + "\nstate\n";
-    HostResult plain = Ui(start + "ok\nok\n", " --in " + metricDevmode + " --out " + dir + "/plain.bin");
+    const std::string close = std::string(c.close) + "\n";
+    HostResult plain = Ui(start + "ok\n" + close, " --in " + metricDevmode + " --out " + dir + "/plain.bin");
     ASSERT_EQ(plain.exit, 0) << plain.err << plain.out.substr(0, 600);
-    HostResult r = Ui(start + "type " + c.edit + " \"1000.0\"\nok\nstate\nok\nstate\nok\n",
+    HostResult r = Ui(start + "type " + c.edit + " \"1000.0\"\nok\nstate\nok\nstate\n" + close,
                       " --in " + metricDevmode + " --out " + dir + "/typed.bin");
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
     std::vector<std::string> boxes;
     for (const JsonValue& box : r.json["boxes"].items) boxes.push_back(box["text"].text);
     EXPECT_EQ(boxes, std::vector<std::string>{"The custom size is outside the sizes this tray takes."});
-    const JsonValue& opened = r.json["steps"][5]["window"];
-    const JsonValue& kept = r.json["steps"][8]["window"];
+    std::vector<const JsonValue*> states;  // opened, kept after the first OK, after the second
+    for (const JsonValue& step : r.json["steps"].items)
+      if (step["step"].text == "state") states.push_back(&step["window"]);
+    ASSERT_EQ(states.size(), 3u);
+    const JsonValue& opened = *states[0];
+    const JsonValue& kept = *states[1];
     EXPECT_EQ(opened["page"].number, c.dialog);
     EXPECT_EQ(kept["page"].number, c.dialog);
     EXPECT_EQ(shownIn(kept, c.edit), shownIn(opened, c.edit));
-    EXPECT_EQ(r.json["steps"][10]["window"]["page"].number, c.after);
+    EXPECT_EQ((*states[2])["page"].number, c.after);
     EXPECT_EQ(r.json["devmode"]["public"]["dmPaperSize"].number,
               plain.json["devmode"]["public"]["dmPaperSize"].number);
     for (const char* setting : {"rdmPaperFreeSizeWidth", "rdmPaperFreeSizeLength"})
