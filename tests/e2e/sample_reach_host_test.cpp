@@ -1,7 +1,7 @@
-// What the smaller sample model offers is reached from its own sheet: the output resolution
-// behind the print-quality page's user settings and the TrueType mode behind their font table,
-// each chosen by a person and followed into the job the printer receives, for a standard user
-// and an administrator.
+// What the smaller sample model offers is reached from its own sheet: the output resolution on
+// the print-quality page itself and behind its user settings, and the TrueType mode behind their
+// font table, each chosen by a person and followed into the job the printer receives, for a
+// standard user and an administrator.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -30,11 +30,32 @@ class SampleReach : public SamplePrinterHost {
 };
 
 // The 1200 dpi resolution is refused in black and white (the model's rule), so colour comes first;
-// 3623 is the font table's "As bitmaps".
-const char kChoose[] =
-    "open document\nset RPD_IDC_PRESET_CHOICE_COLOR \"Colour\"\npage RPD_IDD_PRINTQUALITY\n"
-    "click RPD_IDC_PRINTQUALITY_BUTTON_USER\nset RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION \"1200 dpi\"\n"
-    "click RPD_IDC_USER_OTHERS_BUTTON_TTFMOD\nset RPD_RADIOLIST_8 3623\nok\nok\nok\n";
+// 3623 is the font table's "As bitmaps". Each way in with the TrueType mode it leaves in the job.
+// The second shows the page first: the list stands on it, shown and enabled.
+struct Way {
+  const char* steps;
+  const char* ttmode;
+  bool onPage;
+};
+const Way kWays[] = {
+    {"open document\nset RPD_IDC_PRESET_CHOICE_COLOR \"Colour\"\npage RPD_IDD_PRINTQUALITY\n"
+     "click RPD_IDC_PRINTQUALITY_BUTTON_USER\nset RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION \"1200 "
+     "dpi\"\n"
+     "click RPD_IDC_USER_OTHERS_BUTTON_TTFMOD\nset RPD_RADIOLIST_8 3623\nok\nok\nok\n",
+     "@PJL SET TTMODE=BITMAP", false},
+    {"open document\nset RPD_IDC_PRESET_CHOICE_COLOR \"Colour\"\npage RPD_IDD_PRINTQUALITY\nstate\n"
+     "set RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION \"1200 dpi\"\nok\n",
+     "@PJL SET TTMODE=TABLE", true},
+};
+
+// The resolution list as the page's state step shows it; an invalid value when none shows it.
+JsonValue ResolutionOnPage(const HostResult& r) {
+  for (const JsonValue& step : r.json["steps"].items)
+    if (step["step"].text == "state" && step["window"]["page"].number == 1006)
+      for (const JsonValue& control : step["window"]["controls"].items)
+        if (control["id"].number == 2498) return control;
+  return JsonValue();
+}
 
 TEST_F(SampleReach, OutputResolutionAndTrueTypeModeGoFromTheSheetIntoTheJob) {
   for (const char* admin : {"0", "1"}) {
@@ -46,13 +67,20 @@ TEST_F(SampleReach, OutputResolutionAndTrueTypeModeGoFromTheSheetIntoTheJob) {
     EXPECT_NE(job.find("@PJL SET RESOLUTION=600"), std::string::npos) << job;
     EXPECT_NE(job.find("@PJL SET TTMODE=TABLE"), std::string::npos) << job;
 
-    HostResult sheet = Ui(kChoose, after);
-    ASSERT_EQ(sheet.exit, 0) << sheet.err << sheet.out.substr(0, 600);
-    EXPECT_EQ(sheet.json["result"].number, 1);
-    job = Job(after);
-    EXPECT_NE(job.find("@PJL SET RESOLUTION=1200"), std::string::npos) << job;
-    EXPECT_NE(job.find("@PJL SET TTMODE=BITMAP"), std::string::npos) << job;
-    EXPECT_NE(job.find("xdpi=1200"), std::string::npos) << job;
+    for (const Way& way : kWays) {
+      SCOPED_TRACE(way.steps);
+      HostResult sheet = Ui(way.steps, after);
+      ASSERT_EQ(sheet.exit, 0) << sheet.err << sheet.out.substr(0, 600);
+      EXPECT_EQ(sheet.json["result"].number, 1);
+      if (way.onPage) {
+        const JsonValue list = ResolutionOnPage(sheet);
+        EXPECT_TRUE(list["visible"].boolean && list["enabled"].boolean) << sheet.out.substr(0, 2000);
+      }
+      job = Job(after);
+      EXPECT_NE(job.find("@PJL SET RESOLUTION=1200"), std::string::npos) << job;
+      EXPECT_NE(job.find(way.ttmode), std::string::npos) << job;
+      EXPECT_NE(job.find("xdpi=1200"), std::string::npos) << job;
+    }
   }
 }
 

@@ -367,6 +367,7 @@ static constinit const ControlRecord kControls1006[] = {
     {760, 2134, 48, 0, 11412, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[178], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE
     {761, 2213, 21, 0, 11421, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_STATUS
     {762, 2214, 22, 0, 11422, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[199], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE
+    {1085, 2498, 48, 0, 11614, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[37], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION
 };
 static constinit const ControlRecord kControls1010[] = {
     {763, 2215, 1, 0, 10301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_PRINTAREA
@@ -1741,7 +1742,7 @@ extern constinit const PageRecord kPageRows[kPageCount] = {
     {1003, 466, 0x11, "RPD_IDD_EDIT", 22301, kControls1003, 0, 45, nullptr, 0},
     {1004, 467, 0x11, "RPD_IDD_FINISH", 22701, kControls1004, 0, 32, nullptr, 0},
     {1005, 468, 0x11, "RPD_IDD_OTHERS", 22801, kControls1005, 0, 20, nullptr, 0},
-    {1006, 469, 0x1, "RPD_IDD_PRINTQUALITY", 21401, kControls1006, 0, 39, nullptr, 0},
+    {1006, 469, 0x1, "RPD_IDD_PRINTQUALITY", 21401, kControls1006, 0, 40, nullptr, 0},
     {1010, 470, 0x5, "RPD_IDD_DIALOG_INIT", 20301, kControls1010, 0, 49, nullptr, 0},
     {1011, 471, 0x6, "RPD_IDD_DIALOG_OPTION", 21001, kControls1011, 0, 27, nullptr, 0},
     {1009, 472, 0x4, "RPD_IDD_TTF", 23201, kControls1009, 0, 10, nullptr, 0},

@@ -14,7 +14,7 @@ inline constexpr WORD kValueSymbolCount1 = 2992;
 inline constexpr WORD kValueSymbolCount2 = 1801;
 inline constexpr WORD kMessageCount = 54;
 inline constexpr WORD kPageCount = 80;
-inline constexpr WORD kControlCount = 1449;
+inline constexpr WORD kControlCount = 1450;
 inline constexpr WORD kResetCommandCount = 1991;
 inline constexpr WORD kModelValueRowCount = 272;
 

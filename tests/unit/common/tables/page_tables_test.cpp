@@ -35,7 +35,7 @@ TEST(PageTables, PageRowsAsGiven) {
     EXPECT_EQ(p.window, nullptr);
     total += p.controlCount;
   }
-  EXPECT_EQ(total, 1449);
+  EXPECT_EQ(total, 1450);
   struct Case {
     int row;
     WORD id;
@@ -100,7 +100,7 @@ TEST(PageTables, ControlKindsAndMarkedRowsCount) {
                                         {kControlListBox, 6},
                                         {kControlComboBox, 21},
                                         {kControlOwnerDrawnList, 33},
-                                        {kControlPictureCombo, 107},
+                                        {kControlPictureCombo, 108},
                                         {kControlHiddenFunctionList, 1},
                                         {kControlIconList, 2},
                                         {kControlTextEdit, 94},

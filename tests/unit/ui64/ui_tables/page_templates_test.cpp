@@ -104,7 +104,7 @@ TEST_F(PageTemplatesTest, EveryControlRowHasItsIdInAClassItsKindDrives) {
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 1449);
+  EXPECT_EQ(checked, 1450);
   FreeLibrary(module);
 }
 
