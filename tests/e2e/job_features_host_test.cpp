@@ -35,7 +35,7 @@ const FeatureCase kFeatures[] = {
      "",
      false,
      {"@PJL SET PAPER=A4", "@PJL SET MEDIATYPE=PLAIN", "@PJL SET SIDES=1", "@PJL SET PRNMETHOD=0"},
-     {kOff[0], kOff[1], kOff[2], kOff[3], kOff[4]}},
+     {kOff[0], kOff[1], kOff[2], kOff[3], kOff[4], "EMULATION=", "ICMTYPE=", "ADJUSTMODE="}},
     // The copies line keeps the set-line form of the command base: name, " = ", the value and one
     // blank before CR LF, as the driver's own job lines (JOBNAME, DEVFONTID) are written.
     {"copies",
@@ -222,6 +222,43 @@ const FeatureCase kFeatures[] = {
      "--set RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT=1",
      false,
      {"@PJL SET FUNCSELECTCOPYPROTECT=ON", "@PJL SET COPYPROTECTCOLOR=", "@PJL SET COPYPROTECTPOSI="},
+     {}},
+    // The Others page's emulation names the printer language; "None" names none (the default
+    // row's job holds no EMULATION line).
+    {"emulation",
+     "--set RPD_IDC_OTHERS_CHOICE_EMULATION=IDS_EMULATION_GL",
+     false,
+     {"@PJL SET EMULATION=3"},
+     {}},
+    // The custom quality's colour settings print with the custom quality on, each its own line.
+    {"icm_type",
+     "--set RPD_IDC_PRINTQUALITY_CHOICE_USER=1 --set RPD_IDC_ICM_CHOICE_TYPE=IDS_ICM_TYPE_PRINTER",
+     false,
+     {"@PJL SET ICMTYPE=2"},
+     {"ICMTYPE=0"}},
+    {"rendering_intent",
+     "--set RPD_IDC_PRINTQUALITY_CHOICE_USER=1 --set RPD_IDC_ICM_CHOICE_INTENT=IDS_ICM_INTENT_RELATIVE",
+     false,
+     {"@PJL SET ICMINTENT=2"},
+     {"ICMINTENT=0"}},
+    {"grey_printing",
+     "--set RPD_IDC_PRINTQUALITY_CHOICE_USER=1 --set "
+     "RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE=IDS_GREY_BLACKWHITE",
+     false,
+     {"@PJL SET COLORMODE=2"},
+     {"COLORMODE=0"}},
+    // Adjusting by object names the object the set adjusts; the whole page's set names none.
+    {"adjust_by_object",
+     "--set RPD_IDC_PRINTQUALITY_CHOICE_USER=1 --set RPD_RADIOLIST_13=IDC_USER_QUALITY_RADIO_OBJECT --set "
+     "RPD_RADIOLIST_14=IDC_USER_QUALITY_RADIO_PHOTO",
+     false,
+     {"@PJL SET ADJUSTMODE=1", "@PJL SET ADJUSTOBJECT=2"},
+     {"ADJUSTMODE=0"}},
+    {"colour_correction_and_image",
+     "--set RPD_IDC_PRINTQUALITY_CHOICE_USER=1 --set RPD_IDC_USER_OTHERS_CHOICE_COLORREVISION=1 --set "
+     "RPD_IDC_USER_QUALITY_CHOICE_IMAGE=IDS_IMAGE_SPEED",
+     false,
+     {"@PJL SET QUALITYFUNCCOLORREVISION=ON", "@PJL SET IMAGEPRINT=2"},
      {}},
     {"toner_save",
      "--set RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE_MODE=1",

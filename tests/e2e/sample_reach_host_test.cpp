@@ -1,12 +1,14 @@
 // What the smaller sample model offers is reached from its own sheet: the output resolution on
 // the print-quality page itself and behind its user settings, and the TrueType mode behind their
 // font table, each chosen by a person and followed into the job the printer receives, for a
-// standard user and an administrator.
+// standard user and an administrator. The fuller sample's emulation and its custom quality's colour
+// settings go the same way.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
+#include "full_model_host.h"
 #include "job_dump.h"
 #include "sample_printer_host.h"
 
@@ -81,6 +83,40 @@ TEST_F(SampleReach, OutputResolutionAndTrueTypeModeGoFromTheSheetIntoTheJob) {
       EXPECT_NE(job.find(way.ttmode), std::string::npos) << job;
       EXPECT_NE(job.find("xdpi=1200"), std::string::npos) << job;
     }
+  }
+}
+
+class FullReach : public FullModelHost {
+ protected:
+  FullReach() : FullModelHost("full-reach") {}
+};
+
+// The emulation on the Others page, then the custom quality turned on and its colour settings
+// chosen on its sheet, which asks at OK for the slot to save the set into (the first).
+const char kFullColourSheet[] =
+    "open document\npage 1005\nset RPD_IDC_OTHERS_CHOICE_EMULATION \"GL/2\"\n"
+    "page 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1021\n"
+    "set RPD_RADIOLIST_13 2634\nset RPD_RADIOLIST_14 2636\n"
+    "set RPD_IDC_ICM_CHOICE_TYPE \"By the printer\"\nset RPD_IDC_ICM_CHOICE_INTENT \"Relative "
+    "colorimetric\"\n"
+    "set RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE \"Greyscale\"\nok\nstate\nok\nok\n";
+
+TEST_F(FullReach, EmulationAndTheCustomQualitysColourGoFromTheSheetIntoTheJob) {
+  for (const char* admin : {"0", "1"}) {
+    SCOPED_TRACE(std::string("user.admin=") + admin);
+    ASSERT_EQ(Run("machine set " + root + " user.admin=" + admin).exit, 0);
+    const std::string devmode = dir + "/colour.dm";
+    HostResult sheet = Ui(kFullColourSheet, " --out " + devmode);
+    ASSERT_EQ(sheet.exit, 0) << sheet.err << sheet.out.substr(0, 600);
+    EXPECT_EQ(sheet.json["steps"][13]["window"]["page"].number, 1033);
+    ASSERT_EQ(sheet.json["result"].number, 1);
+    HostResult dump = DumpBlankJob(devmode);
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    const std::string job = JobText(dump.json);
+    for (const char* line :
+         {"@PJL SET EMULATION=4\r\n", "@PJL SET ADJUSTMODE=1\r\n", "@PJL SET ADJUSTOBJECT=1\r\n",
+          "@PJL SET ICMTYPE=2\r\n", "@PJL SET ICMINTENT=2\r\n", "@PJL SET COLORMODE=1\r\n"})
+      EXPECT_NE(job.find(line), std::string::npos) << line << job;
   }
 }
 
