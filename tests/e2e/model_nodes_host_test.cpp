@@ -9,9 +9,11 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "full_model_host.h"
 #include "sample_printer_host.h"
@@ -198,42 +200,210 @@ TEST_F(ModelNodesSampleHost, TheSampleThatDeclaresThemShowsTheSameFieldsAndLabel
   }
 }
 
-// Every item the smaller model declares that a control of the page tables chooses, types or
-// slides is reached from a page of its own sheets: the document sheet's pages with the dialogs
-// its print-quality page opens, and the device sheet's pages (the Utility and Post-processing
-// Trays pages, where nothing could be done, are left out of this printer's sheets).
-const char kEveryDocumentWindow[] =
+// Every item a model declares that a control of the page tables chooses, types or slides is
+// reached from a page of its own printer's sheets: the walks state each page and every dialog
+// its enabled buttons open (with what a person first turns on for a dialog to ask for it), and
+// every item's control must be shown in one of them, unless a row below says how else it is
+// reached or why it is offered to no one.
+const char kSmallerDocumentWindows[] =
     "open document\npage 1001\nstate\npage 1002\nstate\npage 1003\nstate\npage 1004\nstate\npage 1005\n"
     "state\npage 1006\nstate\npage 1010\nstate\npage 1006\n"
     "click RPD_IDC_PRINTQUALITY_BUTTON_USER\nstate\nclick RPD_IDC_USER_OTHERS_BUTTON_TTFMOD\nstate\n"
     "cancel\ncancel\ncancel\n";
-const char kEveryDeviceWindow[] =
+const char kSmallerDeviceWindows[] =
     "open device\npage 1011\nstate\npage 1008\nstate\npage 4019\nstate\ncancel\n";
-// Items a person reaches through another control of the same setting, and items the model offers
-// no one: the notifications its own rule hides, the job password, which only a held print type
-// uses and this model declares no print type to choose, and the fields of the pages left out.
+
+// The fuller printer's sheets with a preset listed (its list, Maintenance's list and the nested
+// sheet of Change...), each print type's fields, the custom size's entry, the covers' dialogs,
+// the units, stamps, copy guard, folding, the colour profiles, the quality sheet with its save
+// dialog, Initial Settings' dialogs and a tray's own settings on the device sheet.
+const char kFullerDocumentWindows[] =
+    "open document\npage 1001\nstate\n"
+    "click RPD_IDC_PRESET_BUTTON_UTILITY\nstate\ncancel\n"
+    "click RPD_IDC_PRESET_BUTTON_MAINTENANCE\nstate\ncancel\n"
+    "click RPD_IDC_PRESET_BUTTON_CHANGE\npage 1002\nstate\ncancel\n"
+    "set RPD_IDC_PRESET_CHOICE_PRINTTYPE 30037\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\nstate\ncancel\n"
+    "set RPD_IDC_PRESET_CHOICE_PRINTTYPE 30039\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\nstate\ncancel\n"
+    "set RPD_IDC_PRESET_CHOICE_PRINTTYPE 30040\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\nstate\ncancel\n"
+    "set RPD_IDC_PRESET_CHOICE_PRINTTYPE 30041\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\nstate\ncancel\n"
+    "set RPD_IDC_PRESET_CHOICE_PRINTTYPE 30043\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\nstate\ncancel\n"
+    "set RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034\nstate\ncancel\n"
+    "page 1002\nstate\nclick RPD_IDC_BASIC_BUTTON_COVER\nstate\n"
+    "click RPD_IDC_CVRMARK_BUTTON_COVER\nstate\ncancel\n"
+    "click RPD_IDC_CVRMARK_BUTTON_BACKCOVER\nstate\ncancel\n"
+    "click RPD_IDC_CVRMARK_BUTTON_REVERSECOVER\nstate\ncancel\n"
+    "click RPD_IDC_CVRMARK_BUTTON_CHAPTER\nstate\ncancel\n"
+    "click RPD_IDC_CVRMARK_BUTTON_MARKPAPER\nstate\ncancel\ncancel\n"
+    "page 1003\nstate\n"
+    "click RPD_IDC_FINISH_BUTTON_MARGIN\nstate\nclick RPD_IDC_MARGIN_BUTTON_UNIT\nstate\ncancel\ncancel\n"
+    "click RPD_IDC_EDIT_BUTTON_OVERLAY\nstate\ncancel\n"
+    "click RPD_IDC_EDIT_BUTTON_CHARSTAMP\nstate\ncancel\n"
+    "click RPD_IDC_EDIT_BUTTON_IMAGESTAMP\nstate\ncancel\n"
+    "click RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT\nstate\ncancel\n"
+    "page 1004\nstate\nclick RPD_IDC_FINISH_BUTTON_FOLDING\nstate\ncancel\n"
+    "page 1005\nstate\n"
+    "page 1006\nstate\n"
+    "click RPD_IDC_PRINTQUALITY_BUTTON_STATUS\nstate\nclick RPD_IDC_EDIT_BUTTON_ICMMODE_ADD\nstate\ncancel\n"
+    "cancel\n"
+    "click RPD_IDC_PRINTQUALITY_BUTTON_USER\nstate\npage 1021\nstate\npage 1029\nstate\n"
+    "click RPD_IDC_USER_OTHERS_BUTTON_TTFMOD\nstate\ncancel\n"
+    "set RPD_IDC_USER_OTHERS_CHOICE_C 1\nok\nstate\ncancel\ncancel\n"
+    "page 1010\nstate\n"
+    "click RPD_IDC_INIT_BUTTON_USERCODE\nstate\ncancel\n"
+    "click RPD_IDC_INIT_BUTTON_AUTHENTICATION\nstate\ncancel\n"
+    "click RPD_IDC_INIT_BUTTON_ROTATION\nstate\ncancel\n"
+    "click RPD_IDC_INIT_BUTTON_COMMAND\nstate\ncancel\n"
+    "click RPD_IDC_INIT_BUTTON_SORT\nstate\ncancel\n"
+    "click RPD_IDC_INIT_BUTTON_MULTITRAY_ORIENTATION\nstate\ncancel\n"
+    "click RPD_IDC_INIT_BUTTON_ACTION\nstate\ncancel\n"
+    "click RPD_IDC_INIT_BUTTON_FREESIZE\nstate\ncancel\n"
+    "click RPD_IDC_INIT_BUTTON_EXTENSIONS\nstate\ncancel\n"
+    "click RPD_IDC_INIT_BUTTON_MIDFILES\nstate\ncancel\n"
+    "page 4023\nstate\ncancel\n";
+const char kFullerDeviceWindows[] =
+    "open device\npage 1011\nstate\nkey RPD_IDC_OPTION_CHOICE_SOURCE VK_DOWN\nstate\n"
+    "page 1008\nstate\nclick RPD_IDC_USERCODE_BUTTON_CHANGE\nstate\ncancel\n"
+    "page 4019\nstate\nclick RPD_IDC_ADVANCED_BUTTON_TTFMOD\nstate\ncancel\ncancel\n";
+
+// An item a person reaches through another control of the same setting, or one the model offers
+// no one (control null), each with why.
 struct ReachedAs {
   const char* item;
-  const char* control;  // null: not offered on any page
+  const char* control;
+  const char* why;
 };
-const ReachedAs kReachedAs[] = {
-    {"RPD_IDC_TTF_CHOICE_TTF", "RPD_RADIOLIST_8"},
-    {"RPD_IDC_UTILITY_CHOICE_NOTIFY_PRINTOUT", nullptr},
-    {"RPD_IDC_UTILITY_CHOICE_NOTIFY_ERROR", nullptr},
-    {"RPD_IDC_PRINTTYPE_EDIT_PASSWORD", nullptr},
-    // The Utility page's image overlay and preview and the post-processing trays' names: no setting
-    // of this printer stores them, so the pages that held only them are left out of its sheets.
-    {"RPD_IDC_UTILITY_CHOICE_IMAGEOVERLAY", nullptr},
-    {"RPD_IDC_UTILITY_CHOICE_PREVIEW", nullptr},
-    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME1", nullptr},
-    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME2", nullptr},
-    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME3", nullptr},
-    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME4", nullptr},
-    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME5", nullptr},
-    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME6", nullptr},
-    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME7", nullptr},
-    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME8", nullptr},
-    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME9", nullptr},
+// Not judged here: the item is offered, and its dialog's control is still to come.
+const char kNotJudged[] = "";
+
+const ReachedAs kSmallerReachedAs[] = {
+    {"RPD_IDC_TTF_CHOICE_TTF", "RPD_RADIOLIST_8", "the font table's radio buttons"},
+    {"RPD_IDC_UTILITY_CHOICE_NOTIFY_PRINTOUT", nullptr, "the model's own rule hides the notifications"},
+    {"RPD_IDC_UTILITY_CHOICE_NOTIFY_ERROR", nullptr, "the model's own rule hides the notifications"},
+    {"RPD_IDC_PRINTTYPE_EDIT_PASSWORD", nullptr,
+     "only a held print type uses the job password, and this model declares no print type to choose"},
+    {"RPD_IDC_UTILITY_CHOICE_IMAGEOVERLAY", nullptr,
+     "no setting of this printer stores it, so the Utility page that held it is left out of its sheets"},
+    {"RPD_IDC_UTILITY_CHOICE_PREVIEW", nullptr, "the Utility page is left out of this printer's sheets"},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME1", nullptr, "the post-processing trays' page is left out"},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME2", nullptr, "the post-processing trays' page is left out"},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME3", nullptr, "the post-processing trays' page is left out"},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME4", nullptr, "the post-processing trays' page is left out"},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME5", nullptr, "the post-processing trays' page is left out"},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME6", nullptr, "the post-processing trays' page is left out"},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME7", nullptr, "the post-processing trays' page is left out"},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME8", nullptr, "the post-processing trays' page is left out"},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME9", nullptr, "the post-processing trays' page is left out"},
+};
+
+// A number the fuller model describes only as a range, with no named choice: its picture list has
+// no entry to show, so the job always carries the number's default.
+const char kBareNumber[] = "a bare number range: its picture list has no entry to show";
+const char kCollapsedMargin[] =
+    "the margin dialog collapses its edge, crop-mark and creep groups: the job's commands print none of "
+    "them";
+const char kNoPrintPost[] =
+    "no setting of this printer stores post-processing tray names (the model greys them)";
+const char kNoPerfectBind[] =
+    "no setting of this printer stores the binding's details (the model greys its button)";
+const ReachedAs kFullerReachedAs[] = {
+    {"RPD_IDC_BASIC_CHOICE_CENTERING", nullptr, kBareNumber},
+    {"RPD_IDC_EDIT_CHOICE_NUP_LINE", nullptr, kBareNumber},
+    {"RPD_IDC_FINISH_CHOICE_Z_FOLD_TYPE", nullptr, kBareNumber},
+    {"RPD_IDC_EDIT_CHOICE_STAMP_TYPE", "RPD_IDC_EDIT_BUTTON_CHARSTAMP",
+     "the stamp's kind is what its Text stamp or Image stamp button makes"},
+    {"RPD_IDC_USERCODE_CHOICE_USERCODE", "RPD_IDC_USERCODE_EDIT_USERCODE",
+     "a user code is in force once one is given (or deployed)"},
+    {"RPD_IDC_FREE_EDIT_WIDTH2", nullptr,
+     "the custom size entry's spare copy: the first pair holds the size"},
+    {"RPD_IDC_FREE_EDIT_LENGTH2", nullptr,
+     "the custom size entry's spare copy: the first pair holds the size"},
+    {"RPD_IDC_OTHERS_CHOICE_EMFSPOOL", nullptr, "the spool format is never shown while the model has it"},
+    {"RPD_IDC_INPUT_HF_EDIT_STRING", nullptr,
+     "no model names the header text's dialog in an action, and no command of the job prints its words"},
+    {"RPD_IDC_MASTERPRINT_CHOICE_ECOMODE", nullptr,
+     "a preset page of a stencil-making model, which no sheet lists"},
+    {"RPD_IDC_MASTERPRINT_CHOICE_PRNSIDE", nullptr,
+     "a preset page of a stencil-making model, which no sheet lists"},
+    {"RPD_RADIOLIST_32", nullptr,
+     "the second rotation dialog: no model names it in an action and the job's commands print none of it"},
+    {"RPD_IDC_ROTATION3_CHOICE_LAYOUT", nullptr,
+     "the third rotation dialog: no model names it in an action and the job's commands print none of it"},
+    {"RPD_IDC_ROTATION3_CHOICE_BOOKLET", nullptr,
+     "the third rotation dialog: no model names it in an action and the job's commands print none of it"},
+    {"RPD_IDC_MARGIN_CHOICE_CROPS", nullptr, kCollapsedMargin},
+    {"RPD_IDC_MARGIN_CHOICE_CROPS_FIRST_PAGE", nullptr, kCollapsedMargin},
+    {"RPD_IDC_MARGIN_CHOICE_EDGE_CORNER", nullptr, kCollapsedMargin},
+    {"RPD_IDC_MARGIN_CHOICE_COMMBO_EDGECORNER", nullptr, kCollapsedMargin},
+    {"RPD_IDC_MARGIN_EDIT_CREEP_INSIDE_PAGE", nullptr, kCollapsedMargin},
+    {"RPD_IDC_MARGIN_EDIT_CREEP_OUTSIDE_PAGE", nullptr, kCollapsedMargin},
+    // The chapter's tray prints with a chapter; the Chapter dialog's own tray list is being built.
+    {"RPD_IDC_CHAPTER_CHOICE_TRAY", kNotJudged, "the Chapter dialog's tray"},
+    {"RPD_IDC_UTILITY_CHOICE_NOTIFY_PRINTOUT", nullptr,
+     "this printer sends no notifications (the model hides them)"},
+    {"RPD_IDC_UTILITY_CHOICE_NOTIFY_ERROR", nullptr,
+     "this printer sends no notifications (the model hides them)"},
+    {"RPD_IDC_USER_QUALITY_CHOICE_ICMPROGRAM2", nullptr,
+     "the colour-profile list's copy of a custom quality's field: the quality sheet chooses it"},
+    {"RPD_IDC_ICM_CHOICE_TYPE2", nullptr,
+     "the colour-profile list's copy of a custom quality's field: the quality sheet chooses it"},
+    {"RPD_IDC_ICM_CHOICE_INTENT2", nullptr,
+     "the colour-profile list's copy of a custom quality's field: the quality sheet chooses it"},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME1", nullptr, kNoPrintPost},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME2", nullptr, kNoPrintPost},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME3", nullptr, kNoPrintPost},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME4", nullptr, kNoPrintPost},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME5", nullptr, kNoPrintPost},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME6", nullptr, kNoPrintPost},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME7", nullptr, kNoPrintPost},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME8", nullptr, kNoPrintPost},
+    {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME9", nullptr, kNoPrintPost},
+    {"RPD_IDC_PERFECTBIND_CHOICE_PRINTSIZE", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_CHOICE_BINDPOSITION", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_CHOICE_CUTOPTION", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_CHOICE_BINDTRAY", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_EDIT_MARGIN_TB", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_SPIN_MARGIN_TB", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_EDIT_MARGIN_LR", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_SPIN_MARGIN_LR", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_EDIT_HEAD", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_SPIN_HEAD", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_CHOICE_NO_CUT", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_EDIT_TAIL", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_SPIN_TAIL", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_2", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_EDIT_FORE", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_SPIN_FORE", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_3", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_EDIT_WIDTH", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_SPIN_WIDTH", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_CHOICE_FINISHSIZE", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_EDIT_CUT_V", nullptr, kNoPerfectBind},
+    {"RPD_IDC_PERFECTBIND_SPIN_CUT_V", nullptr, kNoPerfectBind},
+};
+
+struct ReachCase {
+  const char* name;
+  bool fuller;  // the fuller sample with its INIs, a preset listed; else the smaller one
+  const char* model;
+  std::vector<const char*> walks;
+  std::vector<ReachedAs> reachedAs;
+  size_t atLeast;  // items the walks must reach at the least: a walk that broke reaches few
+};
+void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
+
+const ReachCase kReachCases[] = {
+    {"smaller",
+     false,
+     "samples/KOLTFEND.RPD",
+     {kSmallerDocumentWindows, kSmallerDeviceWindows},
+     {std::begin(kSmallerReachedAs), std::end(kSmallerReachedAs)},
+     20},
+    {"fuller",
+     true,
+     "samples/KOLTFULL.RPD",
+     {kFullerDocumentWindows, kFullerDeviceWindows},
+     {std::begin(kFullerReachedAs), std::end(kFullerReachedAs)},
+     200},
 };
 
 std::string SourceText(const std::string& path) {
@@ -241,15 +411,46 @@ std::string SourceText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST_F(ModelNodesSampleHost, EveryItemWithAControlIsReachedFromAPageOfItsSheets) {
+class ModelItemsReached : public prepared_folder::MachineHost,
+                          public ::testing::WithParamInterface<ReachCase> {
+ protected:
+  ModelItemsReached() : MachineHost("itemsreached") {}
+  void Install() override {
+    std::string install = "install --root " + root + " --printer P --model " + SourcePath(GetParam().model);
+    if (GetParam().fuller)
+      install += " --ini " + SourcePath("samples/QV48L855.ini") + " --ini " +
+                 FULL_MODEL_RESOURCE_MODULE_PATH + " --ini " + FULL_MODEL_SECOND_MODULE_PATH;
+    HostResult r = Run(install);
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  // The fuller printer's preset list, Maintenance's list and nested sheet show with a preset listed.
+  void Prepare() override {
+    if (!GetParam().fuller) return;
+    HostResult r = Run("export --root " + root + " --printer P 'C:\\Windows\\Temp\\standard.rst' --mask 0x4");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    r = Run("presets add --root " + root + " --printer P 'C:\\Windows\\Temp\\standard.rst' --name Standard");
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  HostResult Ui(const std::string& script) {
+    std::string path = dir + "/script.txt";
+    return Run("ui --root " + root + " --printer P --script " + path + " --json", script,
+               [&] { std::ofstream(path) << script; });
+  }
+};
+
+TEST_P(ModelItemsReached, EveryItemWithAControlIsReachedFromAPageOfItsSheets) {
+  const ReachCase& c = GetParam();
   std::set<std::string> shown;
-  for (const char* script : {kEveryDocumentWindow, kEveryDeviceWindow}) {
+  for (const char* script : c.walks) {
     HostResult r = Ui(script);
     ASSERT_EQ(r.exit, 0) << r.err;
-    for (const JsonValue& step : r.json["steps"].items)
+    for (const JsonValue& step : r.json["steps"].items) {
+      // A step a window refused leaves the rest of the walk on another window.
+      ASSERT_TRUE(step["done"].boolean) << step["line"].number;
       for (const JsonValue& control : step["window"]["controls"].items)
         if (control["visible"].boolean && control["name"].type == JsonValue::kString)
           shown.insert(control["name"].text);
+    }
   }
   // The names of the page tables' controls that take a value: not labels, pictures, frames or buttons.
   std::set<std::string> inputs;
@@ -264,7 +465,7 @@ TEST_F(ModelNodesSampleHost, EveryItemWithAControlIsReachedFromAPageOfItsSheets)
     std::getline(cells, kind, '\t');
     if (kind != "1" && kind != "2" && kind != "4" && kind != "21" && kind != "24") inputs.insert(name);
   }
-  std::istringstream model(SourceText("samples/KOLTFEND.RPD"));
+  std::istringstream model(SourceText(c.model));
   size_t reached = 0;
   for (std::string line; std::getline(model, line);) {
     if (line.rfind("*OpenUI *", 0) != 0) continue;
@@ -272,16 +473,22 @@ TEST_F(ModelNodesSampleHost, EveryItemWithAControlIsReachedFromAPageOfItsSheets)
     if (!inputs.count(item)) continue;
     std::string control = item;
     bool offered = true;
-    for (const ReachedAs& row : kReachedAs)
+    const char* why = "";
+    for (const ReachedAs& row : c.reachedAs)
       if (item == row.item) {
         offered = row.control != nullptr;
         if (offered) control = row.control;
+        why = row.why;
       }
-    EXPECT_EQ(shown.count(control) != 0, offered) << item;
+    if (control == kNotJudged) continue;
+    EXPECT_EQ(shown.count(control) != 0, offered) << item << ": " << why;
     reached += offered ? 1 : 0;
   }
-  EXPECT_GT(reached, 20u);
+  EXPECT_GT(reached, c.atLeast);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothSamples, ModelItemsReached, ::testing::ValuesIn(kReachCases),
+                         [](const ::testing::TestParamInfo<ReachCase>& info) { return info.param.name; });
 
 }  // namespace
 
@@ -298,6 +505,12 @@ const OfferedSet kOfferedSets[] = {
     {"RPD_IDC_EDIT_CHOICE_STAMP=1", false, true},
     {"RPD_IDC_OTHERS_CHOICE_EMFSPOOL=1", false, true},
     {"RPD_RADIOLIST_3=IDC_PRINTQUALITY_RADIO_PHOTO", false, true},
+    // The fuller model's emulation and custom quality colour settings, each of which its job prints.
+    {"RPD_IDC_OTHERS_CHOICE_EMULATION=IDS_EMULATION_GL", false, true},
+    {"RPD_IDC_ICM_CHOICE_TYPE=IDS_ICM_TYPE_PRINTER", false, true},
+    {"RPD_IDC_ICM_CHOICE_INTENT=IDS_ICM_INTENT_RELATIVE", false, true},
+    {"RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE=IDS_GREY_BLACKWHITE", false, true},
+    {"RPD_RADIOLIST_13=IDC_USER_QUALITY_RADIO_OBJECT", false, true},
     {"dmCopies=2", true, true},
     {"RPD_IDC_PRINTTYPE_EDIT_OWNER=bob", true, true},
 };
