@@ -299,12 +299,15 @@ const ReachedAs kSmallerReachedAs[] = {
 // no entry to show, so the job always carries the number's default.
 const char kBareNumber[] = "a bare number range: its picture list has no entry to show";
 const char kCollapsedMargin[] =
-    "the margin dialog collapses its edge, crop-mark and creep groups: the job's commands print none of "
+    "the margin dialog collapses its edge, crop-mark and creep groups: no command group of the job names "
     "them";
 const char kNoPrintPost[] =
     "no setting of this printer stores post-processing tray names (the model greys them)";
 const char kNoPerfectBind[] =
     "no setting of this printer stores the binding's details (the model greys its button)";
+const char kProfileListCopy[] =
+    "the colour-profile list's copies of the custom quality's details: no setting keeps them (the model "
+    "greys them)";
 const ReachedAs kFullerReachedAs[] = {
     {"RPD_IDC_BASIC_CHOICE_CENTERING", nullptr, kBareNumber},
     {"RPD_IDC_EDIT_CHOICE_NUP_LINE", nullptr, kBareNumber},
@@ -325,11 +328,11 @@ const ReachedAs kFullerReachedAs[] = {
     {"RPD_IDC_MASTERPRINT_CHOICE_PRNSIDE", nullptr,
      "a preset page of a stencil-making model, which no sheet lists"},
     {"RPD_RADIOLIST_32", nullptr,
-     "the second rotation dialog: no model names it in an action and the job's commands print none of it"},
+     "the second rotation dialog: no model names it in an action and no command group of the job names it"},
     {"RPD_IDC_ROTATION3_CHOICE_LAYOUT", nullptr,
-     "the third rotation dialog: no model names it in an action and the job's commands print none of it"},
+     "the third rotation dialog: no model names it in an action and no command group of the job names it"},
     {"RPD_IDC_ROTATION3_CHOICE_BOOKLET", nullptr,
-     "the third rotation dialog: no model names it in an action and the job's commands print none of it"},
+     "the third rotation dialog: no model names it in an action and no command group of the job names it"},
     {"RPD_IDC_MARGIN_CHOICE_CROPS", nullptr, kCollapsedMargin},
     {"RPD_IDC_MARGIN_CHOICE_CROPS_FIRST_PAGE", nullptr, kCollapsedMargin},
     {"RPD_IDC_MARGIN_CHOICE_EDGE_CORNER", nullptr, kCollapsedMargin},
@@ -342,12 +345,9 @@ const ReachedAs kFullerReachedAs[] = {
      "this printer sends no notifications (the model hides them)"},
     {"RPD_IDC_UTILITY_CHOICE_NOTIFY_ERROR", nullptr,
      "this printer sends no notifications (the model hides them)"},
-    {"RPD_IDC_USER_QUALITY_CHOICE_ICMPROGRAM2", nullptr,
-     "the colour-profile list's copy of a custom quality's field: the quality sheet chooses it"},
-    {"RPD_IDC_ICM_CHOICE_TYPE2", nullptr,
-     "the colour-profile list's copy of a custom quality's field: the quality sheet chooses it"},
-    {"RPD_IDC_ICM_CHOICE_INTENT2", nullptr,
-     "the colour-profile list's copy of a custom quality's field: the quality sheet chooses it"},
+    {"RPD_IDC_USER_QUALITY_CHOICE_ICMPROGRAM2", nullptr, kProfileListCopy},
+    {"RPD_IDC_ICM_CHOICE_TYPE2", nullptr, kProfileListCopy},
+    {"RPD_IDC_ICM_CHOICE_INTENT2", nullptr, kProfileListCopy},
     {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME1", nullptr, kNoPrintPost},
     {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME2", nullptr, kNoPrintPost},
     {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME3", nullptr, kNoPrintPost},
