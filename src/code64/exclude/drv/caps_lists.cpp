@@ -123,6 +123,7 @@ int32_t capsItemValueNames(PrinterContext* context, WORD settingId, char* output
       listCodesToInts(context, stored, settingId, codes) == c &&
       namesToAnsi(context, texts, width, settingId, names) == d) {
     result = count;
+    // Every value kept is one of the stored values the names stand for.
     for (int32_t i = 0; i < count; ++i) {
       int32_t found = 0;
       while (found < c - 1 && stored[found] != values[i]) ++found;

@@ -297,7 +297,8 @@ int UserCodePage(PrinterContext* context, const PageRecord* page, ControlRecord*
     if (FeatureState* features = GetFeatureState(context)) KeepConfirmedUserCode(context, features);
     return 0;
   }
-  if (control && control->controlId == kControl_RPD_IDC_USERCODE_BUTTON_CHANGE && message == WM_COMMAND)
+  if (control && control->controlId == kControl_RPD_IDC_USERCODE_BUTTON_CHANGE && message == WM_COMMAND &&
+      HIWORD(wParam) == BN_CLICKED)
     return ChangeUserCode(context, page, control, wParam, lParam);
   return 0;
 }
