@@ -53,6 +53,47 @@ TEST_F(DialogAnswers, EachDialogOffersOneSetOfButtonsAndOkAndCancelAnswerIt) {
     }
 }
 
+// The user code typed on User Code Settings counts once its Change... question is answered Yes:
+// printer data keeps it in force and the next job carries it. A code typed and answered No leaves
+// the code as it was: the field shows it again, printer data and the job keep it.
+TEST_F(DialogAnswers, TheUserCodeQuestionDecidesWhetherTheTypedCodeCounts) {
+  ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+  auto printerData = [&](const std::string& name) {
+    HostResult r = Run("printer-data --root " + root + " --printer Full --json");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    for (const JsonValue& value : r.json.items)
+      if (value["name"].text == name) return value["value"].text;
+    return std::string("<missing>");
+  };
+  struct Case {
+    const char* typed;
+    const char* answer;  // the question's Yes ("ok") or No ("cancel")
+    const char* shown;   // the field once the question is answered
+    const char* stored;  // printer data "UserCode", nine bytes
+    const char* job;
+  };
+  const Case cases[] = {
+      {"1234", "ok", "1234", "313233340000000000", "@PJL SET USERCODE=\"1234\"\r\n"},
+      {"5678", "cancel", "1234", "313233340000000000", "@PJL SET USERCODE=\"1234\"\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    HostResult r = Ui(std::string("open device\npage 1008\nset RPD_IDC_USERCODE_EDIT_USERCODE \"") + c.typed +
+                      "\"\nclick RPD_IDC_USERCODE_BUTTON_CHANGE\n" + c.answer + "\nstate\nok\n");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const JsonValue& steps = r.json["steps"];
+    const JsonValue& page = steps[steps.items.size() - 2]["window"];
+    ASSERT_EQ(page["page"].number, 1008) << r.out.substr(0, 400);
+    for (const JsonValue& control : page["controls"].items)
+      if (control["name"].text == "RPD_IDC_USERCODE_EDIT_USERCODE") EXPECT_EQ(control["text"].text, c.shown);
+    EXPECT_EQ(printerData("UserCode"), c.stored);
+    EXPECT_EQ(printerData("UserCodeUse"), "01");
+    HostResult dump = DumpBlankJob();
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    EXPECT_NE(JobText(dump.json).find(c.job), std::string::npos) << JobText(dump.json);
+  }
+}
+
 // The option list's field: the first option when none is installed; the installed one (toggled on
 // with the space key) once the sheet was closed with OK and opened again.
 TEST_F(DialogAnswers, TheOptionListShowsAnOptionWheneverTheDeviceSheetOpens) {

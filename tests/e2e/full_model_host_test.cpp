@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,32 @@ TEST_F(FullModel, TheApiNamesThePrintQualitiesAsTheSheetsDo) {
     if (control["name"].text == "RPD_RADIOLIST_3") buttons.push_back(control["text"].text);
   EXPECT_EQ(api, buttons);
   EXPECT_EQ(api.size(), 8u) << r.out;
+}
+
+// Each name list of the settings API names every entry of the list beside it, as the sheets'
+// lists do: no "Not listed" for a command value the model offers no choice of, no empty name for
+// a custom size its user has not named (the sheets' "Custom size 1"). Each row: the values' id,
+// then the names' id.
+TEST_F(FullModel, TheApiNameListsNameEveryEntryAsTheSheetsDo) {
+  const std::pair<int, int> lists[] = {{2, 3}, {4, 5}, {10, 11}, {15, 16}};
+  HostResult r = Run("api caps --root " + root + " --printer Full --level 20 2 3 4 5 10 11 15 16 --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  std::map<long long, const JsonValue*> byId;
+  for (const JsonValue& c : r.json["caps"].items) byId[static_cast<long long>(c["id"].number)] = &c;
+  for (const auto& [values, names] : lists) {
+    SCOPED_TRACE(names);
+    ASSERT_TRUE(byId.count(values) && byId.count(names)) << r.out;
+    const JsonValue& listed = (*byId[names])["names"];
+    EXPECT_GT(listed.items.size(), 0u);
+    EXPECT_EQ(listed.items.size(), (*byId[values])["values"].items.size());
+    for (const JsonValue& name : listed.items) {
+      EXPECT_NE(name.text, "");
+      EXPECT_NE(name.text, "Not listed");
+    }
+  }
+  std::vector<std::string> papers;
+  for (const JsonValue& name : (*byId[11])["names"].items) papers.push_back(name.text);
+  EXPECT_NE(std::find(papers.begin(), papers.end(), "Custom size 1"), papers.end()) << r.out;
 }
 
 // The model names fourteen emulations "Personality 1" to "Personality 14" only: the settings

@@ -202,6 +202,20 @@ TEST_F(LimitationHost, RestoreDefaultsClearsTheTickedBoxes) {
   EXPECT_TRUE(ticked.empty()) << ticked.size() << " " << (ticked.empty() ? "" : ticked[0]);
 }
 
+// The status summary names the print mode as the Print Quality page's heading does.
+TEST_F(LimitationHost, TheStatusSummaryNamesThePrintModeAsThePageDoes) {
+  HostResult r = Ui(std::string(kOpenLimitation) +
+                    "click RPD_IDC_LIMITATION_BUTTON_STATUS\nstate\ncancel\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600);
+  std::string summary;
+  for (const JsonValue& step : r.json["steps"].items)
+    for (const JsonValue& control : step["window"]["controls"].items)
+      if (control["name"].text == "RPD_IDC_LIMITATION_STATUS_EDIT_LIST") summary = control["text"].text;
+  ASSERT_FALSE(summary.empty()) << r.out.substr(0, 600);
+  EXPECT_NE(summary.find("Print mode: Standard"), std::string::npos);
+  EXPECT_EQ(summary.find("Print macro"), std::string::npos);
+}
+
 // Cancel on the question keeps the dialog open with the boxes as ticked; leaving it with Cancel
 // and applying sends no lock event and stores no lock, as does an apply without the dialog.
 TEST_F(LimitationHost, WithoutAnAcceptedDialogApplyKeepsNoLock) {

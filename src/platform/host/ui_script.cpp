@@ -212,8 +212,9 @@ WindowState Read(HWND hwnd) {
   s.exists = true;
   s.className = ClassOf(hwnd);
   s.id = GetDlgCtrlID(hwnd);
-  WCHAR text[1024] = {};
-  GetWindowTextW(hwnd, text, 1024);
+  // The whole text: a summary edit holds more than a line's worth.
+  std::u16string text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, u'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
   s.text = text;
   s.enabled = IsWindowEnabled(hwnd) != FALSE;
   s.visible = IsWindowVisible(hwnd) != FALSE;

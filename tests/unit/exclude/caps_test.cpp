@@ -154,7 +154,8 @@ TEST_F(FullModelTest, CallbacksByKind) {
       {"available", 42, 1, {}},
       {"selectable", 31, 1, {}},
       {"command values", 2, 2, {7, 4}},
-      {"command values with the leading 0", 6, 3, {0, 47, 48}},
+      {"command values the description names", 4, 2, {1, 260}},
+      {"command values the description does not name", 6, 0, {}},
       {"enabled values", 47, 3, {}},
       {"collected values", 266, 8, {}},
       {"range edge maximum", 26, 500, {}},
@@ -302,15 +303,20 @@ TEST_F(ModelVariantTest, ColourModelWithoutAColourControlIsNotAsked) {
   EXPECT_EQ(Caps(8), 0);
 }
 
-TEST_F(FullModelTest, CommandValuesWithoutADescriptionEntryAreNamedByString204) {
-  // The output-tray command's values (0 and two trays) are none of the stored values of the
-  // description's output list (6, 7, 2).
+// A value list an application reads beside its names holds only the values the description
+// names, as the sheets offer only those: the output-tray command's values (0 and two trays) are
+// none of the stored values of the description's output list (6, 7, 2), so neither list has an
+// entry; of the media command's values only plain (1) and recycled (260) are named.
+TEST_F(FullModelTest, CommandValuesWithoutADescriptionEntryAreLeftOut) {
   SetLevel(20);
   const char16_t path[] = u"C:\\drivers\\KOLTCAPS.DLL";
   ASSERT_TRUE(winsub::host::InstallFile(API_CAPS_RESOURCE_MODULE_PATH, path));
   ASSERT_NE(GetResourceModuleAt(context(), path), nullptr);
-  EXPECT_EQ(List(6), (std::vector<uint32_t>{0, 47, 48}));
-  EXPECT_EQ(Names(7), (std::vector<std::string>(3, "(no name)")));
+  EXPECT_EQ(List(6), (std::vector<uint32_t>{}));
+  EXPECT_EQ(Names(7), (std::vector<std::string>{}));
+  EXPECT_EQ(List(4), (std::vector<uint32_t>{1, 260}));
+  EXPECT_EQ(Names(5).size(), 2u);
+  for (const std::string& name : Names(5)) EXPECT_NE(name, "(no name)");
 }
 
 // ---- The all-capabilities record -----------------------------------------------------------

@@ -207,6 +207,17 @@ int32_t WithAdjustModeOff(PrinterContext* context, Read read) {
   return result;
 }
 
+// The enumerations a names row reads its stored values and names from.
+ValueCodeEnumeration CodesOf(int32_t source) {
+  if (source == kNamesOfBins) return [](PrinterContext* c, WORD* out, WORD) { return GetBins(c, out, 0); };
+  return source == kNamesOfPapers ? GetPapers : enumerateValueCodes;
+}
+ValueNameEnumeration NamesOf(int32_t source) {
+  if (source == kNamesOfBins)
+    return [](PrinterContext* c, WCHAR* out, int width, WORD) { return GetBinNames(c, out, width, 0); };
+  return source == kNamesOfPapers ? GetPaperNames : enumerateValueNames;
+}
+
 }  // namespace
 
 const CapsKindRow* FindCapsKindRow(DWORD id) {
@@ -236,20 +247,16 @@ int32_t CapsByKind(PrinterContext* context, DWORD id, void* data) {
       return Flag(IsSettingAvailable(context, 0, setting) != 0);
     case CapsKind::kSelectable:
       return Selectable(context, setting, row->a);
-    case CapsKind::kCommandValues:
-      return capsItemValueList(context, setting, Values(data));
-    case CapsKind::kCommandNames: {
-      ValueCodeEnumeration codes = enumerateValueCodes;
-      ValueNameEnumeration names = enumerateValueNames;
-      if (row->b == kNamesOfBins) {
-        codes = [](PrinterContext* c, WORD* out, WORD) { return GetBins(c, out, 0); };
-        names = [](PrinterContext* c, WCHAR* out, int width, WORD) { return GetBinNames(c, out, width, 0); };
-      } else if (row->b == kNamesOfPapers) {
-        codes = GetPapers;
-        names = GetPaperNames;
-      }
-      return capsItemValueNames(context, setting, static_cast<char*>(data), row->a, codes, names);
+    case CapsKind::kCommandValues: {
+      // A list an application reads beside its names (the next id) holds only named values.
+      const CapsKindRow* names = FindCapsKindRow(id + 1);
+      if (!names || names->kind != CapsKind::kCommandNames || names->setting != setting)
+        return capsItemValueList(context, setting, Values(data));
+      return capsNamedValueList(context, setting, Values(data), CodesOf(names->b));
     }
+    case CapsKind::kCommandNames:
+      return capsItemValueNames(context, setting, static_cast<char*>(data), row->a, CodesOf(row->b),
+                                NamesOf(row->b));
     case CapsKind::kEnabledValues:
       return GetEnabledOptionValues(context, Values(data), setting);
     case CapsKind::kCollectedValues:

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr UINT kNoDescriptionString = 204;
-
 DWORD* AllocValues(LONG count) {
   return static_cast<DWORD*>(AllocMem(static_cast<DWORD>(count) * static_cast<DWORD>(sizeof(DWORD))));
 }
@@ -71,9 +69,47 @@ int32_t capsItemValueList(PrinterContext* context, WORD settingId, DWORD* output
   return count;
 }
 
+namespace {
+
+// The command values allowed now that the setting's names list names, in the command list's
+// order, into values (room for all of them): their count, -1 when a list cannot be read.
+int32_t NamedCommandValues(PrinterContext* context, WORD settingId, ValueCodeEnumeration codes, DWORD* values,
+                           int32_t all) {
+  if (capsItemValueList(context, settingId, values) != all) return -1;
+  int32_t c = listCodesToInts(context, nullptr, settingId, codes);
+  if (c <= 0) return c == 0 ? 0 : -1;
+  DWORD* stored = AllocValues(c);
+  if (!stored) return -1;
+  int32_t kept = -1;
+  if (listCodesToInts(context, stored, settingId, codes) == c) {
+    kept = 0;
+    for (int32_t i = 0; i < all; ++i) {
+      bool named = false;
+      for (int32_t j = 0; j < c && !named; ++j) named = stored[j] == values[i];
+      if (named) values[kept++] = values[i];
+    }
+  }
+  FreeMem(stored);
+  return kept;
+}
+
+}  // namespace
+
+int32_t capsNamedValueList(PrinterContext* context, WORD settingId, DWORD* output,
+                           ValueCodeEnumeration codes) {
+  int32_t all = capsItemValueList(context, settingId, nullptr);
+  if (all <= 0) return all;
+  DWORD* values = AllocValues(all);
+  if (!values) return -1;
+  int32_t kept = NamedCommandValues(context, settingId, codes, values, all);
+  if (output && kept > 0) std::memcpy(output, values, static_cast<size_t>(kept) * sizeof(DWORD));
+  FreeMem(values);
+  return kept;
+}
+
 int32_t capsItemValueNames(PrinterContext* context, WORD settingId, char* output, int width,
                            ValueCodeEnumeration codes, ValueNameEnumeration names) {
-  int32_t count = capsItemValueList(context, settingId, nullptr);
+  int32_t count = capsNamedValueList(context, settingId, nullptr, codes);
   if (count == 0) return -1;
   if (!output || count < 0) return count;
   DWORD* values = AllocValues(count);
@@ -82,30 +118,23 @@ int32_t capsItemValueNames(PrinterContext* context, WORD settingId, char* output
   DWORD* stored = c > 0 ? AllocValues(c) : nullptr;
   char* texts =
       d > 0 ? static_cast<char*>(AllocMem(static_cast<DWORD>(d) * static_cast<DWORD>(width))) : nullptr;
-  auto* work = static_cast<WCHAR*>(AllocMem(kWorkStringChars * sizeof(WCHAR)));
   int32_t result = -1;
-  if (values && stored && texts && work && c == d && capsItemValueList(context, settingId, values) == count &&
+  if (values && stored && texts && c == d && capsNamedValueList(context, settingId, values, codes) == count &&
       listCodesToInts(context, stored, settingId, codes) == c &&
       namesToAnsi(context, texts, width, settingId, names) == d) {
     result = count;
+    // Every value kept is one of the stored values the names stand for.
     for (int32_t i = 0; i < count; ++i) {
-      char* entry = output + static_cast<size_t>(i) * static_cast<size_t>(width);
-      int32_t found = -1;
-      for (int32_t j = 0; j < c && found < 0; ++j)
-        if (stored[j] == values[i]) found = j;
-      if (found >= 0) {
-        std::memcpy(entry, texts + static_cast<size_t>(found) * static_cast<size_t>(width),
-                    static_cast<size_t>(width));
-        continue;
-      }
-      LoadResourceString(context, kNoDescriptionString, work, kWorkStringChars, 1);
-      if (WideCharToMultiByte(CP_ACP, 0, work, -1, entry, width, nullptr, nullptr) <= 0) result = -1;
+      int32_t found = 0;
+      while (found < c - 1 && stored[found] != values[i]) ++found;
+      std::memcpy(output + static_cast<size_t>(i) * static_cast<size_t>(width),
+                  texts + static_cast<size_t>(found) * static_cast<size_t>(width),
+                  static_cast<size_t>(width));
     }
   }
   FreeMem(values);
   FreeMem(stored);
   FreeMem(texts);
-  FreeMem(work);
   return result;
 }
 

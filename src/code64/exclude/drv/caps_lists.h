@@ -16,7 +16,12 @@ using ValueNameEnumeration = LONG (*)(PrinterContext* context, WCHAR* names, int
 // The command values of a setting allowed now (rdmOutputTrayID with its leading 0); -1 when
 // the command or its values are missing, 0 when none is allowed.
 int32_t capsItemValueList(PrinterContext* context, WORD settingId, DWORD* output);
-// The ANSI names (width bytes each) of the values capsItemValueList gives, in its order.
+// The values of capsItemValueList that the setting's names list names (codes gives their stored
+// values), in its order: a value no list names is left out, as no sheet offers it.
+int32_t capsNamedValueList(PrinterContext* context, WORD settingId, DWORD* output,
+                           ValueCodeEnumeration codes);
+// The ANSI names (width bytes each) of the values capsNamedValueList gives, in its order; -1 when
+// none is named.
 int32_t capsItemValueNames(PrinterContext* context, WORD settingId, char* output, int width,
                            ValueCodeEnumeration codes, ValueNameEnumeration names);
 int32_t listCodesToInts(PrinterContext* context, DWORD* output, WORD settingId, ValueCodeEnumeration codes);

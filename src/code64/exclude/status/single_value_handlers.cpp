@@ -1,9 +1,11 @@
 // The handlers of the single-value items: the value at byte 4 is the stored value of the
 // item's setting.
+#include "drv/api_frame.h"
 #include "foundation/context_image.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
 #include "foundation/registry_values.h"
+#include "kolt/koltdrv.h"
 #include "persistence/device_store.h"
 #include "settings/devmode/devmode_fields.h"
 #include "settings/item_store.h"
@@ -32,6 +34,14 @@ bool Usable(PrinterContext* context, const SingleValueItem* row) {
   }
 }
 
+// A capability or function this printer lacks is the same cause as a setting its model does not
+// offer, so the application hears the same code for both in either direction.
+bool UsableOrSaySo(PrinterContext* context, const SingleValueItem* row) {
+  if (Usable(context, row)) return true;
+  setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_UNSUPPORTED);
+  return false;
+}
+
 bool SetConditionHolds(PrinterContext* context, const SingleValueItem* row) {
   switch (row->condition) {
     case kSingleCapabilityAndColorMatching:
@@ -54,7 +64,7 @@ bool ValueAccepted(PrinterContext* context, const SingleValueItem* row, DWORD va
 
 int SetSingleValueItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
   const SingleValueItem* row = FindSingleValueItem(id);
-  if (!row || !Usable(context, row) || !SetConditionHolds(context, row)) return -1;
+  if (!row || !UsableOrSaySo(context, row) || !SetConditionHolds(context, row)) return -1;
   DWORD value = winsub::LoadU32(data + 4);
   if (!ValueAccepted(context, row, value)) return -1;
   if (row->condition == kSingleMarginRule) SetItemValue(context, kSetting_rdmFuncSelectMargin, 1);
@@ -78,7 +88,7 @@ int VerifySingleValueItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, 
 
 int GetSingleValueItem(PrinterContext* context, DWORD id, BYTE* out, DWORD) {
   const SingleValueItem* row = FindSingleValueItem(id);
-  if (!row || !Usable(context, row)) return -1;
+  if (!row || !UsableOrSaySo(context, row)) return -1;
   if (!out) return kSimpleItemBytes;
   OptionItem* item = FindItemById(context, row->setting);
   if (row->store == kSingleStoreUserIni && item)

@@ -260,6 +260,56 @@ int TrayNameDialog(PrinterContext* context, const PageRecord* page, ControlRecor
   }
 }
 
+// ---- User code ---------------------------------------------------------------------------------
+
+constexpr int kUserCodeChars = 9;  // eight characters and the terminator
+
+void KeepConfirmedUserCode(PrinterContext* context, FeatureState* features) {
+  GetItemTextById(context, kSetting_rdmLogCode, features->confirmedUserCode, kUserCodeChars);
+}
+
+// The page's edit stores what is typed; the question Change... opens decides whether it counts.
+// Yes puts the typed code in force (a code travels with every job while its switch is on; an
+// empty one switches it off); No puts back the code as it was, in the settings and the edit.
+// Both act once the question has closed, after a refused dialog has rolled its settings back.
+int ChangeUserCode(PrinterContext* context, const PageRecord* page, ControlRecord* control, uint64_t wParam,
+                   uint64_t lParam) {
+  FeatureState* features = GetFeatureState(context);
+  if (!features) return 0;
+  features->userCodeAnswer = 0;
+  RunOwnHandler(context, page, control, wParam, lParam);
+  if (features->userCodeAnswer == IDYES) {
+    KeepConfirmedUserCode(context, features);
+    SetItemValue(context, kSetting_rdmLogCodeUse, features->confirmedUserCode[0] ? 1 : 0);
+  } else if (features->userCodeAnswer == IDNO) {
+    SetItemText(context, FindItemById(context, kSetting_rdmLogCode), features->confirmedUserCode);
+    if (page->window)
+      SetDlgItemTextW(page->window, kControl_RPD_IDC_USERCODE_EDIT_USERCODE, features->confirmedUserCode);
+  }
+  features->userCodeAnswer = 0;
+  RefreshPage(context, page, 1);
+  return 1;
+}
+
+int UserCodePage(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
+                 uint64_t wParam, uint64_t lParam) {
+  if (!control && message == WM_INITDIALOG) {
+    if (FeatureState* features = GetFeatureState(context)) KeepConfirmedUserCode(context, features);
+    return 0;
+  }
+  if (control && control->controlId == kControl_RPD_IDC_USERCODE_BUTTON_CHANGE && message == WM_COMMAND &&
+      HIWORD(wParam) == BN_CLICKED)
+    return ChangeUserCode(context, page, control, wParam, lParam);
+  return 0;
+}
+
+int UserCodeQuestion(PrinterContext* context, DWORD message, uint64_t wParam) {
+  WORD answer = LOWORD(wParam);
+  if (message != WM_COMMAND || (answer != IDYES && answer != IDNO)) return 0;
+  if (FeatureState* features = GetFeatureState(context)) features->userCodeAnswer = answer;
+  return 0;
+}
+
 // ---- Version dialogs --------------------------------------------------------------------------
 
 OptionItem* DriverVersionItem(PrinterContext* context) {
@@ -400,6 +450,10 @@ int DevicePageHook(PrinterContext* context, const PageRecord* page, ControlRecor
       return DeviceOptionsPage(context, page, control, message, wParam);
     case kPage_RPD_IDD_DIALOG_PRINTPOST:
       return TrayNameDialog(context, page, control, message, wParam, lParam);
+    case kPage_RPD_IDD_USER_CODE:
+      return UserCodePage(context, page, control, message, wParam, lParam);
+    case kPage_RPD_IDD_DIALOG_USERCODE_CHANGE:
+      return UserCodeQuestion(context, message, wParam);
     case kPage_RPD_IDD_DIALOG_VERSION:
     case kPage_RPD_IDD_DIALOG_VERSION2:
       return VersionDialog(context, page, control, message, wParam);

@@ -1,6 +1,7 @@
 // The pages the print-type row's control hook serves besides its own dialogs: the paper
 // combos of the preset and basic pages, the finishing default button, the device options page,
-// the tray-name dialog, the two version dialogs and the perfect-binding dialog.
+// the tray-name dialog, the user-code page and its change question, the two version dialogs and
+// the perfect-binding dialog.
 #pragma once
 #include <cstdint>
 

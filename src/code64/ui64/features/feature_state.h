@@ -23,6 +23,10 @@ struct FeatureState {
   WCHAR jobPasswordConfirm[9];
   // The colour profile the add dialog changes, as its entry + 1; 0 while the dialog adds one.
   int32_t changedProfileEntry;
+  // The user code as the User Code page opened with it or its Change... last confirmed it: what
+  // a No to the change question puts back; and that question's answer (IDYES, IDNO, 0: none).
+  WCHAR confirmedUserCode[9];
+  WORD userCodeAnswer;
 };
 
 // This context's feature pages' record, made zero-filled on first use; null without a session or memory.

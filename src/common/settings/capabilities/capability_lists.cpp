@@ -193,9 +193,9 @@ LONG GetPaperNames(PrinterContext* context, WCHAR* names, int charsPerName, WORD
     if (WCHAR* slot = NameSlot(names, charsPerName, count)) {
       const ValueSymbol* symbol = ValueSymbolOf(list, value.optionCode);
       LONG code = symbol ? static_cast<LONG>(symbol->storedValue) : 0;
-      if (symbol && IsFreeSizePaperCode(code))
-        LoadCustomSizeName(context, code, slot, charsPerName);
-      else
+      if (symbol && IsFreeSizePaperCode(code)) LoadCustomSizeName(context, code, slot, charsPerName);
+      // A custom size its user has not named reads as the sheets' lists name it.
+      if (!symbol || !IsFreeSizePaperCode(code) || !slot[0])
         LoadValueName(context, value.optionCode, slot, charsPerName);
     }
     ++count;

@@ -170,9 +170,10 @@ TEST_F(FullModelItems, RefusalsReportTheirCodeAndRollBack) {
       // The model offers the user macro and the state is not the API's own quality set.
       {"a quality item outside the API's quality macro", 38, 1, 32, {{4, 1}}, 1000},
       {"a colour item outside the API's quality macro", 257, 1, 32, {{4, 1}}, 1000},
-      // The model shows neither job-end notice: their capabilities answer 0.
-      {"a job-complete notice the model lacks", 52, 1, 32, {{4, 1}}, 7},
-      {"a job-error notice the model lacks", 53, 1, 32, {{4, 1}}, 7},
+      // The model shows neither job-end notice: their capabilities answer 0, and the items are
+      // not supported here, as a setting the model offers no item for.
+      {"a job-complete notice the model lacks", 52, 1, 32, {{4, 1}}, KOLTDRV_ERROR_UNSUPPORTED},
+      {"a job-error notice the model lacks", 53, 1, 32, {{4, 1}}, KOLTDRV_ERROR_UNSUPPORTED},
       // No preset list yet: number 1 is beyond the count.
       {"a preset beyond the list", 56, 2, 824, {{816, 1}}, 7},
       // Group 3 is 16-bit driver processing, whose dot limit an A4 page at 1200 dpi exceeds.
@@ -368,12 +369,16 @@ TEST_F(FullModelItems, NewerPaperStructureByMode) {
 
 // Items whose capability the model does not answer are not read either; the get leaves the
 // provisional code.
+// The job-end notices the model lacks are not supported (not an internal failure); the preset
+// item without a list keeps the get's provisional code.
 TEST_F(FullModelItems, GetsOfItemsTheModelLacksFail) {
-  for (DWORD id : {52u, 53u, 56u}) {
+  const std::pair<DWORD, int32_t> items[] = {
+      {52u, KOLTDRV_ERROR_UNSUPPORTED}, {53u, KOLTDRV_ERROR_UNSUPPORTED}, {56u, 100}};
+  for (const auto& [id, code] : items) {
     SCOPED_TRACE(id);
     std::vector<BYTE> out(824, 0);
     EXPECT_EQ(ApiGetStatus(handle_, id, out.data(), id == 56 ? 2 : 1), -1);
-    EXPECT_EQ(ApiGetLastError(handle_), 100);
+    EXPECT_EQ(ApiGetLastError(handle_), code);
   }
 }
 

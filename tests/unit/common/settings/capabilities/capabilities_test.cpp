@@ -193,7 +193,7 @@ TEST_F(CapabilitiesTest, NamesAreCutToTheirSlots) {
   std::vector<std::u16string> got = Names(paperNames, 64);
   EXPECT_EQ(got[0], u"A3");
   EXPECT_EQ(got[7], std::u16string(63, u'n'));
-  EXPECT_EQ(got[8], u"");  // custom size 2 has no name yet
+  EXPECT_EQ(got[8], u"Custom size 2");  // not named yet: as the sheets' lists name it
   paperNames.assign(10 * papers, u'?');
   ASSERT_EQ(GetPaperNames(context_, paperNames.data(), 10, kSetting_dmPaperSize), papers);
   EXPECT_EQ(Names(paperNames, 10)[7], std::u16string(9, u'n'));
