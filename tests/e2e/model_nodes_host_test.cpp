@@ -19,13 +19,21 @@
 namespace {
 
 // Each page with the switches its model must declare to show them, and the buttons that open a
-// dialog of such settings only (the new text and image stamps).
+// dialog of such settings only (the new text and image stamps, the overlay, the copy guard, the
+// finishing margin) or act on a stamp of the stamp list (Stamp, Delete Stamp).
 const char kStateOfPages[] =
     "open document\npage 1002\nstate\npage 1003\nstate\npage 1004\nstate\npage 1005\nstate\npage "
     "1006\nstate\n"
     "page 1010\nstate\ncancel\n";
-const long long kSwitches[] = {2060, 2063, 2068, 2082, 2088, 2928, 2117, 2158, 2166, 2171, 2172, 2176, 2180,
-                               2182, 2183, 2478, 2188, 2122, 2126, 2207, 2133, 2214, 2219, 2230, 2091, 2092};
+const long long kSwitches[] = {2060, 2063, 2068, 2082, 2088, 2928, 2117, 2158, 2166, 2171, 2172,
+                               2176, 2180, 2182, 2183, 2478, 2188, 2122, 2126, 2207, 2133, 2214,
+                               2219, 2230, 2091, 2092, 2090, 2406, 2407, 2929, 2123};
+// The smaller model offers nothing of the Others page, which its sheets leave out: its switches
+// are on no page.
+const char kStateOfSmallerPages[] =
+    "open document\npage 1002\nstate\npage 1003\nstate\npage 1004\nstate\npage 1006\nstate\n"
+    "page 1010\nstate\ncancel\n";
+const std::set<long long> kOthersSwitches = {2180, 2182, 2183, 2478, 2188};
 
 // Whether each switch is visible on the page its state step shows.
 std::map<long long, bool> Shown(const HostResult& r) {
@@ -53,10 +61,14 @@ class ModelNodesFullHost : public FullModelHost {
 };
 
 TEST_F(ModelNodesSampleHost, SwitchesForSettingsTheModelLacksAreNotOnItsPages) {
-  HostResult r = Ui(kStateOfPages);
+  HostResult r = Ui(kStateOfSmallerPages);
   ASSERT_EQ(r.exit, 0) << r.err;
   std::map<long long, bool> shown = Shown(r);
   for (long long id : kSwitches) {
+    if (kOthersSwitches.count(id)) {
+      EXPECT_FALSE(shown.count(id)) << id;
+      continue;
+    }
     ASSERT_TRUE(shown.count(id)) << id;
     EXPECT_FALSE(shown[id]) << id;
   }
@@ -66,7 +78,7 @@ TEST_F(ModelNodesFullHost, TheModelThatDeclaresThemShowsTheSameSwitches) {
   HostResult r = Ui(kStateOfPages);
   ASSERT_EQ(r.exit, 0) << r.err;
   std::map<long long, bool> shown = Shown(r);
-  for (long long id : {2060, 2063, 2082, 2088, 2214, 2122, 2091, 2092}) {
+  for (long long id : {2060, 2063, 2082, 2088, 2214, 2122, 2091, 2092, 2407, 2929, 2123}) {
     ASSERT_TRUE(shown.count(id)) << id;
     EXPECT_TRUE(shown[id]) << id;
   }
@@ -200,15 +212,14 @@ TEST_F(ModelNodesSampleHost, TheSampleThatDeclaresThemShowsTheSameFieldsAndLabel
 
 // Every item the smaller model declares that a control of the page tables chooses, types or
 // slides is reached from a page of its own sheets: the document sheet's pages with the dialogs
-// its print-quality page opens, and the device sheet's pages (the Utility and Post-processing
-// Trays pages, where nothing could be done, are left out of this printer's sheets).
+// its print-quality page opens, and the device sheet's pages (the Utility, Others, Advanced and
+// Post-processing Trays pages, where nothing could be done, are left out of this printer's sheets).
 const char kEveryDocumentWindow[] =
-    "open document\npage 1001\nstate\npage 1002\nstate\npage 1003\nstate\npage 1004\nstate\npage 1005\n"
-    "state\npage 1006\nstate\npage 1010\nstate\npage 1006\n"
+    "open document\npage 1001\nstate\npage 1002\nstate\npage 1003\nstate\npage 1004\nstate\n"
+    "page 1006\nstate\npage 1010\nstate\npage 1006\n"
     "click RPD_IDC_PRINTQUALITY_BUTTON_USER\nstate\nclick RPD_IDC_USER_OTHERS_BUTTON_TTFMOD\nstate\n"
     "cancel\ncancel\ncancel\n";
-const char kEveryDeviceWindow[] =
-    "open device\npage 1011\nstate\npage 1008\nstate\npage 4019\nstate\ncancel\n";
+const char kEveryDeviceWindow[] = "open device\npage 1011\nstate\npage 1008\nstate\ncancel\n";
 // Items a person reaches through another control of the same setting, and items the model offers
 // no one: the notifications its own rule hides, the job password, which only a held print type
 // uses and this model declares no print type to choose, and the fields of the pages left out.
@@ -234,6 +245,13 @@ const ReachedAs kReachedAs[] = {
     {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME7", nullptr},
     {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME8", nullptr},
     {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME9", nullptr},
+    // The Advanced page's switches: the model declares them only to grey them, and the page, whose
+    // network key would go only with an authentication this model does not offer, is left out.
+    {"RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING", nullptr},
+    {"RPD_IDC_ADVANCED_CHOICE_AUTHENTICATION", nullptr},
+    {"RPD_IDC_ADVANCED_CHOICE_NETWORK", nullptr},
+    {"RPD_IDC_ADVANCED_CHOICE_APPLICATION_STATUS_CHANGE", nullptr},
+    {"RPD_IDC_ADVANCED_CHOICE_REDUCE_FONT", nullptr},
 };
 
 std::string SourceText(const std::string& path) {

@@ -36,9 +36,9 @@ TEST_F(SampleSheets, BothSheetsOpenOnTheirPagesFromTheInstalledResourceModule) {
   ASSERT_EQ(access(DriverFile("QV48R8US.DLL").c_str(), F_OK), 0);
   HostResult document = Ui("open document\nstate\nok\n");
   ASSERT_EQ(document.exit, 0) << document.err << document.out.substr(0, 400);
-  // The Utility page and the Post-processing Trays page are left out: every field on them is one
-  // no setting of this printer stores.
-  EXPECT_EQ(Pages(document.json), (std::vector<long long>{1001, 1002, 1003, 1004, 1005, 1006, 1010}));
+  // The Utility, Others, Post-processing Trays and Advanced pages are left out: every field on
+  // them is one no setting of this printer stores.
+  EXPECT_EQ(Pages(document.json), (std::vector<long long>{1001, 1002, 1003, 1004, 1006, 1010}));
   EXPECT_EQ(document.json["result"].number, 1);
   EXPECT_TRUE(document.json["boxes"].items.empty());
   const JsonValue& window = document.json["steps"][1]["window"];
@@ -47,7 +47,7 @@ TEST_F(SampleSheets, BothSheetsOpenOnTheirPagesFromTheInstalledResourceModule) {
 
   HostResult device = Ui("open device\nstate\nok\n");
   ASSERT_EQ(device.exit, 0) << device.err << device.out.substr(0, 400);
-  EXPECT_EQ(Pages(device.json), (std::vector<long long>{1011, 1008, 4019}));
+  EXPECT_EQ(Pages(device.json), (std::vector<long long>{1011, 1008}));
   EXPECT_EQ(device.json["result"].number, 1);
   EXPECT_TRUE(device.json["boxes"].items.empty());
 }
