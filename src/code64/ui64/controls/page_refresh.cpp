@@ -490,10 +490,13 @@ bool OpensOnlyUndescribedSettings(PrinterContext* context, const ControlRecord* 
 // shown (the model prints no stamps, or none is made yet and the empty list is hidden) they have
 // nothing to act on and would rest greyed for a reason the page does not show, so they go with
 // the list and come back with it.
+bool IsStampRowButton(WORD controlId) {
+  return controlId == kControl_RPD_IDC_EDIT_BUTTON_STAMP ||
+         controlId == kControl_RPD_IDC_EDIT_BUTTON_STAMP_DEL;
+}
+
 bool ActsOnAbsentStamp(const PageRecord* page, const ControlRecord* control) {
-  if (control->controlId != kControl_RPD_IDC_EDIT_BUTTON_STAMP &&
-      control->controlId != kControl_RPD_IDC_EDIT_BUTTON_STAMP_DEL)
-    return false;
+  if (!IsStampRowButton(control->controlId)) return false;
   const ControlRecord* list = FindPageControl(page, kControl_RPD_IDC_EDIT_CHOICE_STAMP_TYPE);
   HWND window = list ? ControlWindow(page, list) : nullptr;
   return !window || (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) == 0;
@@ -812,9 +815,10 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
     InvalidateRect(window, nullptr, FALSE);
   if (!ReinitialiseOrSkip(context, page, control, window, force)) return;
   control->markBits &= ~kMarkSkipReinit;
-  // A print-type dialog's field shows as the type chosen now says, not as the last one did.
-  bool kept =
-      (control->state & kControlHiddenMask) != 0 && !IsPrintTypeControl(page->pageId, control->controlId);
+  // A print-type dialog's field shows as the type chosen now says, not as the last one did, and a
+  // button that acts on the chosen stamp as the stamp list does now.
+  bool kept = (control->state & kControlHiddenMask) != 0 &&
+              !IsPrintTypeControl(page->pageId, control->controlId) && !IsStampRowButton(control->controlId);
   bool hidden = kept || ShowsUndescribedNumber(page, control) || ChoosesNothing(control) ||
                 ShowsUndescribedSetting(context, page, control);
   if (const DescItem* node = NodeOf(control)) {
