@@ -1,7 +1,8 @@
 // The device sheet's controls on both sample models, through kolthost ui: the Advanced page's
 // switches and the post-processing tray names stand for settings the printer's description does
 // not declare, so for every user they are disabled (the tray names' labels with them), their
-// information mark says why, and the sheet's OK stores nothing for them; the options page's tray
+// information mark says why, and the sheet's OK stores nothing for them (the smaller model, which
+// offers nothing of the Advanced page, leaves it out); the options page's tray
 // lock and paper type are the selected tray's own and show again; the network key rests without a
 // job-credential plug-in to keep it; the TrueType dialog opens with the first face's substitute
 // chosen in the device-font list.
@@ -218,11 +219,28 @@ TEST_F(FullDeviceBindings, TheAdvancedSwitchesAreNotOfferedToTheAdministrator) {
 TEST_F(FullDeviceBindings, TheAdvancedSwitchesAreNotOfferedToAStandardUser) {
   AdvancedSwitchesAreNotOffered(false);
 }
-TEST_F(SmallDeviceBindings, TheAdvancedSwitchesAreNotOfferedToTheAdministrator) {
-  AdvancedSwitchesAreNotOffered(true);
-}
-TEST_F(SmallDeviceBindings, TheAdvancedSwitchesAreNotOfferedToAStandardUser) {
-  AdvancedSwitchesAreNotOffered(false);
+// The smaller model offers none of the Advanced page's switches, and its network key would go
+// only with an authentication this model does not offer: the page is left out of the device
+// sheet for every user, a job-credential plug-in installed or not, and the sheet's OK leaves what
+// the printer's data holds for the switches as it was.
+TEST_F(SmallDeviceBindings, TheAdvancedPageIsLeftOutForEveryUserWithOrWithoutAPlugin) {
+  std::vector<std::string> before;
+  for (const UndeclaredRow& row : kAdvancedSwitches) before.push_back(PrinterData(row.value));
+  for (bool plugin : {false, true}) {
+    if (plugin) ASSERT_EQ(Run("fake install --root " + root + " --printer P jc").exit, 0);
+    for (bool admin : {true, false}) {
+      SCOPED_TRACE(std::string(plugin ? "plug-in, " : "") + (admin ? "administrator" : "standard user"));
+      ASSERT_NO_FATAL_FAILURE(BeAdministrator(admin));
+      HostResult r = RunAndCheck("open device\nstate\nok\n");
+      std::vector<long long> pages;
+      for (const JsonValue& page : r.json["pages"].items) pages.push_back(page.number);
+      EXPECT_EQ(pages, (std::vector<long long>{1011, 1008}));
+      HostResult refused = Ui("open device\npage RPD_IDD_ADVANCED\nstate\ncancel\n");
+      EXPECT_NE(refused.exit, 0);
+    }
+  }
+  for (size_t i = 0; i < std::size(kAdvancedSwitches); ++i)
+    EXPECT_EQ(PrinterData(kAdvancedSwitches[i].value), before[i]) << kAdvancedSwitches[i].value;
 }
 const char kNeedsPrinterRights[] =
     "Only a user allowed to change this printer (an administrator) can change this.";
@@ -230,16 +248,11 @@ TEST_F(FullDeviceBindings, OnlyAUserWhoMayChangeThePrinterLimitsUserSettings) {
   LimitSwitchIsTheAdministrators(true, true, "");
   LimitSwitchIsTheAdministrators(false, false, kNeedsPrinterRights);
 }
-TEST_F(SmallDeviceBindings, LimitUserSettingsIsNotOfferedToEitherUser) {
-  LimitSwitchIsTheAdministrators(true, false, kNotDeclared);
-  LimitSwitchIsTheAdministrators(false, false, kNeedsPrinterRights);
-}
 TEST_F(FullDeviceBindings, TheTrayNamesAreNotOfferedToTheAdministrator) { TrayNamesAreNotOffered(true); }
 TEST_F(FullDeviceBindings, TheTrayNamesAreNotOfferedToAStandardUser) { TrayNamesAreNotOffered(false); }
 TEST_F(SmallDeviceBindings, TheTrayNamesAreNotOfferedToTheAdministrator) { TrayNamesAreNotOffered(true); }
 TEST_F(SmallDeviceBindings, TheTrayNamesAreNotOfferedToAStandardUser) { TrayNamesAreNotOffered(false); }
 TEST_F(FullDeviceBindings, TheNetworkKeyRestsWithoutAPlugin) { NetworkKeyRestsWithoutAPlugin(); }
-TEST_F(SmallDeviceBindings, TheNetworkKeyRestsWithoutAPlugin) { NetworkKeyRestsWithoutAPlugin(); }
 
 // The options page lists the automatic tray first, then Tray 1. The lock box shows the selected
 // tray's lock: Tray 1's lock ticked and the sheet's OK keep it ("Tray1Lock"), and the next sheet

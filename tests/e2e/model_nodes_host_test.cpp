@@ -21,13 +21,21 @@
 namespace {
 
 // Each page with the switches its model must declare to show them, and the buttons that open a
-// dialog of such settings only (the new text and image stamps).
+// dialog of such settings only (the new text and image stamps, the overlay, the copy guard, the
+// finishing margin) or act on a stamp of the stamp list (Stamp, Delete Stamp).
 const char kStateOfPages[] =
     "open document\npage 1002\nstate\npage 1003\nstate\npage 1004\nstate\npage 1005\nstate\npage "
     "1006\nstate\n"
     "page 1010\nstate\ncancel\n";
-const long long kSwitches[] = {2060, 2063, 2068, 2082, 2088, 2928, 2117, 2158, 2166, 2171, 2172, 2176, 2180,
-                               2182, 2183, 2478, 2188, 2122, 2126, 2207, 2133, 2214, 2219, 2230, 2091, 2092};
+const long long kSwitches[] = {2060, 2063, 2068, 2082, 2088, 2928, 2117, 2158, 2166, 2171, 2172,
+                               2176, 2180, 2182, 2183, 2478, 2188, 2122, 2126, 2207, 2133, 2214,
+                               2219, 2230, 2091, 2092, 2090, 2406, 2407, 2929, 2123};
+// The smaller model offers nothing of the Others page, which its sheets leave out: its switches
+// are on no page.
+const char kStateOfSmallerPages[] =
+    "open document\npage 1002\nstate\npage 1003\nstate\npage 1004\nstate\npage 1006\nstate\n"
+    "page 1010\nstate\ncancel\n";
+const std::set<long long> kOthersSwitches = {2180, 2182, 2183, 2478, 2188};
 
 // Whether each switch is visible on the page its state step shows.
 std::map<long long, bool> Shown(const HostResult& r) {
@@ -55,10 +63,14 @@ class ModelNodesFullHost : public FullModelHost {
 };
 
 TEST_F(ModelNodesSampleHost, SwitchesForSettingsTheModelLacksAreNotOnItsPages) {
-  HostResult r = Ui(kStateOfPages);
+  HostResult r = Ui(kStateOfSmallerPages);
   ASSERT_EQ(r.exit, 0) << r.err;
   std::map<long long, bool> shown = Shown(r);
   for (long long id : kSwitches) {
+    if (kOthersSwitches.count(id)) {
+      EXPECT_FALSE(shown.count(id)) << id;
+      continue;
+    }
     ASSERT_TRUE(shown.count(id)) << id;
     EXPECT_FALSE(shown[id]) << id;
   }
@@ -68,7 +80,7 @@ TEST_F(ModelNodesFullHost, TheModelThatDeclaresThemShowsTheSameSwitches) {
   HostResult r = Ui(kStateOfPages);
   ASSERT_EQ(r.exit, 0) << r.err;
   std::map<long long, bool> shown = Shown(r);
-  for (long long id : {2060, 2063, 2082, 2088, 2214, 2122, 2091, 2092}) {
+  for (long long id : {2060, 2063, 2082, 2088, 2214, 2122, 2091, 2092, 2407, 2929, 2123}) {
     ASSERT_TRUE(shown.count(id)) << id;
     EXPECT_TRUE(shown[id]) << id;
   }
@@ -206,12 +218,11 @@ TEST_F(ModelNodesSampleHost, TheSampleThatDeclaresThemShowsTheSameFieldsAndLabel
 // every item's control must be shown in one of them, unless a row below says how else it is
 // reached or why it is offered to no one.
 const char kSmallerDocumentWindows[] =
-    "open document\npage 1001\nstate\npage 1002\nstate\npage 1003\nstate\npage 1004\nstate\npage 1005\n"
-    "state\npage 1006\nstate\npage 1010\nstate\npage 1006\n"
+    "open document\npage 1001\nstate\npage 1002\nstate\npage 1003\nstate\npage 1004\nstate\n"
+    "page 1006\nstate\npage 1010\nstate\npage 1006\n"
     "click RPD_IDC_PRINTQUALITY_BUTTON_USER\nstate\nclick RPD_IDC_USER_OTHERS_BUTTON_TTFMOD\nstate\n"
     "cancel\ncancel\ncancel\n";
-const char kSmallerDeviceWindows[] =
-    "open device\npage 1011\nstate\npage 1008\nstate\npage 4019\nstate\ncancel\n";
+const char kSmallerDeviceWindows[] = "open device\npage 1011\nstate\npage 1008\nstate\ncancel\n";
 
 // The fuller printer's sheets with a preset listed (its list, Maintenance's list and the nested
 // sheet of Change...), each print type's fields, the custom size's entry, the covers' dialogs,
@@ -275,6 +286,7 @@ struct ReachedAs {
 // Not judged here: the item is offered, and its dialog's control is still to come.
 const char kNotJudged[] = "";
 
+const char kAdvancedLeftOut[] = "the Advanced page is left out of this printer's device sheet";
 const ReachedAs kSmallerReachedAs[] = {
     {"RPD_IDC_TTF_CHOICE_TTF", "RPD_RADIOLIST_8", "the font table's radio buttons"},
     {"RPD_IDC_UTILITY_CHOICE_NOTIFY_PRINTOUT", nullptr, "the model's own rule hides the notifications"},
@@ -293,6 +305,13 @@ const ReachedAs kSmallerReachedAs[] = {
     {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME7", nullptr, "the post-processing trays' page is left out"},
     {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME8", nullptr, "the post-processing trays' page is left out"},
     {"RPD_IDC_PRINTPOST_EDIT_TRAYNAME9", nullptr, "the post-processing trays' page is left out"},
+    // The model declares the Advanced page's switches only to grey them, and the page, whose network
+    // key would go only with an authentication this model does not offer, is left out.
+    {"RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING", nullptr, kAdvancedLeftOut},
+    {"RPD_IDC_ADVANCED_CHOICE_AUTHENTICATION", nullptr, kAdvancedLeftOut},
+    {"RPD_IDC_ADVANCED_CHOICE_NETWORK", nullptr, kAdvancedLeftOut},
+    {"RPD_IDC_ADVANCED_CHOICE_APPLICATION_STATUS_CHANGE", nullptr, kAdvancedLeftOut},
+    {"RPD_IDC_ADVANCED_CHOICE_REDUCE_FONT", nullptr, kAdvancedLeftOut},
 };
 
 // A number the fuller model describes only as a range, with no named choice: its picture list has

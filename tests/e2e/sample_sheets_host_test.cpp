@@ -36,9 +36,9 @@ TEST_F(SampleSheets, BothSheetsOpenOnTheirPagesFromTheInstalledResourceModule) {
   ASSERT_EQ(access(DriverFile("QV48R8US.DLL").c_str(), F_OK), 0);
   HostResult document = Ui("open document\nstate\nok\n");
   ASSERT_EQ(document.exit, 0) << document.err << document.out.substr(0, 400);
-  // The Utility page and the Post-processing Trays page are left out: every field on them is one
-  // no setting of this printer stores.
-  EXPECT_EQ(Pages(document.json), (std::vector<long long>{1001, 1002, 1003, 1004, 1005, 1006, 1010}));
+  // The Utility, Others, Post-processing Trays and Advanced pages are left out: every field on
+  // them is one no setting of this printer stores.
+  EXPECT_EQ(Pages(document.json), (std::vector<long long>{1001, 1002, 1003, 1004, 1006, 1010}));
   EXPECT_EQ(document.json["result"].number, 1);
   EXPECT_TRUE(document.json["boxes"].items.empty());
   const JsonValue& window = document.json["steps"][1]["window"];
@@ -47,9 +47,28 @@ TEST_F(SampleSheets, BothSheetsOpenOnTheirPagesFromTheInstalledResourceModule) {
 
   HostResult device = Ui("open device\nstate\nok\n");
   ASSERT_EQ(device.exit, 0) << device.err << device.out.substr(0, 400);
-  EXPECT_EQ(Pages(device.json), (std::vector<long long>{1011, 1008, 4019}));
+  EXPECT_EQ(Pages(device.json), (std::vector<long long>{1011, 1008}));
   EXPECT_EQ(device.json["result"].number, 1);
   EXPECT_TRUE(device.json["boxes"].items.empty());
+}
+
+// A preset's sheet (the Presets page's Change...) shows the main sheet's Basic, Edit and
+// Finishing pages and, as the main sheet does, leaves out the Others page, which holds nothing
+// this printer offers.
+TEST_F(SampleSheets, APresetsSheetLeavesOutThePageTheMainSheetLeavesOut) {
+  ASSERT_EQ(Run("export --root " + root + " --printer P 'C:\\Windows\\Temp\\mine.rst' --mask 0x4").exit, 0);
+  ASSERT_EQ(Run("presets add --root " + root + " --printer P 'C:\\Windows\\Temp\\mine.rst' --name Mine").exit,
+            0);
+  const std::string change = "open document\npage 1001\nclick RPD_IDC_PRESET_BUTTON_CHANGE\n";
+  HostResult shown = Ui(change + "page 1002\nstate\npage 1003\nstate\npage 1004\nstate\ncancel\ncancel\n");
+  ASSERT_EQ(shown.exit, 0) << shown.err;
+  std::vector<long long> pages;
+  for (const JsonValue& step : shown.json["steps"].items)
+    if (step["step"].text == "state") pages.push_back(step["window"]["page"].number);
+  EXPECT_EQ(pages, (std::vector<long long>{1002, 1003, 1004}));
+  HostResult others = Ui(change + "page 1005\nstate\ncancel\ncancel\n");
+  EXPECT_NE(others.exit, 0);
+  EXPECT_NE(others.err.find("no page 1005 on the sheet"), std::string::npos) << others.err;
 }
 
 TEST_F(SampleSheets, ASheetWithoutItsResourceModuleSaysWhichFileIsMissing) {

@@ -35,26 +35,6 @@ const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheck
                                       // how the controls are drawn
                                       "noArrow", "noTick", "zeroNumber", "noGlyph", "hiddenFile"};
 
-// Findings still shown, each named by its window and control: the smaller sample's Advanced page,
-// whose every field rests unless a job-credential plug-in keeps the network key, shows only
-// greyed fields. Any other finding of a mended category still fails.
-struct KnownFinding {
-  long long window;
-  const char* category;
-  long long control;
-};
-const KnownFinding kKnownFindings[] = {{4019, "greyedPage", 0}};
-
-long long KnownLeft(const JsonValue& window, const std::string& category) {
-  long long known = 0;
-  for (const JsonValue& finding : window["findings"].items)
-    for (const KnownFinding& k : kKnownFindings)
-      if (window["id"].number == k.window && finding["category"].text == category && category == k.category &&
-          finding["control"].number == k.control)
-        ++known;
-  return known;
-}
-
 // Every window's counts name all the categories, and the mended ones are 0 on every window.
 void ExpectMended(const HostResult& r) {
   ASSERT_GT(r.json["windows"].items.size(), 0u) << r.out;
@@ -64,7 +44,7 @@ void ExpectMended(const HostResult& r) {
     for (const char* category : kAllCategories)
       EXPECT_TRUE(window["counts"].Has(category)) << where << " lacks " << category;
     for (const char* category : kMendedCategories)
-      EXPECT_EQ(window["counts"][category].number, KnownLeft(window, category)) << where << ": " << category;
+      EXPECT_EQ(window["counts"][category].number, 0) << where << ": " << category;
   }
 }
 
@@ -331,20 +311,29 @@ TEST_F(UiCheckSampleHost, ACheckBoxForASettingOfMoreThanTwoValuesIsCounted) {
 
 // A fault planted in the smaller sample is counted where a person meets it: the Utility page
 // shown with every field greyed (its rule leaving the page out taken away) counts as a page where
-// nothing can be done; the limitation box left enabled while this model keeps no limitations (its
-// rule taken away) takes a click that opens nothing and stores nothing.
+// nothing can be done, and so does the device Advanced page (its switches are settings this model
+// lacks, and its network key goes only with an authentication it does not offer); the Others
+// page brought back shows its greyed Save and restore without a mark saying why; the limitation
+// box left enabled on the Advanced page while this model keeps no limitations (its rule taken
+// away) takes a click that opens nothing and stores nothing.
 TEST_F(UiCheckSampleHost, APageOfGreyedFieldsAndASwitchThatStoresNothingAreCounted) {
+  const char* const kUtilityLeftOut = "  RPD_IDD_UTILITY NotOffered NULL NULL NULL NULL NULL NULL\n";
+  const char* const kAdvancedLeftOut = "  RPD_IDD_ADVANCED NotOffered NULL NULL NULL NULL NULL NULL\n";
+  const char* const kOthersLeftOut = "  RPD_IDD_OTHERS NotOffered NULL NULL NULL NULL NULL NULL\n";
+  const char* const kLimitsGreyed =
+      "  RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING NULL NotOffered NULL NULL NULL NULL NULL\n";
   struct Case {
-    const char* rule;  // the model's line taken away
+    std::vector<const char*> rules;  // the model's lines taken away
     const char* sheet;
     const char* category;
     long long window;
     long long control;
   };
   const Case cases[] = {
-      {"  RPD_IDD_UTILITY NotOffered NULL NULL NULL NULL NULL NULL\n", "document", "greyedPage", 4023, 0},
-      {"  RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING NULL NotOffered NULL NULL NULL NULL NULL\n", "device",
-       "deadSwitch", 4019, 2877},
+      {{kUtilityLeftOut}, "document", "greyedPage", 4023, 0},
+      {{kAdvancedLeftOut}, "device", "greyedPage", 4019, 0},
+      {{kOthersLeftOut}, "document", "noReason", 1005, 2189},
+      {{kAdvancedLeftOut, kLimitsGreyed}, "device", "deadSwitch", 4019, 2877},
   };
   // Only a user who may change the printer is offered the limitation box.
   ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
@@ -354,9 +343,11 @@ TEST_F(UiCheckSampleHost, APageOfGreyedFieldsAndASwitchThatStoresNothingAreCount
   for (const Case& c : cases) {
     SCOPED_TRACE(c.category);
     std::string planted = model;
-    const size_t at = planted.find(c.rule);
-    ASSERT_NE(at, std::string::npos);
-    planted.erase(at, std::string(c.rule).size());
+    for (const char* rule : c.rules) {
+      const size_t at = planted.find(rule);
+      ASSERT_NE(at, std::string::npos) << rule;
+      planted.erase(at, std::string(rule).size());
+    }
     const std::string name = "Planted" + std::to_string(++printer), path = root + "/" + name + ".RPD";
     std::ofstream(path, std::ios::binary) << planted;
     ASSERT_EQ(Run("install --root " + root + " --printer " + name + " --model " + path).exit, 0);

@@ -166,6 +166,33 @@ TEST_F(UiCheckNodesTest, AGreyedButtonThatOpensAWindowWithoutAMarkSayingWhy) {
   EXPECT_EQ(ids, (std::vector<int>{1, 2}));
 }
 
+// Any other greyed button is counted without its mark: nothing tells a person why a plain
+// "Stamp", "Finishing margin" or "Save and restore" rests (the smaller model greyed them for a
+// stamp list, a margin and a settings file it never offers). A row action (Delete Stamp, Move Up)
+// rests plainly, and so does every button while a list beside it shows rows and none chosen; the
+// window's own Help is not judged.
+TEST_F(UiCheckNodesTest, AnyOtherGreyedButtonWithoutAMarkSayingWhy) {
+  HWND stamp = Add(11, BS_PUSHBUTTON, u"Stamp");
+  HWND remove = Add(12, BS_PUSHBUTTON, u"Delete Stamp");
+  HWND up = Add(13, BS_PUSHBUTTON, u"Move Up");
+  HWND margin = Add(14, BS_PUSHBUTTON, u"Finishing margin");
+  HWND restore = Add(16, BS_PUSHBUTTON, u"Save and restore");
+  HWND help = Add(IDHELP, BS_PUSHBUTTON, u"Help");
+  for (HWND greyed : {stamp, remove, up, margin, restore, help}) EnableWindow(greyed, FALSE);
+  auto found = [this] {
+    std::vector<int> ids;
+    for (const NodelessSwitch& f : FindGreyedWithoutReason(window_)) ids.push_back(f.control);
+    return ids;
+  };
+  EXPECT_EQ(found(), (std::vector<int>{11, 14, 16}));
+  HWND stamps = Add(15, CBS_DROPDOWNLIST, u"", u"COMBOBOX");
+  SendMessageW(stamps, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"DRAFT"));
+  SendMessageW(stamps, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  EXPECT_TRUE(found().empty());
+  SendMessageW(stamps, CB_SETCURSEL, 0, 0);
+  EXPECT_EQ(found(), (std::vector<int>{11, 14, 16}));
+}
+
 // A page whose every input is greyed leaves nothing to do, but the printer's own page shown to a
 // user who may not change the printer, each greyed input saying why, is as that user expects.
 TEST_F(UiCheckNodesTest, APrinterPageGreyedForAUserWithoutTheRightIsNotCountedWhileEachFieldSaysWhy) {

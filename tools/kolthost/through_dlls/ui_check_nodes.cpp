@@ -53,6 +53,49 @@ bool IsShownWindowButton(HWND hwnd) {
   return opensWindow || text == u"Restore Defaults";
 }
 
+// Up to this id a button is the window's own (OK, Cancel, Yes, No, Close, Help): never greyed
+// for a reason.
+constexpr int kLastOwnButtonId = IDHELP;
+
+// Any other push button shown greyed (not the window's own OK, Cancel, Close or Help). One that
+// acts on a chosen row or a named file rests plainly until one is chosen, as its caption says
+// (these windows' row actions, whole: "Delete", "Move Up", "Load"); any other greyed button rests
+// for a reason a person cannot see without its mark ("Save and restore" saves no chosen row).
+bool IsShownOtherButton(HWND hwnd) {
+  if (!IsWindowVisible(hwnd) || !IsClass(hwnd, u"BUTTON") || GetDlgCtrlID(hwnd) <= kLastOwnButtonId)
+    return false;
+  LONG type = ButtonType(hwnd);
+  if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_OWNERDRAW) return false;
+  std::u16string text = TextOf(hwnd);
+  for (const char16_t* rowAction :
+       {u"Delete", u"Delete Stamp", u"Delete the profile", u"Remove", u"Move Up", u"Move Down", u"Up",
+        u"Down", u"Change", u"Edit", u"Rename", u"Save", u"Load", u"Default"})
+    if (text == rowAction) return false;
+  return true;
+}
+
+// A list a person picks a row of (a list box, a report list, a tree, a drop-down list) shown with
+// rows and none chosen: the buttons beside it that act on the chosen row (a stamp's Edit) rest
+// plainly until one is, and a person sees why.
+bool ShowsListWithoutChoice(const std::vector<HWND>& controls) {
+  for (HWND hwnd : controls) {
+    if (!IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) continue;
+    if (IsClass(hwnd, u"LISTBOX") && SendMessageW(hwnd, LB_GETCOUNT, 0, 0) > 0 &&
+        SendMessageW(hwnd, LB_GETCURSEL, 0, 0) < 0 && SendMessageW(hwnd, LB_GETSELCOUNT, 0, 0) <= 0)
+      return true;
+    if (IsClass(hwnd, u"COMBOBOX") && SendMessageW(hwnd, CB_GETCOUNT, 0, 0) > 0 &&
+        SendMessageW(hwnd, CB_GETCURSEL, 0, 0) < 0)
+      return true;
+    if (IsClass(hwnd, u"SysListView32") && SendMessageW(hwnd, LVM_GETITEMCOUNT, 0, 0) > 0 &&
+        SendMessageW(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) < 0)
+      return true;
+    if (IsClass(hwnd, u"SysTreeView32") && SendMessageW(hwnd, TVM_GETCOUNT, 0, 0) > 0 &&
+        SendMessageW(hwnd, TVM_GETNEXTITEM, TVGN_CARET, 0) == 0)
+      return true;
+  }
+  return false;
+}
+
 bool IsTextLabel(HWND hwnd) {
   return hwnd && IsClass(hwnd, u"STATIC") && (StyleOf(hwnd) & SS_TYPEMASK) != SS_BITMAP &&
          GetDlgCtrlID(hwnd) != 0;
@@ -112,9 +155,11 @@ std::vector<NodelessSwitch> FindGreyedWithoutReason(HWND window) {
   std::vector<NodelessSwitch> found;
   std::vector<HWND> controls;
   Children(window, &controls);
+  const bool rowButtonsRest = ShowsListWithoutChoice(controls);
   for (HWND hwnd : controls) {
-    if (!(IsShownInput(hwnd) || IsShownWindowButton(hwnd)) || IsWindowEnabled(hwnd) || MarkBeside(hwnd))
-      continue;
+    const bool judged =
+        IsShownInput(hwnd) || IsShownWindowButton(hwnd) || (!rowButtonsRest && IsShownOtherButton(hwnd));
+    if (!judged || IsWindowEnabled(hwnd) || MarkBeside(hwnd)) continue;
     HWND before = GetWindow(hwnd, GW_HWNDPREV);
     if (IsTextLabel(before) && MarkBeside(before)) continue;
     found.push_back({GetDlgCtrlID(hwnd), winsub::Utf16ToUtf8(TextOf(hwnd))});

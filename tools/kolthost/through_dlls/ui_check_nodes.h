@@ -41,8 +41,10 @@ bool PageLeavesNothingToDo(HWND window, bool deviceSheet, bool userMayChangePrin
 bool HoldsOnlyUndescribedSettings(HWND window, const std::vector<WORD>& settings,
                                   const std::map<WORD, long long>& modelSettings);
 
-// The visible, greyed inputs of the window (a file dialog's template part included) with no mark
-// beside them, nor beside the label just before them, saying why they are greyed.
+// The visible, greyed inputs and push buttons of the window (a file dialog's template part
+// included) with no mark beside them, nor beside the label just before them, saying why they are
+// greyed. The window's own buttons (OK, Cancel, Close, Help) are not judged, nor a button that acts
+// on a chosen row or file, which rests plainly until one is chosen.
 std::vector<NodelessSwitch> FindGreyedWithoutReason(HWND window);
 
 // The marks of the window (a file dialog's template part included) that cover part of a visible

@@ -462,6 +462,9 @@ struct DialogButton {
 constexpr DialogButton kDialogButtons[] = {
     {kControl_RPD_IDC_EDIT_BUTTON_CHARSTAMP, kPage_RPD_IDD_DIALOG_STAMP_CHAR},
     {kControl_RPD_IDC_EDIT_BUTTON_IMAGESTAMP, kPage_RPD_IDD_DIALOG_STAMP_IMAGE},
+    {kControl_RPD_IDC_EDIT_BUTTON_OVERLAY, kPage_RPD_IDD_DIALOG_OVERLAY},
+    {kControl_RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT, kPage_RPD_IDD_DIALOG_ILLEGALCOPY_PROTECT},
+    {kControl_RPD_IDC_FINISH_BUTTON_MARGIN, kPage_RPD_IDD_DIALOG_MARGIN},
     {kControl_RPD_IDC_UTILITY_BUTTON_IMAGEOVERLAY, kPage_RPD_IDD_DIALOG_IMAGEOVERLAY},
 };
 
@@ -481,6 +484,22 @@ bool OpensOnlyUndescribedSettings(PrinterContext* context, const ControlRecord* 
     anySetting = true;
   }
   return anySetting;
+}
+
+// The buttons that act on the stamp chosen in the stamp list (edit it, delete it): with no list
+// shown (the model prints no stamps, or none is made yet and the empty list is hidden) they have
+// nothing to act on and would rest greyed for a reason the page does not show, so they go with
+// the list and come back with it.
+bool IsStampRowButton(WORD controlId) {
+  return controlId == kControl_RPD_IDC_EDIT_BUTTON_STAMP ||
+         controlId == kControl_RPD_IDC_EDIT_BUTTON_STAMP_DEL;
+}
+
+bool ActsOnAbsentStamp(const PageRecord* page, const ControlRecord* control) {
+  if (!IsStampRowButton(control->controlId)) return false;
+  const ControlRecord* list = FindPageControl(page, kControl_RPD_IDC_EDIT_CHOICE_STAMP_TYPE);
+  HWND window = list ? ControlWindow(page, list) : nullptr;
+  return !window || (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) == 0;
 }
 
 // A label is a static text without a value of its own.
@@ -796,9 +815,10 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
     InvalidateRect(window, nullptr, FALSE);
   if (!ReinitialiseOrSkip(context, page, control, window, force)) return;
   control->markBits &= ~kMarkSkipReinit;
-  // A print-type dialog's field shows as the type chosen now says, not as the last one did.
-  bool kept =
-      (control->state & kControlHiddenMask) != 0 && !IsPrintTypeControl(page->pageId, control->controlId);
+  // A print-type dialog's field shows as the type chosen now says, not as the last one did, and a
+  // button that acts on the chosen stamp as the stamp list does now.
+  bool kept = (control->state & kControlHiddenMask) != 0 &&
+              !IsPrintTypeControl(page->pageId, control->controlId) && !IsStampRowButton(control->controlId);
   bool hidden = kept || ShowsUndescribedNumber(page, control) || ChoosesNothing(control) ||
                 ShowsUndescribedSetting(context, page, control);
   if (const DescItem* node = NodeOf(control)) {
@@ -811,6 +831,7 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
   if (!hidden) hidden = IsOffTheChosenPrintType(context, page->pageId, control->controlId);
   if (!hidden) hidden = SettingsListAbsent(page, control);
   if (!hidden) hidden = OpensOnlyUndescribedSettings(context, control);
+  if (!hidden) hidden = ActsOnAbsentStamp(page, control);
   if (!hidden) hidden = IsHeldHidden(window);
   if (TestFeatureBit(kFeatureBitControlEvents) && IsBuildFeatureOn(context, kBuildFeatureControlEvents, 0)) {
     PageControlEventParams params{page, control};

@@ -46,11 +46,12 @@ bool IsNestedSheet(const PageRecord* page, int sheetFlag) {
   return (page->flags & kNestedDialogRow) || (sheetFlag & kNestedSheetFlags);
 }
 
-// A row of the nested sheet: it shares a bit with the sheet flag, and a 0x20 row is left out
-// when the description disables it, as the property sheets leave out a page.
+// A row of the nested sheet: it shares a bit with the sheet flag, and is left out when the
+// description disables it, as the property sheets leave out a page. A preset's tabs are the main
+// sheet's pages again: one the model leaves out there holds nothing a person could use here either.
 bool IsSheetRow(PrinterContext* context, const PageRecord* row, WORD sheetFlag) {
   if (!(row->flags & sheetFlag)) return false;
-  return !(row->flags & kNestedDialogRow) || IsPageShownByDescription(context, *row);
+  return IsPageShownByDescription(context, *row);
 }
 
 INT_PTR RunNestedSheet(PrinterContext* context, const PageRecord* page, HWND owner, int sheetFlag,
