@@ -1,10 +1,11 @@
 // Chapters through kolthost ui on the fuller model: pages typed in the chapter dialog and
 // confirmed are in the per-user INI after the sheet's OK, and another process lists them; a
-// cancelled chapter dialog keeps the entries of before.
+// cancelled chapter dialog keeps the entries of before; the tray chosen by name reaches the job.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "full_model_host.h"
@@ -55,14 +56,13 @@ TEST_F(ChaptersUi, TypedPagesConfirmedAreStoredForTheNextProcess) {
   EXPECT_EQ(StoredPages(), (std::vector<int>{1, 3, 4, 5}));
 }
 
-// The kind and print of the entries being added are choices of several values, by name: what
-// is chosen goes with the entry into the stored list.
+// The kind, tray and print of the entries being added are choices of several values, by name:
+// what is chosen goes with the entry into the stored list.
 TEST_F(ChaptersUi, TheChosenKindAndPrintGoWithTheEntry) {
   HostResult r =
       Ui("open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick RPD_IDC_CVRMARK_BUTTON_CHAPTER\n"
          "set RPD_IDC_CHAPTER_CHOICE_KIND \"Design page\"\nset RPD_IDC_CHAPTER_CHOICE_PRINT \"Both sides\"\n"
-         // The second tray's entry (its item data is the tray's option code).
-         "set RPD_IDC_CHAPTER_CHOICE_TRAY 3\n"
+         "set RPD_IDC_CHAPTER_CHOICE_TRAY \"Tray 2\"\n"
          "type RPD_IDC_CHAPTER_PAGE 6\nclick RPD_IDC_CHAPTER_BUTTON_ADD\nok\nok\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
   HostResult listed = Run("chapters --root " + root + " --printer Full --json");
@@ -70,12 +70,82 @@ TEST_F(ChaptersUi, TheChosenKindAndPrintGoWithTheEntry) {
   const JsonValue& entry = listed.json["entries"].items[0];
   EXPECT_EQ(entry["page"].number, 6);
   EXPECT_EQ(entry["kind"].number, 3);
+  // The model numbers the second tray as the paper source stores it.
+  EXPECT_EQ(entry["tray"].number, 3);
   EXPECT_EQ(entry["print"].number, 2);
 }
 
+// The model gives the chapter tray as a number 0-49 its rules read. The dialog offers it by the
+// names of the paper source (0 in words, the numbers no tray has left out), and the tray chosen
+// there is the number the job's chapter tray command carries, for an administrator and for a
+// standard user.
+TEST_F(ChaptersUi, TheTrayIsChosenByNameAndTheJobCarriesItsNumber) {
+  const std::vector<std::pair<std::string, int>> offered = {
+      {"The document's tray", 0}, {"Tray 1", 1}, {"Tray 2", 3}, {"Tray 3", 2}, {"Manual", 4}};
+  for (const char* admin : {"1", "0"}) {
+    SCOPED_TRACE(std::string("user.admin=") + admin);
+    ASSERT_EQ(Run("machine set " + root + " user.admin=" + admin).exit, 0);
+    ASSERT_EQ(Run("chapters --root " + root + " --printer Full --clear --json").exit, 0);
+    const std::string devmode = dir + "/chapter.dm";
+    HostResult r = Ui(
+        "open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\nset RPD_IDC_CVRMARK_CHOICE_CHAPTER 1\n"
+        "click RPD_IDC_CVRMARK_BUTTON_CHAPTER\nstate\nset RPD_IDC_CHAPTER_CHOICE_TRAY \"Tray 3\"\n"
+        "type RPD_IDC_CHAPTER_PAGE 4\nclick RPD_IDC_CHAPTER_BUTTON_ADD\nok\nok\nok\n",
+        " --out " + devmode);
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
+    ASSERT_EQ(r.json["result"].number, 1);
+    const JsonValue* tray = nullptr;
+    for (const JsonValue& c : r.json["steps"][5]["window"]["controls"].items)
+      if (c["name"].text == "RPD_IDC_CHAPTER_CHOICE_TRAY") tray = &c;
+    ASSERT_NE(tray, nullptr);
+    EXPECT_TRUE((*tray)["visible"].boolean);
+    EXPECT_TRUE((*tray)["enabled"].boolean);
+    // The first sheet shows the model's default; the next, the tray chosen before.
+    EXPECT_EQ((*tray)["text"].text, admin[0] == '1' ? "The document's tray" : "Tray 3");
+    std::vector<std::pair<std::string, int>> items;
+    for (const JsonValue& item : (*tray)["items"].items)
+      items.emplace_back(item["text"].text, static_cast<int>(item["data"].number));
+    EXPECT_EQ(items, offered);
+
+    HostResult listed = Run("chapters --root " + root + " --printer Full --json");
+    ASSERT_EQ(listed.json["entries"].items.size(), 1u) << listed.out;
+    EXPECT_EQ(listed.json["entries"][0]["tray"].number, 2);
+    HostResult job = DumpBlankJob(devmode);
+    ASSERT_EQ(job.exit, 0) << job.err;
+    std::string text = JobText(job.json);
+    EXPECT_NE(text.find("@PJL SET FUNCSELECTCHAPTER=ON\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("@PJL SET WDMCHAPTERTRAY=2\r\n"), std::string::npos) << text;
+  }
+}
+
+// The settings API refuses a chapter tray outside 0-49 with its reason, and what was stored
+// stays: the next job carries the tray of before.
+TEST_F(ChaptersUi, TheSettingsApiRefusesATrayOutsideTheModelsRange) {
+  const std::string settings = "settings --root " + root + " --printer Full ";
+  ASSERT_EQ(Run(settings + "--set RPD_IDC_CHAPTER_CHOICE_TRAY=3 --save --json").exit, 0);
+  for (const char* value : {"50", "-1", "99999"}) {
+    SCOPED_TRACE(value);
+    HostResult r =
+        Run(settings + "--set RPD_IDC_CHAPTER_CHOICE_TRAY=" + value + " --save --show wdmChapterTray --json");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const JsonValue& set = r.json["sets"][0];
+    EXPECT_FALSE(set["accepted"].boolean);
+    EXPECT_EQ(set["error"].text, "the setting does not take this value");
+    EXPECT_EQ(r.json["settings"][0]["value"].number, 3);
+    const std::string job = dir + "/after.prn";
+    ASSERT_EQ(Run("print --root " + root +
+                  " --printer Full builtin:blank --set RPD_IDC_CVRMARK_CHOICE_CHAPTER=1 -o " + job)
+                  .exit,
+              0);
+    HostResult dump = DumpJobFile(job);
+    std::string text = JobText(dump.json);
+    EXPECT_NE(text.find("@PJL SET WDMCHAPTERTRAY=3\r\n"), std::string::npos) << text;
+  }
+}
+
 // The list's Tray column names each stored entry's tray as the paper source names it: the
-// first tray, the second (stored as 3), and an entry without a tray of its own as the automatic
-// source.
+// first tray, the second (stored as 3), and an entry without a tray of its own as the
+// document's tray.
 TEST_F(ChaptersUi, TheListNamesEachEntrysTray) {
   for (const char* insert : {"3 --tray 1", "5 --tray 3", "7 --tray 0"}) {
     HostResult r = Run("chapters --root " + root + " --printer Full --insert " + insert + " --json");

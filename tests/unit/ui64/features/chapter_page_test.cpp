@@ -48,6 +48,7 @@ const std::map<UINT, std::u16string> kChapterStrings = {
     {kString_ChapterTray2Mark, u"<chapter 2>"},
     {kString_ChapterTray3Mark, u"<chapter 3>"},
     {kString_CoverTrayMark, u"<cover>"},
+    {kString_ChapterDocumentTray, u"The document's tray"},
 };
 
 // The names the paper source gives its trays, by option code.
@@ -450,8 +451,8 @@ TEST_F(ChapterPageTest, RowsAreDrawnInFiveCellsFromTheEntries) {
 }
 
 // The tray cell names an entry's tray as the paper source names it; an entry without a tray of
-// its own (0), or with a number no tray of the model has, reads as the automatic source. Only
-// the kinds that take a tray of their own show one.
+// its own (0) reads as the document's tray, and a number no tray of the model has as the number
+// the job carries. Only the kinds that take a tray of their own show one.
 TEST_F(ChapterPageTest, TheTrayCellNamesTheTrayAsThePaperSourceDoes) {
   OpenChapterDialog();
   struct Case {
@@ -465,9 +466,9 @@ TEST_F(ChapterPageTest, TheTrayCellNamesTheTrayAsThePaperSourceDoes) {
       {2, 0, u"Tray 3"},
       {4, 0, u"Manual"},
       {7, 0, u"Automatic tray"},
-      {0, 0, u"Automatic tray"},
-      {49, 0, u"Automatic tray"},
-      {-3, 0, u"Automatic tray"},
+      {0, 0, u"The document's tray"},
+      {49, 0, u"49"},
+      {-3, 0, u"-3"},
       {3, 3, u"Tray 2"},
       {3, 1, nullptr},
       {3, 2, nullptr},
