@@ -143,6 +143,43 @@ TEST_F(ChaptersUi, TheSettingsApiRefusesATrayOutsideTheModelsRange) {
   }
 }
 
+// A chapter tray is the paper source's number of the tray: Tray 1 (1), Tray 3 (2) and the
+// document's tray (0, the automatic source here) are three trays, and a fourth is one more than
+// the limit of three takes. What was refused leaves the stored list.
+TEST_F(ChaptersUi, EachTrayOfThePaperSourceCountsAgainstTheTrayLimit) {
+  ASSERT_EQ(Run("settings --root " + root + " --printer Full --raw wdmChapterTrayMax=3 --save --json").exit,
+            0);
+  const std::string chapters = "chapters --root " + root + " --printer Full --json --insert ";
+  HostResult r;
+  for (const char* insert : {"3 --kind 0 --tray 1", "5 --tray 2", "7 --tray 0"}) {
+    r = Run(chapters + insert);
+    ASSERT_EQ(r.exit, 0) << insert << ": " << r.err;
+  }
+  std::vector<int> trays;
+  for (const JsonValue& tray : r.json["chapterTrays"].items) trays.push_back(static_cast<int>(tray.number));
+  EXPECT_EQ(trays, (std::vector<int>{1, 2, 0}));
+  for (const char* fourth : {"9 --tray 4", "9 --tray 3"}) {
+    SCOPED_TRACE(fourth);
+    HostResult refused = Run(chapters + fourth);
+    EXPECT_EQ(refused.exit, 1);
+    EXPECT_EQ(refused.json["reason"].number, 10066) << refused.out;
+    EXPECT_EQ(StoredPages(), (std::vector<int>{3, 5, 7}));
+  }
+}
+
+// A tray outside the model's chapter trays is refused before anything is stored: an entry would
+// carry a number no rule or job command of the printer knows.
+TEST_F(ChaptersUi, TheChaptersCommandRefusesATrayOutsideTheModelsRange) {
+  const std::string chapters = "chapters --root " + root + " --printer Full --insert ";
+  ASSERT_EQ(Run(chapters + "3 --tray 49").exit, 0);
+  HostResult r = Run(chapters + "5 --tray 50");
+  EXPECT_EQ(r.exit, 2);
+  EXPECT_EQ(r.err,
+            "kolthost: chapters: --tray takes a chapter tray from 0 to 49 on this printer, not '50'\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(StoredPages(), (std::vector<int>{3}));
+}
+
 // The list's Tray column names each stored entry's tray as the paper source names it: the
 // first tray, the second (stored as 3), and an entry without a tray of its own as the
 // document's tray.

@@ -298,6 +298,10 @@ const OfferedSet kOfferedSets[] = {
     {"RPD_IDC_EDIT_CHOICE_STAMP=1", false, true},
     {"RPD_IDC_OTHERS_CHOICE_EMFSPOOL=1", false, true},
     {"RPD_RADIOLIST_3=IDC_PRINTQUALITY_RADIO_PHOTO", false, true},
+    // The chapter dialog's choices, kept in the per-user INI rather than in the document.
+    {"RPD_IDC_CHAPTER_CHOICE_TRAY=3", false, true},
+    {"RPD_IDC_CHAPTER_CHOICE_KIND=1", false, true},
+    {"RPD_IDC_CHAPTER_CHOICE_PRINT=1", false, true},
     {"dmCopies=2", true, true},
     {"RPD_IDC_PRINTTYPE_EDIT_OWNER=bob", true, true},
 };

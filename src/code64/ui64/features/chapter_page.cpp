@@ -403,10 +403,8 @@ void TrayText(PrinterContext* context, SHORT tray, WCHAR* text) {
     if (text[0]) return;
   }
   OptionItem* source = FindItemById(context, kSetting_dmDefaultSource);
-  if (source && tray > 0 && IsValueInItemList(context, source, tray)) {
-    auto code = static_cast<UINT>(MapValueOut(context, source, tray));
+  if (DWORD code = 0; ChapterTraySourceCode(context, tray, &code))
     LoadResourceString(context, OptionTextId(kSetting_dmDefaultSource, code), text, kTextChars, 1);
-  }
   if (text[0]) return;
   // A model without the words names no tray of its own as its automatic source.
   if (tray == kDocumentTray && source) {
