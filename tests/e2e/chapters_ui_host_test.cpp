@@ -14,6 +14,9 @@
 
 namespace {
 
+// A line of text is a few hundred pixels of a dialog: every pixel counts.
+const PictureTolerance kEveryPixel{24, 0.0};
+
 class ChaptersUi : public FullModelHost {
  protected:
   ChaptersUi() : FullModelHost("chapters-ui") {}
@@ -194,7 +197,23 @@ TEST_F(ChaptersUi, TheListNamesEachEntrysTray) {
          "RPD_IDC_CVRMARK_BUTTON_CHAPTER\nrender " +
          png + "\ncancel\ncancel\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
-  EXPECT_EQ(ComparePictureFiles(png, SourcePath("tests/golden/ui/dialog_document_chapters.png")), "");
+  EXPECT_EQ(ComparePictureFiles(png, SourcePath("tests/golden/ui/dialog_document_chapters.png"), kEveryPixel),
+            "");
+}
+
+// The line under a dialog's tray list names the chosen tray and the paper the printer reports in
+// it: the cover tray's second tray, not the first whichever is chosen. (The chapter dialog's
+// "document's tray", no tray of its own, leaves the line blank: the list's golden above.)
+TEST_F(ChaptersUi, TheLineUnderTheTrayListShowsTheChosenTray) {
+  const std::string png = dir + "/cover_tray2.png";
+  HostResult r =
+      Ui("open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\nset RPD_IDC_BASIC_CHOICE_COVER2 1\n"
+         "click RPD_IDC_CVRMARK_BUTTON_COVER\nset RPD_IDC_COVER_CHOICE_TRAY \"Tray 2\"\nrender " +
+         png + "\ncancel\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
+  EXPECT_EQ(
+      ComparePictureFiles(png, SourcePath("tests/golden/ui/dialog_document_cover_tray2.png"), kEveryPixel),
+      "");
 }
 
 // The installed model alone, no limits of the user's: the model's own chapter trays take a

@@ -341,10 +341,61 @@ INT_PTR FillChapterTrayCombo(PrinterContext* context, const PageRecord* page, Co
   return FillTrayCombo(context, page, control, marks, 3);
 }
 
+// The static under a dialog's tray choice shows the chosen tray and its paper.
+struct ChosenTrayStatic {
+  WORD staticId;
+  WORD choiceId;
+};
+constexpr ChosenTrayStatic kChosenTrayStatics[] = {
+    {kControl_RPD_IDC_COVER_STATIC_TRAY1_COVER, kControl_RPD_IDC_COVER_CHOICE_TRAY},
+    {kControl_RPD_IDC_MARK_STATIC_TRAY1_MARK, kControl_RPD_IDC_MARK_CHOICE_TRAY},
+    {kControl_RPD_IDC_BACKCOVER_STATIC_TRAY1_BACKCOVER, kControl_RPD_IDC_BACKCOVER_CHOICE_TRAY},
+    {kControl_RPD_IDC_REVERSECOVER_STATIC_TRAY1_REVERSECOVER, kControl_RPD_IDC_REVERSECOVER_CHOICE_TRAY},
+    {kControl_RPD_IDC_CHAPTER_STATIC_TRAY1_COVER, kControl_RPD_IDC_CHAPTER_CHOICE_TRAY},
+};
+
+const ControlRecord* ChoiceOfStatic(PrinterContext* context, const PageRecord* page, WORD staticId) {
+  for (const ChosenTrayStatic& row : kChosenTrayStatics)
+    if (row.staticId == staticId) return FindControlById(context, page, row.choiceId);
+  return nullptr;
+}
+
+// The chosen tray's option code and name; false for a choice of no tray of its own (the
+// chapter's "document's tray", or a number no tray of the paper source has).
+bool ChosenTrayOf(PrinterContext* context, const ControlRecord* choice, DWORD* code, WCHAR* name) {
+  name[0] = 0;
+  INT_PTR value = GetControlValue(context, choice);
+  if (choice->controlId == kControl_RPD_IDC_CHAPTER_CHOICE_TRAY &&
+      !FirstOptionEntry(static_cast<const DescItem*>(choice->constraintNode))) {
+    if (!ChapterTraySourceCode(context, static_cast<LONG>(value), code)) return false;
+    LoadResourceString(context, OptionTextId(kSetting_dmDefaultSource, *code), name, kTextChars, 1);
+  } else {
+    *code = static_cast<DWORD>(value);
+    LoadResourceString(context, static_cast<UINT>(value), name, kTextChars, 1);
+  }
+  return name[0] != 0;
+}
+
 INT_PTR PaintChapterTrayStatic(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                                DWORD message, int mode) {
+  if (const ControlRecord* choice = ChoiceOfStatic(context, page, control->controlId)) {
+    DWORD code = 0;
+    WCHAR name[kTextChars];
+    bool chosen = ChosenTrayOf(context, choice, &code, name);
+    return PaintChosenTray(context, page, control, message, GetTrayBitIndex(code), mode,
+                           chosen ? name : nullptr);
+  }
   int tray = GetTrayBitIndex(static_cast<DWORD>(GetControlValue(context, control)));
   return PaintTrayInfo(context, page, control, message, tray, mode);
+}
+
+// A new tray chosen: its static says so at once.
+void RepaintChosenTray(const PageRecord* page, WORD choiceId) {
+  HWND pageWindow = page ? page->window : nullptr;
+  if (!pageWindow) return;
+  for (const ChosenTrayStatic& row : kChosenTrayStatics)
+    if (row.choiceId == choiceId)
+      if (HWND shown = GetDlgItem(pageWindow, row.staticId)) InvalidateRect(shown, nullptr, TRUE);
 }
 
 const TrayStaticRow* FindTrayStatic(const TrayStaticRow* rows, int count, WORD controlId) {
@@ -367,9 +418,11 @@ int CoverTrayMessage(PrinterContext* context, const PageRecord* page, ControlRec
     RestoreDialogDefaults(context, page);
     return 1;
   }
-  for (const CoverTrayRow& row : kCoverTrayRows)
-    if (row.controlId == control->controlId)
-      return message == WM_INITDIALOG ? static_cast<int>(FillCoverTrayCombo(context, page, control, row)) : 0;
+  for (const CoverTrayRow& row : kCoverTrayRows) {
+    if (row.controlId != control->controlId) continue;
+    if (message == WM_COMMAND) RepaintChosenTray(page, row.controlId);
+    return message == WM_INITDIALOG ? static_cast<int>(FillCoverTrayCombo(context, page, control, row)) : 0;
+  }
   const TrayStaticRow* painted = FindTrayStatic(kCoverTrayStatics, kCoverTrayStaticCount, control->controlId);
   return painted ? static_cast<int>(PaintChapterTrayStatic(context, page, control, message, painted->mode))
                  : 0;
@@ -537,6 +590,7 @@ int ChapterControlMessage(PrinterContext* context, const PageRecord* page, Contr
       if (message == WM_COMMAND) WarnChapterOnMainTray(context, page, control);
       return 0;
     case kControl_RPD_IDC_CHAPTER_CHOICE_TRAY:
+      if (message == WM_COMMAND) RepaintChosenTray(page, id);
       return message == WM_INITDIALOG ? static_cast<int>(FillChapterTrayCombo(context, page, control)) : 0;
     default:
       return 0;
