@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -299,6 +300,25 @@ TEST_F(ChapterPageTest, ACancelledSnapshotBringsTheEntriesBack) {
   SetEntries({MakeChapterEntry(3, 1, 0)});
   PopDevmodeSnapshot(context_, 0);
   EXPECT_EQ(Pages(), (std::vector<int>{3}));
+}
+
+// A chapter tray number is the paper source's stored value of the tray: each tray counts as its
+// own, and the document's tray (0) as the tray the document is fed from.
+TEST_F(ChapterPageTest, AChapterTrayCountsAsThePaperSourcesTrayOfItsNumber) {
+  auto bitOfSource = [&](WORD code) { return GetTrayBitIndex(code); };
+  // Tray 1, Tray 3 (stored as 2), Tray 2 (stored as 3) and Manual by their codes 2, 5, 3, 4.
+  EXPECT_EQ(GetChapterTrayBit(context_, 1), bitOfSource(2));
+  EXPECT_EQ(GetChapterTrayBit(context_, 2), bitOfSource(5));
+  EXPECT_EQ(GetChapterTrayBit(context_, 3), bitOfSource(3));
+  EXPECT_EQ(GetChapterTrayBit(context_, 4), bitOfSource(4));
+  std::set<int> bits;
+  for (LONG tray : {1, 2, 3, 4}) bits.insert(GetChapterTrayBit(context_, tray));
+  EXPECT_EQ(bits.size(), 4u);
+  for (WORD source : {2, 5, 7}) {
+    SCOPED_TRACE(source);
+    SetMappedValue(context_, kSetting_dmDefaultSource, source);
+    EXPECT_EQ(GetChapterTrayBit(context_, 0), bitOfSource(source));
+  }
 }
 
 // OK recounts the distinct trays of kind-0 and kind-3 entries in order of first use; a ninth
