@@ -530,6 +530,10 @@ const OfferedSet kOfferedSets[] = {
     {"RPD_IDC_ICM_CHOICE_INTENT=IDS_ICM_INTENT_RELATIVE", false, true},
     {"RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE=IDS_GREY_BLACKWHITE", false, true},
     {"RPD_RADIOLIST_13=IDC_USER_QUALITY_RADIO_OBJECT", false, true},
+    // The chapter dialog's choices, kept in the per-user INI rather than in the document.
+    {"RPD_IDC_CHAPTER_CHOICE_TRAY=3", false, true},
+    {"RPD_IDC_CHAPTER_CHOICE_KIND=1", false, true},
+    {"RPD_IDC_CHAPTER_CHOICE_PRINT=1", false, true},
     {"dmCopies=2", true, true},
     {"RPD_IDC_PRINTTYPE_EDIT_OWNER=bob", true, true},
 };

@@ -4,6 +4,7 @@
 #include "modules/chapter_module.h"
 
 #include "bus/module_bus.h"
+#include "description/desc_queries.h"
 #include "device/device_code_lookup.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
@@ -73,9 +74,29 @@ int GetTrayBitIndex(DWORD trayCode) {
   return 0;
 }
 
+int ChapterTraySourceCode(PrinterContext* context, LONG trayValue, DWORD* code) {
+  // Without a paper source of the model's there are no tray numbers to name.
+  OptionItem* source = FindItemById(context, kSetting_dmDefaultSource);
+  if (!source || trayValue <= 0 || !DescFindItemNode(kSetting_dmDefaultSource, context) ||
+      !IsValueInItemList(context, source, trayValue))
+    return 0;
+  if (code) *code = static_cast<DWORD>(MapValueOut(context, source, trayValue));
+  return 1;
+}
+
 int GetChapterTrayBit(PrinterContext* context, LONG trayValue) {
   OptionItem* item = FindItemById(context, kSetting_wdmChapterTray);
-  return GetTrayBitIndex(static_cast<DWORD>(MapValueOut(context, item, trayValue)));
+  // A chapter tray chosen from a list of its own maps to a tray code through that list.
+  if (item && IsValueInItemList(context, item, trayValue))
+    return GetTrayBitIndex(static_cast<DWORD>(MapValueOut(context, item, trayValue)));
+  // A number is the paper source's stored value of the tray; 0 feeds the chapter from the tray
+  // the document is fed from, so it counts as that tray.
+  LONG tray = trayValue;
+  if (tray == 0 && FindItemById(context, kSetting_dmDefaultSource))
+    tray = static_cast<LONG>(GetItemValue(context, kSetting_dmDefaultSource));
+  DWORD code = 0;
+  if (ChapterTraySourceCode(context, tray, &code)) return GetTrayBitIndex(code);
+  return GetTrayBitIndex(static_cast<DWORD>(trayValue));
 }
 
 int TestTrayRoleFlag(DWORD trayFlags, DWORD role) {

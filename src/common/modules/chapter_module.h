@@ -51,8 +51,14 @@ int ChapterEntriesDiffer(PrinterContext* context, const ChapterEntry* a, const C
 // ---- Trays ------------------------------------------------------------------------------------
 
 // The bit index counting distinct trays, of a wdmChapterTray value or of a tray option code
-// (an unknown code gives 0).
+// (an unknown code gives 0). A numbered chapter tray counts as the paper source's tray of that
+// number, and 0 as the tray the document is fed from; a number no tray has, as a tray code.
 int GetChapterTrayBit(PrinterContext* context, LONG trayValue);
+// A chapter tray the model gives as a number is the paper source's stored value of the tray:
+// 1 with the paper source's option code of that tray in *code (may be null), or 0 when the
+// model declares no paper source or its paper source has no tray of that number (0, the
+// document's tray, among them).
+int ChapterTraySourceCode(PrinterContext* context, LONG trayValue, DWORD* code);
 int GetTrayBitIndex(DWORD trayCode);
 // Does a tray of those attribute flags have the role (0 any chapter role, 1 to 3 one of
 // them); 0 or 1.

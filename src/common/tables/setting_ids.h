@@ -2045,6 +2045,7 @@ enum StringId : UINT {
   kString_ChapterTray1Mark = 912,
   kString_ChapterTray2Mark = 913,
   kString_ChapterTray3Mark = 914,
+  kString_ChapterDocumentTray = 917,
   kString_CoverTrayMark = 916,
   kString_ReverseCoverTrayMark = 919,
   kString_StampTextEditCaption = 5005,

@@ -6,12 +6,15 @@
 
 #include "cli.h"
 #include "context/printer_context.h"
+#include "description/desc_queries.h"
 #include "foundation/context_records.h"
 #include "kolt/api_state.h"
 #include "modules/chapter_module.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
+#include "settings/capabilities/capabilities.h"
 #include "settings/item_store.h"
+#include "settings/values/value_checks.h"
 #include "settings_session.h"
 #include "tables/setting_ids.h"
 #include "winsub/errors.h"
@@ -118,6 +121,22 @@ int ParseChapters(const std::vector<std::string>& args, SettingsSession* session
   return 0;
 }
 
+// Why the model refuses the chapter tray of --tray, or "" when it takes it: an entry would
+// otherwise carry a tray no rule or job command of the printer knows. A model that declares no
+// chapter tray is not judged.
+std::string RefusedTray(PrinterContext* context, long long tray) {
+  if (tray < 0 || !DescFindItemNode(kSetting_wdmChapterTray, context)) return "";
+  OptionItem* item = FindItemById(context, kSetting_wdmChapterTray);
+  if (item && CheckOptionValueLite(item, kSetting_wdmChapterTray, static_cast<DWORD>(tray), context) == 1)
+    return "";
+  LONG minimum = 0, maximum = 0;
+  std::string number = std::to_string(tray);
+  if (GetNumericRange(context, kSetting_wdmChapterTray, &minimum, &maximum))
+    return "--tray takes a chapter tray from " + std::to_string(minimum) + " to " + std::to_string(maximum) +
+           " on this printer, not '" + number + "'";
+  return "this printer takes no chapter tray " + number;
+}
+
 std::string TraysJson(PrinterContext* context, const WORD (&trays)[8], WORD countId) {
   INT_PTR count = GetItemValue(context, countId);
   std::string out;
@@ -199,6 +218,10 @@ int ChaptersCommand(const std::vector<std::string>& args) {
     return code;
   }
   PrinterContext* context = session.context;
+  if (std::string refused = RefusedTray(context, edit.tray); !refused.empty()) {
+    CloseSession(&session);
+    return SessionFail(session, 2, refused);
+  }
   EnsureWorkItemsLoaded(context);
   int result = 0;
   long long reason = -1;

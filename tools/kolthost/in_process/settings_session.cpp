@@ -244,9 +244,12 @@ std::string ForcedJson(PrinterContext* context, const OptionChange& change, cons
   return "[" + out + "]";
 }
 
-// Why the system refused the change before judging its value; null when it judged it.
+// Why the system refused the change: before judging its value, or its value judged invalid; null otherwise.
 std::string ErrorJson(const OptionChange& change) {
   if (change.check == kCheckNotOffered) return JsonString("the printer's model has no item for this setting");
+  // A number outside the setting's values is refused, and nothing of it is stored.
+  if (change.check == kCheckInvalid && !change.accepted)
+    return JsonString("the setting does not take this value");
   return "null";
 }
 

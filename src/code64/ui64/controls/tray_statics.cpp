@@ -1,5 +1,6 @@
 // The tray-information statics: on one line, the tray's name, the paper loaded in it (cut
-// with an ellipsis when the static is too narrow) and the media.
+// with an ellipsis when the static is too narrow) and the media. A static under a dialog's tray
+// choice shows the chosen tray.
 #include "ui64/controls/tray_statics.h"
 
 #include "foundation/context_records.h"
@@ -123,8 +124,14 @@ void PaintPaperAndMedia(PrinterContext* context, HDC dc, RECT* rect, int trayInd
   if (withMedia && !IsExtensionTray(trayIndex)) DrawLine(dc, *rect, media, textHeight);
 }
 
+// chosen: the tray a dialog's choice names, or null for the static's own tray. A chosen tray
+// without a name (the choice takes no tray of its own) leaves the static blank.
+struct ChosenTray {
+  const WCHAR* name;
+};
+
 void PaintTray(PrinterContext* context, const PageRecord* page, ControlRecord* control, int trayIndex,
-               int mode) {
+               int mode, const ChosenTray* chosen) {
   HWND window = control->window;
   PAINTSTRUCT paint{};
   BeginPaint(window, &paint);
@@ -141,10 +148,14 @@ void PaintTray(PrinterContext* context, const PageRecord* page, ControlRecord* c
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     WCHAR name[kScratchTextChars];
-    TrayName(context, page, control, mode, name);
+    name[0] = 0;
+    if (!chosen)
+      TrayName(context, page, control, mode, name);
+    else if (chosen->name)
+      Append(name, chosen->name, kScratchTextChars);
     if (mode != kTrayInfoName && name[0]) AppendNameSeparator(name);
     DrawLine(dc, rect, name, metrics.tmHeight);
-    if (mode != kTrayInfoName) {
+    if (mode != kTrayInfoName && (!chosen || chosen->name)) {
       rect.left += TextWidth(dc, name);
       PaintPaperAndMedia(context, dc, &rect, trayIndex, mode, metrics.tmHeight);
     }
@@ -157,16 +168,29 @@ void PaintTray(PrinterContext* context, const PageRecord* page, ControlRecord* c
 }
 }  // namespace
 
-INT_PTR PaintTrayInfo(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
-                      int trayIndex, int mode) {
+namespace {
+INT_PTR PaintTrayMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                         UINT message, int trayIndex, int mode, const ChosenTray* chosen) {
   if (!control || !control->window) return 0;
   if (message == WM_ERASEBKGND) {
     PostMessageW(control->window, WM_PAINT, 0, 0);
     return 1;
   }
   if (message != WM_PAINT) return 0;
-  PaintTray(context, page, control, trayIndex, mode);
+  PaintTray(context, page, control, trayIndex, mode, chosen);
   return 1;
+}
+}  // namespace
+
+INT_PTR PaintTrayInfo(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
+                      int trayIndex, int mode) {
+  return PaintTrayMessage(context, page, control, message, trayIndex, mode, nullptr);
+}
+
+INT_PTR PaintChosenTray(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
+                        int trayIndex, int mode, const WCHAR* name) {
+  ChosenTray chosen{name && name[0] ? name : nullptr};
+  return PaintTrayMessage(context, page, control, message, trayIndex, mode, &chosen);
 }
 
 INT_PTR PaintTrayWithMedia(PrinterContext* context, const PageRecord* page, ControlRecord* control,

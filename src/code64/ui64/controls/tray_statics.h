@@ -16,6 +16,10 @@ enum TrayInfoMode : int {
 // any other message answers 0.
 INT_PTR PaintTrayInfo(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
                       int trayIndex, int mode);
+// The same for the tray a dialog's choice names: the static reads that name, then the tray's
+// paper (and media); a null or empty name, a choice of no tray of its own, paints it blank.
+INT_PTR PaintChosenTray(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
+                        int trayIndex, int mode, const WCHAR* name);
 INT_PTR PaintTrayWithMedia(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                            UINT message, int trayIndex);
 INT_PTR PaintTrayWithPaper(PrinterContext* context, const PageRecord* page, ControlRecord* control,

@@ -7,12 +7,14 @@
 
 #include "bus/module_bus.h"
 #include "description/desc_image.h"
+#include "description/desc_queries.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "modules/chapter_module.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "settings/services/decorated_strings.h"
+#include "settings/values/value_checks.h"
 #include "tables/option_texts.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/messages.h"
@@ -45,6 +47,8 @@ enum : BYTE {
 };
 
 constexpr INT_PTR kAutomaticSource = 7;
+// A chapter tray of 0: the chapter takes no tray of its own.
+constexpr INT_PTR kDocumentTray = 0;
 constexpr int kTextChars = 1025;
 constexpr WCHAR kMarkGap[] = u"   ";
 constexpr WCHAR kRowText[] = u"ABCDEFG";
@@ -232,18 +236,65 @@ BYTE BidiFunc(PrinterContext* context) {
   return static_cast<BYTE>(GetItemValue(context, kSetting_rdmBidiFunc));
 }
 
-// The mark of an option: the first role whose default it is (with its function bit on), or
-// whose role mask holds its tray bit; 0 for none.
-UINT MarkOf(PrinterContext* context, OptionItem* item, INT_PTR code, const TrayMark* marks, int count) {
-  INT_PTR stored = MapValueIn(context, item, code);
+// The mark of a tray (its stored value and tray bit): the first role whose default it is (with
+// its function bit on), or whose role mask holds its tray bit; 0 for none.
+UINT MarkOf(PrinterContext* context, INT_PTR stored, int bit, const TrayMark* marks, int count) {
   BYTE bidi = BidiFunc(context);
-  int bit = GetTrayBitIndex(static_cast<DWORD>(code));
   for (int i = 0; i < count; ++i) {
     const TrayMark& mark = marks[i];
     bool isDefault = (bidi & mark.bidiBit) && stored == mark.defaultValue;
     if (isDefault || ((mark.roleMask >> bit) & 1)) return mark.markString;
   }
   return 0;
+}
+
+// One entry of a tray combo: its name, with the mark of the role it serves, and its item data.
+void AddTrayEntry(PrinterContext* context, HWND combo, WCHAR* text, UINT markId, INT_PTR data) {
+  if (markId) {
+    WCHAR mark[kTextChars];
+    LoadResourceString(context, markId, mark, kTextChars, 1);
+    int used = lstrlenW(text);
+    lstrcpynW(text + used, kMarkGap, kTextChars - used);
+    used = lstrlenW(text);
+    lstrcpynW(text + used, mark, kTextChars - used);
+  }
+  LRESULT row = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  if (row >= 0) SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(row), data);
+}
+
+bool ComboHoldsData(HWND combo, INT_PTR data) {
+  LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i)
+    if (SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == data) return true;
+  return false;
+}
+
+// A chapter tray the model gives as a number its rules read (the paper source's stored value of
+// the tray, 0 for none) is offered by name: the document's tray for 0, then each tray of the
+// paper source whose number the setting takes, named as the paper source names it. A number no
+// tray of the printer has is not offered, nor the automatic source, which is no tray.
+void FillNumberedTrays(PrinterContext* context, OptionItem* item, HWND combo, const TrayMark* marks,
+                       int markCount) {
+  auto takes = [&](INT_PTR value) {
+    return CheckOptionValueLite(item, static_cast<WORD>(item->id), static_cast<DWORD>(value), context) == 1;
+  };
+  WCHAR text[kTextChars];
+  if (takes(kDocumentTray)) {
+    LoadResourceString(context, kString_ChapterDocumentTray, text, kTextChars, 1);
+    if (text[0]) AddTrayEntry(context, combo, text, 0, kDocumentTray);
+  }
+  OptionItem* source = FindItemById(context, kSetting_dmDefaultSource);
+  const DescItem* sourceNode = DescFindItemNode(kSetting_dmDefaultSource, context);
+  for (const DescValue* entry = FirstOptionEntry(sourceNode); entry && source;
+       entry = NextOptionEntry(sourceNode, entry)) {
+    WORD code = OptionEntryCode(entry);
+    INT_PTR tray = MapValueIn(context, source, code);
+    if (tray == kAutomaticSource || tray == kDocumentTray || !takes(tray) || ComboHoldsData(combo, tray))
+      continue;
+    LoadResourceString(context, OptionTextId(kSetting_dmDefaultSource, code), text, kTextChars, 1);
+    if (!text[0]) continue;
+    AddTrayEntry(context, combo, text, MarkOf(context, tray, GetTrayBitIndex(code), marks, markCount), tray);
+  }
 }
 
 INT_PTR FillTrayCombo(PrinterContext* context, const PageRecord* page, ControlRecord* control,
@@ -254,21 +305,16 @@ INT_PTR FillTrayCombo(PrinterContext* context, const PageRecord* page, ControlRe
   if (combo) SendMessageW(combo, CB_RESETCONTENT, 0, 0);
   const auto* node = static_cast<const DescItem*>(control->constraintNode);
   WCHAR text[kTextChars];
-  WCHAR mark[kTextChars];
-  for (const DescValue* entry = FirstOptionEntry(node); entry && combo;
-       entry = NextOptionEntry(node, entry)) {
+  const DescValue* first = FirstOptionEntry(node);
+  if (!first && node && combo && control->controlId == kControl_RPD_IDC_CHAPTER_CHOICE_TRAY)
+    FillNumberedTrays(context, item, combo, marks, markCount);
+  for (const DescValue* entry = first; entry && combo; entry = NextOptionEntry(node, entry)) {
     INT_PTR code = OptionEntryCode(entry);
     if (IsOptionDisabled(node, static_cast<DWORD>(code), context)) continue;
     LoadResourceString(context, static_cast<UINT>(code), text, kTextChars, 1);
-    if (UINT markId = MarkOf(context, item, code, marks, markCount)) {
-      LoadResourceString(context, markId, mark, kTextChars, 1);
-      int used = lstrlenW(text);
-      lstrcpynW(text + used, kMarkGap, kTextChars - used);
-      used = lstrlenW(text);
-      lstrcpynW(text + used, mark, kTextChars - used);
-    }
-    LRESULT row = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-    if (row >= 0) SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(row), code);
+    INT_PTR stored = MapValueIn(context, item, code);
+    AddTrayEntry(context, combo, text,
+                 MarkOf(context, stored, GetTrayBitIndex(static_cast<DWORD>(code)), marks, markCount), code);
   }
   SelectComboByValue(context, page, control);
   return 1;
@@ -295,10 +341,61 @@ INT_PTR FillChapterTrayCombo(PrinterContext* context, const PageRecord* page, Co
   return FillTrayCombo(context, page, control, marks, 3);
 }
 
+// The static under a dialog's tray choice shows the chosen tray and its paper.
+struct ChosenTrayStatic {
+  WORD staticId;
+  WORD choiceId;
+};
+constexpr ChosenTrayStatic kChosenTrayStatics[] = {
+    {kControl_RPD_IDC_COVER_STATIC_TRAY1_COVER, kControl_RPD_IDC_COVER_CHOICE_TRAY},
+    {kControl_RPD_IDC_MARK_STATIC_TRAY1_MARK, kControl_RPD_IDC_MARK_CHOICE_TRAY},
+    {kControl_RPD_IDC_BACKCOVER_STATIC_TRAY1_BACKCOVER, kControl_RPD_IDC_BACKCOVER_CHOICE_TRAY},
+    {kControl_RPD_IDC_REVERSECOVER_STATIC_TRAY1_REVERSECOVER, kControl_RPD_IDC_REVERSECOVER_CHOICE_TRAY},
+    {kControl_RPD_IDC_CHAPTER_STATIC_TRAY1_COVER, kControl_RPD_IDC_CHAPTER_CHOICE_TRAY},
+};
+
+const ControlRecord* ChoiceOfStatic(PrinterContext* context, const PageRecord* page, WORD staticId) {
+  for (const ChosenTrayStatic& row : kChosenTrayStatics)
+    if (row.staticId == staticId) return FindControlById(context, page, row.choiceId);
+  return nullptr;
+}
+
+// The chosen tray's option code and name; false for a choice of no tray of its own (the
+// chapter's "document's tray", or a number no tray of the paper source has).
+bool ChosenTrayOf(PrinterContext* context, const ControlRecord* choice, DWORD* code, WCHAR* name) {
+  name[0] = 0;
+  INT_PTR value = GetControlValue(context, choice);
+  if (choice->controlId == kControl_RPD_IDC_CHAPTER_CHOICE_TRAY &&
+      !FirstOptionEntry(static_cast<const DescItem*>(choice->constraintNode))) {
+    if (!ChapterTraySourceCode(context, static_cast<LONG>(value), code)) return false;
+    LoadResourceString(context, OptionTextId(kSetting_dmDefaultSource, *code), name, kTextChars, 1);
+  } else {
+    *code = static_cast<DWORD>(value);
+    LoadResourceString(context, static_cast<UINT>(value), name, kTextChars, 1);
+  }
+  return name[0] != 0;
+}
+
 INT_PTR PaintChapterTrayStatic(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                                DWORD message, int mode) {
+  if (const ControlRecord* choice = ChoiceOfStatic(context, page, control->controlId)) {
+    DWORD code = 0;
+    WCHAR name[kTextChars];
+    bool chosen = ChosenTrayOf(context, choice, &code, name);
+    return PaintChosenTray(context, page, control, message, GetTrayBitIndex(code), mode,
+                           chosen ? name : nullptr);
+  }
   int tray = GetTrayBitIndex(static_cast<DWORD>(GetControlValue(context, control)));
   return PaintTrayInfo(context, page, control, message, tray, mode);
+}
+
+// A new tray chosen: its static says so at once.
+void RepaintChosenTray(const PageRecord* page, WORD choiceId) {
+  HWND pageWindow = page ? page->window : nullptr;
+  if (!pageWindow) return;
+  for (const ChosenTrayStatic& row : kChosenTrayStatics)
+    if (row.choiceId == choiceId)
+      if (HWND shown = GetDlgItem(pageWindow, row.staticId)) InvalidateRect(shown, nullptr, TRUE);
 }
 
 const TrayStaticRow* FindTrayStatic(const TrayStaticRow* rows, int count, WORD controlId) {
@@ -321,9 +418,11 @@ int CoverTrayMessage(PrinterContext* context, const PageRecord* page, ControlRec
     RestoreDialogDefaults(context, page);
     return 1;
   }
-  for (const CoverTrayRow& row : kCoverTrayRows)
-    if (row.controlId == control->controlId)
-      return message == WM_INITDIALOG ? static_cast<int>(FillCoverTrayCombo(context, page, control, row)) : 0;
+  for (const CoverTrayRow& row : kCoverTrayRows) {
+    if (row.controlId != control->controlId) continue;
+    if (message == WM_COMMAND) RepaintChosenTray(page, row.controlId);
+    return message == WM_INITDIALOG ? static_cast<int>(FillCoverTrayCombo(context, page, control, row)) : 0;
+  }
   const TrayStaticRow* painted = FindTrayStatic(kCoverTrayStatics, kCoverTrayStaticCount, control->controlId);
   return painted ? static_cast<int>(PaintChapterTrayStatic(context, page, control, message, painted->mode))
                  : 0;
@@ -348,19 +447,24 @@ struct RowTexts {
 };
 
 // A chapter's tray by the name the paper source gives it: the entry keeps the paper source's
-// stored value. A tray the paper source does not offer, and 0 for none, name the model's
-// automatic source, since the chapter then takes no tray of its own.
+// stored value, and 0 says in words that the chapter takes the document's tray. A number the
+// paper source has no tray for is shown as the number the job carries.
 void TrayText(PrinterContext* context, SHORT tray, WCHAR* text) {
   text[0] = 0;
-  OptionItem* source = FindItemById(context, kSetting_dmDefaultSource);
-  if (!source) return;
-  if (tray > 0 && IsValueInItemList(context, source, tray)) {
-    auto code = static_cast<UINT>(MapValueOut(context, source, tray));
-    LoadResourceString(context, OptionTextId(kSetting_dmDefaultSource, code), text, kTextChars, 1);
+  if (tray == kDocumentTray) {
+    LoadResourceString(context, kString_ChapterDocumentTray, text, kTextChars, 1);
+    if (text[0]) return;
   }
+  OptionItem* source = FindItemById(context, kSetting_dmDefaultSource);
+  if (DWORD code = 0; ChapterTraySourceCode(context, tray, &code))
+    LoadResourceString(context, OptionTextId(kSetting_dmDefaultSource, code), text, kTextChars, 1);
   if (text[0]) return;
-  auto automatic = static_cast<UINT>(MapValueOut(context, source, kAutomaticSource));
-  LoadResourceString(context, OptionTextId(kSetting_dmDefaultSource, automatic), text, kTextChars, 1);
+  // A model without the words names no tray of its own as its automatic source.
+  if (tray == kDocumentTray && source) {
+    auto automatic = static_cast<UINT>(MapValueOut(context, source, kAutomaticSource));
+    LoadResourceString(context, OptionTextId(kSetting_dmDefaultSource, automatic), text, kTextChars, 1);
+  }
+  if (!text[0]) _itow(tray, text, 10);
 }
 
 void FillRowTexts(PrinterContext* context, int row, RowTexts* texts) {
@@ -486,6 +590,7 @@ int ChapterControlMessage(PrinterContext* context, const PageRecord* page, Contr
       if (message == WM_COMMAND) WarnChapterOnMainTray(context, page, control);
       return 0;
     case kControl_RPD_IDC_CHAPTER_CHOICE_TRAY:
+      if (message == WM_COMMAND) RepaintChosenTray(page, id);
       return message == WM_INITDIALOG ? static_cast<int>(FillChapterTrayCombo(context, page, control)) : 0;
     default:
       return 0;

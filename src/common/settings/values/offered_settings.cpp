@@ -22,6 +22,17 @@ constexpr WORD kOwnSettings[] = {
     kSetting_rdmPresetNo,
 };
 
+// The chapter dialog's choices are kept in the per-user INI rather than in the document, yet a
+// person and an application meet them as any other setting of the sheets.
+constexpr WORD kChapterChoices[] = {kSetting_wdmChapterKind, kSetting_wdmChapterTray,
+                                    kSetting_wdmChapterPrint};
+
+bool IsChapterChoice(WORD settingId) {
+  for (WORD id : kChapterChoices)
+    if (id == settingId) return true;
+  return false;
+}
+
 bool IsOwnSetting(WORD settingId) {
   for (WORD id : kOwnSettings)
     if (id == settingId) return true;
@@ -33,8 +44,8 @@ bool IsOwnSetting(WORD settingId) {
 BOOL IsSettingOffered(PrinterContext* context, WORD settingId) {
   if (!context || !context->descImage) return TRUE;
   const OptionItem* item = FindItemById(context, settingId);
-  if (!item || settingId <= kSetting_dmPanningHeight || DescriptorBlock(item->descriptor) != kDocumentBlock)
-    return TRUE;
+  if (!item || settingId <= kSetting_dmPanningHeight) return TRUE;
+  if (DescriptorBlock(item->descriptor) != kDocumentBlock && !IsChapterChoice(settingId)) return TRUE;
   if (IsCredentialSetting(settingId) || IsOwnSetting(settingId)) return TRUE;
   if (DescFindItemNode(settingId, context)) return TRUE;
   auto key = static_cast<WORD>(item->key);

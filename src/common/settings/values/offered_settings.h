@@ -8,7 +8,8 @@ struct PrinterContext;
 
 // FALSE for a setting of the document's private part (beyond the public DEVMODE fields) that a
 // control of the sheets stands for and the model declares no item for, under the setting's id
-// or its key: the sheets hide that control. The credentials, the print type's texts and the
+// or its key: the sheets hide that control. The chapter dialog's choices, kept in the per-user
+// INI, are judged the same way. The credentials, the print type's texts and the
 // chosen preset stay offered: the driver takes them to the printer itself. A context without a
 // model, and an id without an item, are not judged (TRUE).
 BOOL IsSettingOffered(PrinterContext* context, WORD settingId);

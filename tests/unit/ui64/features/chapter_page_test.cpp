@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ const std::map<UINT, std::u16string> kChapterStrings = {
     {kString_ChapterTray2Mark, u"<chapter 2>"},
     {kString_ChapterTray3Mark, u"<chapter 3>"},
     {kString_CoverTrayMark, u"<cover>"},
+    {kString_ChapterDocumentTray, u"The document's tray"},
 };
 
 // The names the paper source gives its trays, by option code.
@@ -300,6 +302,25 @@ TEST_F(ChapterPageTest, ACancelledSnapshotBringsTheEntriesBack) {
   EXPECT_EQ(Pages(), (std::vector<int>{3}));
 }
 
+// A chapter tray number is the paper source's stored value of the tray: each tray counts as its
+// own, and the document's tray (0) as the tray the document is fed from.
+TEST_F(ChapterPageTest, AChapterTrayCountsAsThePaperSourcesTrayOfItsNumber) {
+  auto bitOfSource = [&](WORD code) { return GetTrayBitIndex(code); };
+  // Tray 1, Tray 3 (stored as 2), Tray 2 (stored as 3) and Manual by their codes 2, 5, 3, 4.
+  EXPECT_EQ(GetChapterTrayBit(context_, 1), bitOfSource(2));
+  EXPECT_EQ(GetChapterTrayBit(context_, 2), bitOfSource(5));
+  EXPECT_EQ(GetChapterTrayBit(context_, 3), bitOfSource(3));
+  EXPECT_EQ(GetChapterTrayBit(context_, 4), bitOfSource(4));
+  std::set<int> bits;
+  for (LONG tray : {1, 2, 3, 4}) bits.insert(GetChapterTrayBit(context_, tray));
+  EXPECT_EQ(bits.size(), 4u);
+  for (WORD source : {2, 5, 7}) {
+    SCOPED_TRACE(source);
+    SetMappedValue(context_, kSetting_dmDefaultSource, source);
+    EXPECT_EQ(GetChapterTrayBit(context_, 0), bitOfSource(source));
+  }
+}
+
 // OK recounts the distinct trays of kind-0 and kind-3 entries in order of first use; a ninth
 // distinct tray is not recorded, and the slots of the other group stay as they were.
 TEST_F(ChapterPageTest, OkRecountsAtMostEightTraysPerGroup) {
@@ -450,8 +471,8 @@ TEST_F(ChapterPageTest, RowsAreDrawnInFiveCellsFromTheEntries) {
 }
 
 // The tray cell names an entry's tray as the paper source names it; an entry without a tray of
-// its own (0), or with a number no tray of the model has, reads as the automatic source. Only
-// the kinds that take a tray of their own show one.
+// its own (0) reads as the document's tray, and a number no tray of the model has as the number
+// the job carries. Only the kinds that take a tray of their own show one.
 TEST_F(ChapterPageTest, TheTrayCellNamesTheTrayAsThePaperSourceDoes) {
   OpenChapterDialog();
   struct Case {
@@ -465,9 +486,9 @@ TEST_F(ChapterPageTest, TheTrayCellNamesTheTrayAsThePaperSourceDoes) {
       {2, 0, u"Tray 3"},
       {4, 0, u"Manual"},
       {7, 0, u"Automatic tray"},
-      {0, 0, u"Automatic tray"},
-      {49, 0, u"Automatic tray"},
-      {-3, 0, u"Automatic tray"},
+      {0, 0, u"The document's tray"},
+      {49, 0, u"49"},
+      {-3, 0, u"-3"},
       {3, 3, u"Tray 2"},
       {3, 1, nullptr},
       {3, 2, nullptr},
