@@ -21,12 +21,13 @@
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -102,9 +103,28 @@ const std::vector<FT_Byte>* FontFileBytes(const std::string& hostPath) {
   if (file && file->size == info.st_size && file->modified.tv_sec == info.st_mtim.tv_sec &&
       file->modified.tv_nsec == info.st_mtim.tv_nsec)
     return &file->bytes;
-  std::ifstream in(hostPath, std::ios::binary);
-  std::vector<FT_Byte> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) return nullptr;
+  // One read of the file's size (more only if the read comes back short); the size and time
+  // kept are those of the file as it was read.
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (::fstat(fd, &info) != 0 || info.st_size < 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::vector<FT_Byte> bytes(static_cast<size_t>(info.st_size));
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return nullptr;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
   // A face of the old bytes may still be open: they stay, the new ones take their place.
   if (file) retired->push_back(std::move(file));
   file = std::make_unique<FileBytes>();

@@ -1,6 +1,7 @@
 // Fonts of the machine through FreeType, and text drawn by the engine.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -141,20 +142,30 @@ TEST_F(FontTest, AFontFileReplacedInPlaceIsReadAnew) {
 }
 
 // A file the machine's Fonts folder holds comes before the host's folders, also when it is copied
-// in or removed after the face was first drawn.
+// in or removed after the face was first drawn; and also when C:\Windows had not changed for long
+// before the folder was made (its missing Fonts folder is then remembered with its time).
 TEST_F(FontTest, AFileCopiedIntoTheFontsFolderLaterIsDrawnFromThen) {
   ASSERT_TRUE(winsub::machine::SetSetting("gdi.fonts", "Plain=DejaVuSans.ttf\n"));
-  EXPECT_EQ(Family(u"Plain"), "variable");
-  std::string folder;
+  std::string windows, folder;
+  ASSERT_TRUE(winsub::machine::ToHostPath(u"C:\\Windows", windows));
   ASSERT_TRUE(winsub::machine::ToHostPath(u"C:\\Windows\\Fonts", folder));
-  std::filesystem::create_directories(folder);
-  {
-    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
-    std::ofstream(folder + "/DejaVuSans.ttf", std::ios::binary) << in.rdbuf();
+  for (bool unchangedForLong : {false, true}) {
+    SCOPED_TRACE(unchangedForLong ? "C:\\Windows unchanged for an hour" : "C:\\Windows just made");
+    std::filesystem::remove_all(folder);
+    if (unchangedForLong)
+      std::filesystem::last_write_time(windows,
+                                       std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(Family(u"Plain"), "variable");
+    EXPECT_EQ(Family(u"Plain"), "variable");
+    std::filesystem::create_directories(folder);
+    {
+      std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
+      std::ofstream(folder + "/DejaVuSans.ttf", std::ios::binary) << in.rdbuf();
+    }
+    EXPECT_EQ(Family(u"Plain"), "fixed");
+    std::filesystem::remove(folder + "/DejaVuSans.ttf");
+    EXPECT_EQ(Family(u"Plain"), "variable");
   }
-  EXPECT_EQ(Family(u"Plain"), "fixed");
-  std::filesystem::remove(folder + "/DejaVuSans.ttf");
-  EXPECT_EQ(Family(u"Plain"), "variable");
 }
 
 TEST_F(FontTest, StringsEnumerateWholeOrInBatches) {
