@@ -195,7 +195,13 @@ class PropKey {
       large_.resize(length);
       out = large_.data();
     }
-    for (size_t i = 0; i < length; ++i) out[i] = winsub::UpperChar(name[i]);
+    // UpperChar's own answer for ASCII without the call: the names in use are ASCII.
+    for (size_t i = 0; i < length; ++i) {
+      const char16_t c = name[i];
+      out[i] = c >= 0x80                  ? winsub::UpperChar(c)
+               : (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20)
+                                          : c;
+    }
     size_ = length;
   }
   std::u16string_view View() const {
