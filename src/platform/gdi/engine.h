@@ -33,6 +33,8 @@ long long LiveObjectsOf(ObjectKind kind);
 // Surfaces that last as long as the process (the screen, with a palette of its own), left out
 // of leak counts.
 long long PermanentSurfaces();
+// The engine objects (transforms, glyph outlines) of the screen fonts kept for reuse: no leak.
+long long KeptFontObjects();
 
 // How far one pixel moves a cosmetic line's style, as the device's GDIINFO asks: x / den
 // along an x-major line, y / den along a y-major one (one style unit is den / x pixels).

@@ -21,17 +21,19 @@
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "font_engine.h"
+#include "kernel/machine_db.h"
 #include "winsub/errors.h"
 #include "winsub/wtext.h"
 
@@ -47,8 +49,11 @@ FT_Library Library() {
   return gLibrary;
 }
 
-// The library takes its faces with it.
+void ReleaseParkedFonts();
+
+// The library takes its faces with it; the kept fonts go first.
 __attribute__((destructor)) void ReleaseLibrary() {
+  ReleaseParkedFonts();
   std::lock_guard<std::mutex> guard(gLibraryLock);
   if (gLibrary) FT_Done_FreeType(gLibrary);
   gLibrary = nullptr;
@@ -65,7 +70,9 @@ struct Glyph {
 struct SharedFace {
   FT_Face face = nullptr;
   long refs = 0;
-  bool pinned = false;  // a linked face, open until winsub unloads
+  long parked = 0;                              // of refs, the kept fonts not in use (see ParkFont)
+  bool pinned = false;                          // a linked face, open until winsub unloads
+  const std::vector<FT_Byte>* bytes = nullptr;  // what the face was opened from
   std::mutex lock;
 };
 
@@ -102,9 +109,28 @@ const std::vector<FT_Byte>* FontFileBytes(const std::string& hostPath) {
   if (file && file->size == info.st_size && file->modified.tv_sec == info.st_mtim.tv_sec &&
       file->modified.tv_nsec == info.st_mtim.tv_nsec)
     return &file->bytes;
-  std::ifstream in(hostPath, std::ios::binary);
-  std::vector<FT_Byte> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) return nullptr;
+  // One read of the file's size (more only if the read comes back short); the size and time
+  // kept are those of the file as it was read.
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (::fstat(fd, &info) != 0 || info.st_size < 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::vector<FT_Byte> bytes(static_cast<size_t>(info.st_size));
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return nullptr;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
   // A face of the old bytes may still be open: they stay, the new ones take their place.
   if (file) retired->push_back(std::move(file));
   file = std::make_unique<FileBytes>();
@@ -134,6 +160,7 @@ SharedFace* AcquireFace(const std::string& hostPath) {
   auto shared = std::make_unique<SharedFace>();
   shared->face = face;
   shared->refs = 1;
+  shared->bytes = bytes;
   SharedFace* raw = shared.get();
   OpenFaces()[hostPath] = std::move(shared);
   return raw;
@@ -203,6 +230,8 @@ struct Font {
   std::mutex linkLock;
   bool linkTried = false;
   Font* linked = nullptr;
+  // What a kept font is found again by: the LOGFONTW with its face name's tail cleared.
+  LOGFONTW keptAs{};
 };
 
 // A glyph handle of the linked face: FreeType's glyph indices stay far below this bit.
@@ -541,6 +570,122 @@ void Destroy(Font* font) {
   delete font;
 }
 
+// Screen fonts their DCs have let go, kept for the next DC that asks for the same one: every
+// paint makes a new DC, and a realisation made afresh sizes its face again (the face's hinting
+// program runs) and renders each glyph again. A kept font is found by its file, LOGFONTW and
+// resolution; it keeps its glyphs and its linked font. At most kMaxParkedFonts are kept, the
+// oldest let go first; all go when the machine changes (another root, a setting written) or
+// winsub unloads, and one whose file has changed is let go when it is asked for. Kept fonts are
+// not in use: LiveFontRealizations and OpenFontFaces leave them out. Printer fonts are not kept:
+// a driver may hold data of its own on a FONTOBJ.
+struct ParkedFonts {
+  std::mutex lock;
+  unsigned long long generation = 0;  // the machine's settings generation they were kept under
+  std::vector<Font*> fonts;           // oldest first
+};
+ParkedFonts& Parked() {
+  static auto* parked = new ParkedFonts();
+  return *parked;
+}
+constexpr size_t kMaxParkedFonts = 48;
+
+LOGFONTW KeyOf(const LOGFONTW& logfont) {
+  LOGFONTW key = logfont;
+  const size_t length = std::char_traits<char16_t>::length(logfont.lfFaceName);
+  for (size_t i = length; i < LF_FACESIZE; ++i) key.lfFaceName[i] = 0;
+  return key;
+}
+
+void NoteParked(SharedFace* shared, long change) {
+  std::lock_guard<std::mutex> guard(gLibraryLock);
+  shared->parked += change;
+}
+
+// Destroys fonts taken out of the park.
+void DestroyUnparked(const std::vector<Font*>& fonts) {
+  for (Font* font : fonts) {
+    NoteParked(font->shared, -1);
+    Destroy(font);
+  }
+}
+
+// Takes every kept font out when the machine has changed since they were kept; under the park's lock.
+void TakeStale(ParkedFonts& parked, std::vector<Font*>* stale) {
+  const unsigned long long generation = winsub::internal::SettingsGeneration();
+  if (parked.generation == generation) return;
+  stale->insert(stale->end(), parked.fonts.begin(), parked.fonts.end());
+  parked.fonts.clear();
+  parked.generation = generation;
+}
+
+// Keeps a screen font its caller has let go; false when it is not kept.
+bool ParkFont(Font* font) {
+  if (!font->mayLink) return false;
+  NoteParked(font->shared, 1);
+  std::vector<Font*> gone;
+  {
+    ParkedFonts& parked = Parked();
+    std::lock_guard<std::mutex> guard(parked.lock);
+    TakeStale(parked, &gone);
+    if (parked.fonts.size() >= kMaxParkedFonts) {
+      gone.push_back(parked.fonts.front());
+      parked.fonts.erase(parked.fonts.begin());
+    }
+    parked.fonts.push_back(font);
+  }
+  DestroyUnparked(gone);
+  return true;
+}
+
+// A kept screen font of the file for the LOGFONTW at the resolution, taken out of the park; null
+// when none is kept or the file has changed since.
+Font* UnparkFont(const LOGFONTW& logfont, ULONG dpi, const std::string& hostPath) {
+  const LOGFONTW key = KeyOf(logfont);
+  Font* found = nullptr;
+  std::vector<Font*> gone;
+  {
+    ParkedFonts& parked = Parked();
+    std::lock_guard<std::mutex> guard(parked.lock);
+    TakeStale(parked, &gone);
+    for (auto it = parked.fonts.end(); it != parked.fonts.begin();) {
+      --it;
+      Font* font = *it;
+      if (font->dpi == dpi && font->hostPath == hostPath &&
+          std::memcmp(&font->keptAs, &key, sizeof(key)) == 0) {
+        found = font;
+        parked.fonts.erase(it);
+        break;
+      }
+    }
+  }
+  DestroyUnparked(gone);
+  if (!found) return nullptr;
+  bool sameFile = false;
+  {
+    std::lock_guard<std::mutex> guard(gLibraryLock);
+    found->shared->parked -= 1;
+    sameFile = gLibrary && FontFileBytes(hostPath) == found->shared->bytes;
+  }
+  if (sameFile) return found;
+  Destroy(found);
+  return nullptr;
+}
+
+long long EngineObjectsOf(const Font* font) {
+  if (!font) return 0;
+  return 1 + static_cast<long long>(font->outlines.size()) + EngineObjectsOf(font->linked);
+}
+
+void ReleaseParkedFonts() {
+  std::vector<Font*> gone;
+  {
+    ParkedFonts& parked = Parked();
+    std::lock_guard<std::mutex> guard(parked.lock);
+    gone.swap(parked.fonts);
+  }
+  DestroyUnparked(gone);
+}
+
 // The font's linked font at the same em, realised on the first character its face lacks; null
 // for a font that does not link or where the machine has no linked face.
 Font* LinkedFont(Font* font) {
@@ -598,6 +743,14 @@ Glyph* OutlineOf(Font* font, HGLYPH hg) {
   return OutlineGlyph(drawn, hg);
 }
 }  // namespace
+
+long long KeptFontObjects() {
+  ParkedFonts& parked = Parked();
+  std::lock_guard<std::mutex> guard(parked.lock);
+  long long n = 0;
+  for (const Font* font : parked.fonts) n += EngineObjectsOf(font);
+  return n;
+}
 
 bool ProbeFontFile(const std::string& hostPath, std::string* family) {
   std::lock_guard<std::mutex> guard(gLibraryLock);
@@ -704,13 +857,23 @@ WINSUB_CXX_API FONTOBJ* CreateFont(const LOGFONTW& logfont, ULONG dpi, bool link
     SetLastError(ERROR_FILE_NOT_FOUND);
     return nullptr;
   }
-  SharedFace* shared = AcquireFace(entry.hostPath);
-  Font* font = shared ? Realise(logfont, dpi, shared, entry.hostPath) : nullptr;
-  if (!font) {
-    SetLastError(ERROR_INVALID_DATA);
-    return nullptr;
+  Font* font = linkFaces ? UnparkFont(logfont, dpi, entry.hostPath) : nullptr;
+  if (font) {
+    // A kept font handed out again is a new realisation to its caller.
+    font->fo.iUniq = __atomic_fetch_add(&gNextFontUniq, 1, __ATOMIC_RELAXED);
+    font->fo.iTTUniq = font->fo.iUniq;
+    font->fo.pvConsumer = nullptr;
+    font->fo.pvProducer = nullptr;
+  } else {
+    SharedFace* shared = AcquireFace(entry.hostPath);
+    font = shared ? Realise(logfont, dpi, shared, entry.hostPath) : nullptr;
+    if (!font) {
+      SetLastError(ERROR_INVALID_DATA);
+      return nullptr;
+    }
+    font->mayLink = linkFaces;
+    font->keptAs = KeyOf(logfont);
   }
-  font->mayLink = linkFaces;
   RegisterObject(font, kKindFont);
   __atomic_add_fetch(&gLiveFonts, 1, __ATOMIC_RELAXED);
   return &font->fo;
@@ -720,8 +883,8 @@ WINSUB_CXX_API void DeleteFont(FONTOBJ* pfo) {
   Font* font = FontOf(pfo);
   if (!font) return;
   UnregisterObject(font);
-  Destroy(font);
   __atomic_sub_fetch(&gLiveFonts, 1, __ATOMIC_RELAXED);
+  if (!ParkFont(font)) Destroy(font);
 }
 
 WINSUB_CXX_API HGLYPH GlyphOfChar(FONTOBJ* pfo, WCHAR character) {
@@ -748,6 +911,9 @@ WINSUB_CXX_API long long LiveFontRealizations() { return __atomic_load_n(&gLiveF
 
 WINSUB_CXX_API long long OpenFontFaces() {
   std::lock_guard<std::mutex> guard(gLibraryLock);
-  return static_cast<long long>(OpenFaces().size());
+  long long open = 0;
+  for (const auto& entry : OpenFaces())
+    if (entry.second->refs > entry.second->parked) ++open;
+  return open;
 }
 }  // namespace winsub::ddi

@@ -136,6 +136,6 @@ WINSUB_CXX_API long long LiveObjects() {
   long long n = 0;
   for (ObjectKind kind : {kKindPath, kKindClip, kKindXlate, kKindBrush, kKindXform, kKindString, kKindFont})
     n += LiveObjectsOf(kind);
-  return n;
+  return n - KeptFontObjects();
 }
 }  // namespace winsub::ddi

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -328,6 +329,43 @@ static bool EqualNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+namespace {
+// Components that a listing of their folder did not find, with the folder's time before it was
+// listed: while that time stays, the folder holds the same names and the answer stands (a
+// machine without a Fonts folder would otherwise list C:\Windows on every font realised). A
+// listing is only remembered when the folder's time is clearly older than the listing, so a
+// change within the clock's granularity of it cannot keep the same time.
+std::mutex gAbsentLock;
+std::unordered_map<std::string, struct timespec> gAbsent;
+constexpr size_t kMaxAbsent = 1024;
+
+bool KnownAbsent(const std::string& dir, const std::string& key) {
+  {
+    std::lock_guard<std::mutex> guard(gAbsentLock);
+    if (gAbsent.find(key) == gAbsent.end()) return false;
+  }
+  struct stat now {};
+  if (::stat(dir.c_str(), &now) != 0) return false;
+  std::lock_guard<std::mutex> guard(gAbsentLock);
+  auto known = gAbsent.find(key);
+  if (known == gAbsent.end()) return false;
+  if (known->second.tv_sec == now.st_mtim.tv_sec && known->second.tv_nsec == now.st_mtim.tv_nsec) return true;
+  gAbsent.erase(known);
+  return false;
+}
+
+void NoteAbsent(const std::string& key, const struct timespec& folderTime, const struct timespec& listedAt) {
+  // A file system that keeps whole seconds gets a margin of two of them, others a tenth.
+  const long long margin = folderTime.tv_nsec == 0 ? 2000000000LL : 100000000LL;
+  const long long age = (static_cast<long long>(listedAt.tv_sec) - folderTime.tv_sec) * 1000000000LL +
+                        (listedAt.tv_nsec - folderTime.tv_nsec);
+  if (age <= margin) return;
+  std::lock_guard<std::mutex> guard(gAbsentLock);
+  if (gAbsent.size() >= kMaxAbsent) gAbsent.clear();
+  gAbsent[key] = folderTime;
+}
+}  // namespace
+
 // The entry of dir whose name equals component without regard to case; the component as
 // it is when nothing matches. *listed tells whether dir could be read at all. With st,
 // *exists tells whether the answer names something, and st holds its stat.
@@ -342,11 +380,17 @@ static std::string MatchComponent(const std::string& dir, const std::string& com
     return component;
   }
   if (exists) *exists = false;
+  const std::string absentKey = exact;
+  if (KnownAbsent(dir, absentKey)) return component;
+  struct timespec listedAt {};
+  ::clock_gettime(CLOCK_REALTIME, &listedAt);
   DIR* stream = ::opendir(dir.c_str());
   if (stream == nullptr) {
     *listed = false;
     return component;
   }
+  struct stat folder {};
+  const bool folderKnown = ::fstat(::dirfd(stream), &folder) == 0;
   std::string found = component;
   while (struct dirent* entry = ::readdir(stream)) {
     if (EqualNoCase(entry->d_name, component)) {
@@ -355,6 +399,7 @@ static std::string MatchComponent(const std::string& dir, const std::string& com
     }
   }
   ::closedir(stream);
+  if (found == component && folderKnown) NoteAbsent(absentKey, folder.st_mtim, listedAt);
   if (exists && found != component) *exists = ::stat((dir + "/" + found).c_str(), target) == 0;
   return found;
 }

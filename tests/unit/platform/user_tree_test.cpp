@@ -1,5 +1,5 @@
-// The window tree: destruction order, z-order walks, subclassing, other threads' windows and
-// handles that are no longer (or never were) windows.
+// The window tree: destruction order, z-order walks, subclassing, window properties, other
+// threads' windows and handles that are no longer (or never were) windows.
 #include <functional>
 #include <thread>
 
@@ -142,6 +142,35 @@ TEST_F(UserTreeTest, AnotherThreadsWindowFailsWithoutWaiting) {
   EXPECT_TRUE(IsWindow(w));
   winsub::user::PumpMessages();
   EXPECT_EQ(TakeHeard(), (Strings{"W:APP+1"}));
+  DestroyWindow(w);
+}
+
+// A window property is found by its name without regard to case (a long name too), an atom's
+// also by its "#n" text; setting it again replaces it, and removing it answers it once.
+TEST_F(UserTreeTest, PropertiesAreFoundByNameWithoutCaseAndByAtom) {
+  HWND w = Recorder(u"props");
+  const std::u16string longName(100, u'p');
+  const std::u16string longUpper(100, u'P');
+  HANDLE one = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(1));
+  HANDLE two = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(2));
+  HANDLE three = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(3));
+  ASSERT_TRUE(SetPropW(w, u"KoltPage", one));
+  ASSERT_TRUE(SetPropW(w, u"\u00E4rger", two));
+  ASSERT_TRUE(SetPropW(w, reinterpret_cast<LPCWSTR>(static_cast<uintptr_t>(42)), three));
+  ASSERT_TRUE(SetPropW(w, longName.c_str(), one));
+  struct Case {
+    const char16_t* name;
+    HANDLE found;
+  };
+  const Case cases[] = {{u"koltpage", one}, {u"KOLTPAGE", one},       {u"\u00C4RGER", two},   {u"#42", three},
+                        {u"#43", nullptr},  {longUpper.c_str(), one}, {u"KoltPage2", nullptr}};
+  for (const Case& c : cases) EXPECT_EQ(GetPropW(w, c.name), c.found) << winsub::Utf16ToUtf8(c.name);
+  EXPECT_EQ(GetPropW(w, reinterpret_cast<LPCWSTR>(static_cast<uintptr_t>(42))), three);
+  ASSERT_TRUE(SetPropW(w, u"KOLTPAGE", two));
+  EXPECT_EQ(GetPropW(w, u"KoltPage"), two);
+  EXPECT_EQ(RemovePropW(w, u"koltPAGE"), two);
+  EXPECT_EQ(RemovePropW(w, u"KoltPage"), nullptr);
+  EXPECT_EQ(GetPropW(w, u"KoltPage"), nullptr);
   DestroyWindow(w);
 }
 

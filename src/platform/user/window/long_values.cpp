@@ -1,5 +1,6 @@
 // A window's long values (its fields and its class's extra bytes), texts, id and properties.
 #include <cstring>
+#include <string_view>
 
 #include "user/window/window_table.h"
 #include "winsub/errors.h"
@@ -171,18 +172,60 @@ WINSUB_API INT GetDlgCtrlID(HWND hwnd) {
 }
 
 namespace {
-std::u16string PropKey(LPCWSTR name) {
-  if (IS_INTRESOURCE(name))
-    return u"#" + winsub::Utf8ToUtf16(std::to_string(reinterpret_cast<ULONG_PTR>(name)));
-  return winsub::FoldCase(name);
-}
+// A property's key: its name upper-cased, or "#n" for an atom. Lookups run on every paint and
+// message, so a name that fits is folded into the key's own buffer instead of a new string.
+class PropKey {
+ public:
+  explicit PropKey(LPCWSTR name) {
+    if (IS_INTRESOURCE(name)) {
+      auto atom = static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(name));
+      char16_t digits[24];
+      size_t count = 0;
+      do {
+        digits[count++] = static_cast<char16_t>(u'0' + atom % 10);
+        atom /= 10;
+      } while (atom != 0);
+      small_[size_++] = u'#';
+      while (count > 0) small_[size_++] = digits[--count];
+      return;
+    }
+    const size_t length = std::char_traits<char16_t>::length(name);
+    char16_t* out = small_;
+    if (length > kSmall) {
+      large_.resize(length);
+      out = large_.data();
+    }
+    // UpperChar's own answer for ASCII without the call: the names in use are ASCII.
+    for (size_t i = 0; i < length; ++i) {
+      const char16_t c = name[i];
+      out[i] = c >= 0x80                  ? winsub::UpperChar(c)
+               : (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20)
+                                          : c;
+    }
+    size_ = length;
+  }
+  std::u16string_view View() const {
+    return size_ > kSmall ? std::u16string_view(large_) : std::u16string_view(small_, size_);
+  }
+
+ private:
+  static constexpr size_t kSmall = 64;
+  char16_t small_[kSmall];
+  size_t size_ = 0;
+  std::u16string large_;
+};
 }  // namespace
 
 WINSUB_API BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE data) {
   Guard guard(TableLock());
   Window* w = FindOrFail(hwnd);
   if (w == nullptr || name == nullptr) return FALSE;
-  w->props[PropKey(name)] = data;
+  const PropKey key(name);
+  auto it = w->props.find(key.View());
+  if (it == w->props.end())
+    w->props.emplace(std::u16string(key.View()), data);
+  else
+    it->second = data;
   return TRUE;
 }
 
@@ -190,7 +233,7 @@ WINSUB_API HANDLE GetPropW(HWND hwnd, LPCWSTR name) {
   Guard guard(TableLock());
   Window* w = Find(hwnd);
   if (w == nullptr || name == nullptr) return nullptr;
-  auto it = w->props.find(PropKey(name));
+  auto it = w->props.find(PropKey(name).View());
   return it == w->props.end() ? nullptr : it->second;
 }
 
@@ -198,7 +241,7 @@ WINSUB_API HANDLE RemovePropW(HWND hwnd, LPCWSTR name) {
   Guard guard(TableLock());
   Window* w = Find(hwnd);
   if (w == nullptr || name == nullptr) return nullptr;
-  auto it = w->props.find(PropKey(name));
+  auto it = w->props.find(PropKey(name).View());
   if (it == w->props.end()) return nullptr;
   HANDLE data = it->second;
   w->props.erase(it);

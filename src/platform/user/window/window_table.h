@@ -3,6 +3,7 @@
 // records are read or changed, never while a procedure runs: a procedure may destroy any
 // window, so callers look a window up again after every call out.
 #pragma once
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -42,7 +43,7 @@ struct Window {
   HINSTANCE instance;
   LONG_PTR userData;
   std::vector<BYTE> extra;  // the class's window extra bytes (a dialog's slots live here)
-  std::map<std::u16string, HANDLE> props;
+  std::map<std::u16string, HANDLE, std::less<>> props;  // by PropKey, found without a copy
   std::thread::id thread;
   bool invalid;          // has an update region
   bool erase;            // WM_ERASEBKGND is due with the next BeginPaint

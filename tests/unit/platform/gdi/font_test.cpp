@@ -1,6 +1,7 @@
 // Fonts of the machine through FreeType, and text drawn by the engine.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,9 +24,10 @@ LOGFONTW Logfont(const char16_t* face, LONG height) {
 }
 
 // Whether the face draws from a monospaced file ("fixed": 'i' and 'W' advance alike) or a
-// proportional one ("variable"); empty when no font of it can be made.
-std::string Family(const char16_t* face) {
-  FONTOBJ* font = winsub::ddi::CreateFont(Logfont(face, -20), 300);
+// proportional one ("variable"); empty when no font of it can be made. A screen's font (one that
+// links) is kept for reuse once let go.
+std::string Family(const char16_t* face, bool screen = false) {
+  FONTOBJ* font = winsub::ddi::CreateFont(Logfont(face, -20), 300, screen);
   if (!font) return std::string();
   FIX narrow = winsub::ddi::GlyphAdvance(font, winsub::ddi::GlyphOfChar(font, u'i'));
   FIX wide = winsub::ddi::GlyphAdvance(font, winsub::ddi::GlyphOfChar(font, u'W'));
@@ -125,36 +127,51 @@ TEST_F(FontTest, TruncatedOrMissingFileFailsOnlyThatFace) {
 }
 
 // A face's file is read once and kept; a file replaced at the same path (another size or time)
-// is read anew when a font of it is next made.
+// is read anew when a font of it is next made, a printer's or a screen's (whose font of the old
+// file was kept).
 TEST_F(FontTest, AFontFileReplacedInPlaceIsReadAnew) {
   auto copy = [](const std::string& from, const std::string& to) {
     std::ifstream in(from, std::ios::binary);
     std::ofstream(to, std::ios::binary | std::ios::trunc) << in.rdbuf();
     return in.good();
   };
-  std::string file = root_ + "/swapped.ttf";
-  ASSERT_TRUE(copy("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", file));
-  ASSERT_TRUE(winsub::machine::SetSetting("gdi.fonts", "Swapped=" + file + "\n"));
-  EXPECT_EQ(Family(u"Swapped"), "variable");
-  ASSERT_TRUE(copy("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", file));
-  EXPECT_EQ(Family(u"Swapped"), "fixed");
+  for (bool screen : {false, true}) {
+    SCOPED_TRACE(screen ? "screen" : "printer");
+    std::string file = root_ + (screen ? "/swapped-screen.ttf" : "/swapped.ttf");
+    ASSERT_TRUE(copy("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", file));
+    ASSERT_TRUE(winsub::machine::SetSetting("gdi.fonts", "Swapped=" + file + "\n"));
+    EXPECT_EQ(Family(u"Swapped", screen), "variable");
+    EXPECT_EQ(Family(u"Swapped", screen), "variable");
+    ASSERT_TRUE(copy("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", file));
+    EXPECT_EQ(Family(u"Swapped", screen), "fixed");
+  }
 }
 
 // A file the machine's Fonts folder holds comes before the host's folders, also when it is copied
-// in or removed after the face was first drawn.
+// in or removed after the face was first drawn; and also when C:\Windows had not changed for long
+// before the folder was made (its missing Fonts folder is then remembered with its time).
 TEST_F(FontTest, AFileCopiedIntoTheFontsFolderLaterIsDrawnFromThen) {
   ASSERT_TRUE(winsub::machine::SetSetting("gdi.fonts", "Plain=DejaVuSans.ttf\n"));
-  EXPECT_EQ(Family(u"Plain"), "variable");
-  std::string folder;
+  std::string windows, folder;
+  ASSERT_TRUE(winsub::machine::ToHostPath(u"C:\\Windows", windows));
   ASSERT_TRUE(winsub::machine::ToHostPath(u"C:\\Windows\\Fonts", folder));
-  std::filesystem::create_directories(folder);
-  {
-    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
-    std::ofstream(folder + "/DejaVuSans.ttf", std::ios::binary) << in.rdbuf();
+  for (bool unchangedForLong : {false, true}) {
+    SCOPED_TRACE(unchangedForLong ? "C:\\Windows unchanged for an hour" : "C:\\Windows just made");
+    std::filesystem::remove_all(folder);
+    if (unchangedForLong)
+      std::filesystem::last_write_time(windows,
+                                       std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(Family(u"Plain"), "variable");
+    EXPECT_EQ(Family(u"Plain"), "variable");
+    std::filesystem::create_directories(folder);
+    {
+      std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
+      std::ofstream(folder + "/DejaVuSans.ttf", std::ios::binary) << in.rdbuf();
+    }
+    EXPECT_EQ(Family(u"Plain"), "fixed");
+    std::filesystem::remove(folder + "/DejaVuSans.ttf");
+    EXPECT_EQ(Family(u"Plain"), "variable");
   }
-  EXPECT_EQ(Family(u"Plain"), "fixed");
-  std::filesystem::remove(folder + "/DejaVuSans.ttf");
-  EXPECT_EQ(Family(u"Plain"), "variable");
 }
 
 TEST_F(FontTest, StringsEnumerateWholeOrInBatches) {

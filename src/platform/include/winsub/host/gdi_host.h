@@ -159,7 +159,8 @@ WINSUB_CXX_API FIX GlyphAdvance(FONTOBJ* pfo, HGLYPH glyph);
 WINSUB_CXX_API LONG FontEmPixels(FONTOBJ* pfo);
 WINSUB_CXX_API LONG FontAscentPixels(FONTOBJ* pfo);
 // Realised fonts alive in the process, and the font files open under them (one face per file,
-// shared by its realisations), for leak and memory checks.
+// shared by its realisations), for leak and memory checks. A screen's font let go is kept a while
+// for the next DC that asks for the same one; kept fonts are not counted.
 WINSUB_CXX_API long long LiveFontRealizations();
 WINSUB_CXX_API long long OpenFontFaces();
 }  // namespace winsub::ddi
