@@ -2,6 +2,7 @@
 // the model does not describe is not on the page: seen through kolthost ui on both samples.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <string>
@@ -214,6 +215,36 @@ void ExpectShown(const HostResult& r, const ShownRow* rows, size_t count) {
 // The custom-size dialogs hold three copies of each size edit (one per unit, all showing the
 // unit chosen): one labelled pair of edits shows, filled, beside an orientation chosen; the roll
 // orientations show only on a printer with a roll holder, which this one lacks.
+// A button that opens a window says which: its caption is the opened window's title and "...".
+// The basic page's slip-sheet button once read "Marks...", which named nothing a person chooses.
+TEST_F(FullerModelLabels, AWindowButtonIsNamedForTheWindowItOpens) {
+  struct Row {
+    const char* page;
+    const char* button;
+  } const rows[] = {
+      {"RPD_IDD_BASIC", "RPD_IDC_BASIC_BUTTON_MARKPAPER"},
+      {"RPD_IDD_FINISH", "RPD_IDC_FINISH_BUTTON_FOLDING"},
+  };
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.button);
+    HostResult r = Ui(std::string("open document\npage ") + row.page + "\nstate\nclick " + row.button +
+                      "\nstate\ncancel\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    std::vector<const JsonValue*> states;
+    for (const JsonValue& step : r.json["steps"].items)
+      if (step["step"].text == "state") states.push_back(&step["window"]);
+    ASSERT_EQ(states.size(), 2u);
+    std::string caption;
+    for (const JsonValue& c : (*states[0])["controls"].items)
+      if (c["name"].text == row.button) caption = c["text"].text;
+    EXPECT_EQ(lower(caption), lower((*states[1])["title"].text + "..."));
+  }
+}
+
 TEST_F(FullerModelLabels, CustomSizeDialogsShowOnePairOfEditsAndOneOrientation) {
   const ShownRow list[] = {
       {2372, true},  {2220, true},  {2221, true},  {2375, true},  {2224, true},  {2225, true},  {2392, false},
