@@ -195,6 +195,28 @@ class DeviceBindings : public prepared_folder::MachineHost {
     EXPECT_TRUE((*key)["marks"].items.empty());
   }
 
+  // A model without a job command for the user code greys its field with Change..., each with
+  // its mark, for every user: a code typed there would be stored and printed by nobody.
+  void UserCodeIsNotOfferedWithoutItsCommand(bool admin, const char* reason) {
+    ASSERT_NO_FATAL_FAILURE(BeAdministrator(admin));
+    std::string before = PrinterData("UserCode");
+    HostResult r = Ui("open device\npage 1008\nstate\nmark 2305\nset 2305 \"12345678\"\nok\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    for (int id : {2305, 2306}) {
+      SCOPED_TRACE(id);
+      const JsonValue* control = Control(r.json, id);
+      ASSERT_NE(control, nullptr);
+      EXPECT_TRUE((*control)["visible"].boolean);
+      EXPECT_FALSE((*control)["enabled"].boolean);
+      ASSERT_EQ((*control)["marks"].items.size(), 1u);
+      EXPECT_EQ((*control)["marks"][0].text, "info");
+    }
+    size_t reasons = 0;
+    for (const JsonValue& box : r.json["boxes"].items) reasons += box["text"].text == reason;
+    EXPECT_EQ(reasons, 1u);
+    EXPECT_EQ(PrinterData("UserCode"), before);
+  }
+
  private:
   std::string installOptions_;
 };
@@ -321,6 +343,15 @@ TEST_F(FullDeviceBindings, TheFontDialogOpensWithTheFirstFacesSubstituteChosen) 
   auto chosen = static_cast<size_t>((*devices)["selected"].number);
   ASSERT_LT(chosen, (*devices)["items"].items.size());
   EXPECT_EQ((*devices)["items"][chosen]["text"].text, firstRow.substr(34));
+}
+
+TEST_F(SmallDeviceBindings, TheUserCodeFieldRestsWithChangeForTheAdministrator) {
+  UserCodeIsNotOfferedWithoutItsCommand(
+      true, "This printer's description does not offer this here, or not with the settings chosen now.");
+}
+TEST_F(SmallDeviceBindings, TheUserCodeFieldRestsWithChangeForAStandardUser) {
+  UserCodeIsNotOfferedWithoutItsCommand(
+      false, "Only a user allowed to change this printer (an administrator) can change this.");
 }
 
 }  // namespace

@@ -37,13 +37,15 @@ const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheck
 
 // Findings still shown, each named by its window and control: the smaller sample's Advanced page,
 // whose every field rests unless a job-credential plug-in keeps the network key, shows only
-// greyed fields. Any other finding of a mended category still fails.
+// greyed fields; so does its User Code Settings page, whose field rests with Change... (the model
+// has no job command for a user code), each with its mark. Any other finding of a mended category
+// still fails.
 struct KnownFinding {
   long long window;
   const char* category;
   long long control;
 };
-const KnownFinding kKnownFindings[] = {{4019, "greyedPage", 0}};
+const KnownFinding kKnownFindings[] = {{4019, "greyedPage", 0}, {1008, "greyedPage", 0}};
 
 long long KnownLeft(const JsonValue& window, const std::string& category) {
   long long known = 0;
