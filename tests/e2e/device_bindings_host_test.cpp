@@ -196,6 +196,20 @@ class DeviceBindings : public prepared_folder::MachineHost {
     EXPECT_TRUE((*key)["marks"].items.empty());
   }
 
+  // A model without a job command for the user code leaves out the User Code Settings page, whose
+  // field and Change... would store a code nobody prints, for every user.
+  void UserCodePageIsLeftOutWithoutItsCommand(bool admin) {
+    ASSERT_NO_FATAL_FAILURE(BeAdministrator(admin));
+    std::string before = PrinterData("UserCode");
+    HostResult r = RunAndCheck("open device\nstate\nok\n");
+    std::vector<long long> pages;
+    for (const JsonValue& page : r.json["pages"].items) pages.push_back(page.number);
+    EXPECT_EQ(pages, (std::vector<long long>{1011}));
+    HostResult refused = Ui("open device\npage RPD_IDD_USER_CODE\nset 2305 \"12345678\"\nok\n");
+    EXPECT_NE(refused.exit, 0);
+    EXPECT_EQ(PrinterData("UserCode"), before);
+  }
+
  private:
   std::string installOptions_;
 };
@@ -234,7 +248,7 @@ TEST_F(SmallDeviceBindings, TheAdvancedPageIsLeftOutForEveryUserWithOrWithoutAPl
       HostResult r = RunAndCheck("open device\nstate\nok\n");
       std::vector<long long> pages;
       for (const JsonValue& page : r.json["pages"].items) pages.push_back(page.number);
-      EXPECT_EQ(pages, (std::vector<long long>{1011, 1008}));
+      EXPECT_EQ(pages, (std::vector<long long>{1011}));
       HostResult refused = Ui("open device\npage RPD_IDD_ADVANCED\nstate\ncancel\n");
       EXPECT_NE(refused.exit, 0);
     }
@@ -335,5 +349,10 @@ TEST_F(FullDeviceBindings, TheFontDialogOpensWithTheFirstFacesSubstituteChosen) 
   ASSERT_LT(chosen, (*devices)["items"].items.size());
   EXPECT_EQ((*devices)["items"][chosen]["text"].text, firstRow.substr(34));
 }
+
+TEST_F(SmallDeviceBindings, TheUserCodePageIsLeftOutForTheAdministrator) {
+  UserCodePageIsLeftOutWithoutItsCommand(true);
+}
+TEST_F(SmallDeviceBindings, TheUserCodePageIsLeftOutForAStandardUser) { UserCodePageIsLeftOutWithoutItsCommand(false); }
 
 }  // namespace

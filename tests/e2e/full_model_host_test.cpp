@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "api_list_rows.h"
 #include "job_dump.h"
 #include "json_value.h"
 
@@ -114,6 +115,21 @@ TEST_F(FullModel, TheApiNameListsNameEveryEntryAsTheSheetsDo) {
   std::vector<std::string> papers;
   for (const JsonValue& name : (*byId[11])["names"].items) papers.push_back(name.text);
   EXPECT_NE(std::find(papers.begin(), papers.end(), "Custom size 1"), papers.end()) << r.out;
+}
+
+// The settings API's trays, media and output trays are the Presets page's, each by the value a
+// DEVMODE stores: an application asking for the output trays got none, and no thick,
+// transparency or letterhead paper, while their command values were listed.
+TEST_F(FullModel, TheApiTrayAndMediaListsAreThePresetsPagesByTheirStoredValues) {
+  const std::vector<api_list_rows::Row> rows = {
+      {2, 3, "RPD_IDC_PRESET_CHOICE_SOURCETRAY", {7, 1, 3, 2, 4}},
+      {4, 5, "RPD_IDC_PRESET_CHOICE_MEDIATYPE", {1, 260, 1106, 1103, 1104}},
+      {4, 127, "RPD_IDC_PRESET_CHOICE_MEDIATYPE", {1, 260, 1106, 1103, 1104}},
+      {6, 7, "RPD_IDC_PRESET_CHOICE_OUTPUT", {6, 7, 2}},
+  };
+  HostResult caps =
+      Run("api caps --root " + root + " --printer Full --level 20" + api_list_rows::Ids(rows) + " --json");
+  api_list_rows::ExpectAsThePresetsPage(rows, caps, Ui("open document\npage 1001\nstate\ncancel\n"));
 }
 
 // The model names fourteen emulations "Personality 1" to "Personality 14" only: the settings

@@ -222,7 +222,7 @@ const char kSmallerDocumentWindows[] =
     "page 1006\nstate\npage 1010\nstate\npage 1006\n"
     "click RPD_IDC_PRINTQUALITY_BUTTON_USER\nstate\nclick RPD_IDC_USER_OTHERS_BUTTON_TTFMOD\nstate\n"
     "cancel\ncancel\ncancel\n";
-const char kSmallerDeviceWindows[] = "open device\npage 1011\nstate\npage 1008\nstate\ncancel\n";
+const char kSmallerDeviceWindows[] = "open device\npage 1011\nstate\ncancel\n";
 
 // The fuller printer's sheets with a preset listed (its list, Maintenance's list and the nested
 // sheet of Change...), each print type's fields, the custom size's entry, the covers' dialogs,
@@ -312,6 +312,8 @@ const ReachedAs kSmallerReachedAs[] = {
     {"RPD_IDC_ADVANCED_CHOICE_NETWORK", nullptr, kAdvancedLeftOut},
     {"RPD_IDC_ADVANCED_CHOICE_APPLICATION_STATUS_CHANGE", nullptr, kAdvancedLeftOut},
     {"RPD_IDC_ADVANCED_CHOICE_REDUCE_FONT", nullptr, kAdvancedLeftOut},
+    {"RPD_IDC_USERCODE_EDIT_USERCODE", nullptr,
+     "the User Code Settings page is left out: this model has no job command for a user code"},
 };
 
 // A number the fuller model describes only as a range, with no named choice: its picture list has

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "api_list_rows.h"
 #include "json_value.h"
 #include "sample_printer_host.h"
 
@@ -47,7 +48,7 @@ TEST_F(SampleSheets, BothSheetsOpenOnTheirPagesFromTheInstalledResourceModule) {
 
   HostResult device = Ui("open device\nstate\nok\n");
   ASSERT_EQ(device.exit, 0) << device.err << device.out.substr(0, 400);
-  EXPECT_EQ(Pages(device.json), (std::vector<long long>{1011, 1008}));
+  EXPECT_EQ(Pages(device.json), (std::vector<long long>{1011}));
   EXPECT_EQ(device.json["result"].number, 1);
   EXPECT_TRUE(device.json["boxes"].items.empty());
 }
@@ -88,6 +89,18 @@ TEST_F(SampleSheets, ASheetWithoutItsResourceModuleSaysWhichFileIsMissing) {
     EXPECT_EQ(box["caption"].text, "P");
     EXPECT_NE(box["text"].text.find("QV48R8us.DLL is missing"), std::string::npos) << box["text"].text;
   }
+}
+
+// The settings API's trays, media and output trays are the Presets page's, each by the value a
+// DEVMODE stores (the output-tray list was empty, the media list held two of five).
+TEST_F(SampleSheets, TheApiTrayAndMediaListsAreThePresetsPagesByTheirStoredValues) {
+  const std::vector<api_list_rows::Row> rows = {
+      {2, 3, "RPD_IDC_PRESET_CHOICE_SOURCETRAY", {7, 1, 3, 2, 4}},
+      {4, 5, "RPD_IDC_PRESET_CHOICE_MEDIATYPE", {1, 260, 1106, 1103, 1104}},
+      {6, 7, "RPD_IDC_PRESET_CHOICE_OUTPUT", {6, 7, 2}},
+  };
+  HostResult caps = Run("api caps --root " + root + " --printer P" + api_list_rows::Ids(rows) + " --json");
+  api_list_rows::ExpectAsThePresetsPage(rows, caps, Ui("open document\npage 1001\nstate\ncancel\n"));
 }
 
 }  // namespace

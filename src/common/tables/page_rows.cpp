@@ -465,7 +465,7 @@ static constinit const ControlRecord kControls1008[] = {
     {847, 2301, 48, 0, 10303, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1597], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHOICE_SERVER
     {848, 2302, 48, 0, 10303, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1598], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHOICE_USERCODE
     {849, 2304, 1, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_STATIC_USERCODE
-    {850, 2305, 61, 0, 10303, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1599], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_EDIT_USERCODE
+    {850, 2305, 61, 0, 10303, 0, 10263, 0, 0, 0, nullptr, &kOptionItemRows[1599], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_EDIT_USERCODE
     {851, 2306, 21, 0, 10324, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_BUTTON_CHANGE
 };
 static constinit const ControlRecord kControls1015[] = {

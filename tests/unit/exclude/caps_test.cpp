@@ -153,9 +153,10 @@ TEST_F(FullModelTest, CallbacksByKind) {
       {"constant", 24, 1, {}},
       {"available", 42, 1, {}},
       {"selectable", 31, 1, {}},
-      {"command values", 2, 2, {7, 4}},
-      {"command values the description names", 4, 2, {1, 260}},
-      {"command values the description does not name", 6, 0, {}},
+      {"command values", 39, 3, {1, 6, 0}},
+      {"offered trays, as a DEVMODE stores them", 2, 5, {7, 1, 3, 2, 4}},
+      {"offered media, the driver's media values kept", 4, 5, {1, 260, 1106, 1103, 1104}},
+      {"offered output trays, none of them a command value", 6, 3, {6, 7, 2}},
       {"enabled values", 47, 3, {}},
       {"collected values", 266, 8, {}},
       {"range edge maximum", 26, 500, {}},
@@ -303,20 +304,17 @@ TEST_F(ModelVariantTest, ColourModelWithoutAColourControlIsNotAsked) {
   EXPECT_EQ(Caps(8), 0);
 }
 
-// A value list an application reads beside its names holds only the values the description
-// names, as the sheets offer only those: the output-tray command's values (0 and two trays) are
-// none of the stored values of the description's output list (6, 7, 2), so neither list has an
-// entry; of the media command's values only plain (1) and recycled (260) are named.
-TEST_F(FullModelTest, CommandValuesWithoutADescriptionEntryAreLeftOut) {
+// The tray, media and output-tray lists an application reads beside their names hold the values
+// a DEVMODE and the status items store for what the sheets offer, one name each (their words are
+// the e2e test's): the output-tray command's values (0 and two trays) are none of the output
+// list's stored values (6, 7, 2), and the media command has no thick, transparency or letterhead.
+TEST_F(FullModelTest, TheTrayAndMediaListsOfferWhatTheSheetsOfferByTheirStoredValues) {
   SetLevel(20);
-  const char16_t path[] = u"C:\\drivers\\KOLTCAPS.DLL";
-  ASSERT_TRUE(winsub::host::InstallFile(API_CAPS_RESOURCE_MODULE_PATH, path));
-  ASSERT_NE(GetResourceModuleAt(context(), path), nullptr);
-  EXPECT_EQ(List(6), (std::vector<uint32_t>{}));
-  EXPECT_EQ(Names(7), (std::vector<std::string>{}));
-  EXPECT_EQ(List(4), (std::vector<uint32_t>{1, 260}));
-  EXPECT_EQ(Names(5).size(), 2u);
-  for (const std::string& name : Names(5)) EXPECT_NE(name, "(no name)");
+  EXPECT_EQ(List(2), (std::vector<uint32_t>{7, 1, 3, 2, 4}));
+  EXPECT_EQ(List(4), (std::vector<uint32_t>{1, 260, 1106, 1103, 1104}));
+  EXPECT_EQ(List(6), (std::vector<uint32_t>{6, 7, 2}));
+  for (uint32_t names : {3u, 5u, 7u, 127u})
+    EXPECT_EQ(Caps(names), Caps(names == 127u ? 4u : names - 1)) << names;
 }
 
 // ---- The all-capabilities record -----------------------------------------------------------

@@ -255,8 +255,15 @@ int32_t CapsByKind(PrinterContext* context, DWORD id, void* data) {
       return capsNamedValueList(context, setting, Values(data), CodesOf(names->b));
     }
     case CapsKind::kCommandNames:
-      return capsItemValueNames(context, setting, static_cast<char*>(data), row->a, CodesOf(row->b),
-                                NamesOf(row->b));
+      return capsItemValueNames(context, setting, static_cast<char*>(data), row->a, capsNamedValueList,
+                                CodesOf(row->b), NamesOf(row->b));
+    // The trays and media as the sheets offer them, by the values a DEVMODE stores: their
+    // command values are the printer's words, which an application cannot set.
+    case CapsKind::kOfferedValues:
+      return capsOfferedValueList(context, setting, Values(data), CodesOf(row->b));
+    case CapsKind::kOfferedNames:
+      return capsItemValueNames(context, setting, static_cast<char*>(data), row->a, capsOfferedValueList,
+                                CodesOf(row->b), NamesOf(row->b));
     case CapsKind::kEnabledValues:
       return GetEnabledOptionValues(context, Values(data), setting);
     case CapsKind::kCollectedValues:

@@ -19,6 +19,8 @@ enum class CapsKind : uint8_t {
   kSelectable,       // IsSettingSelectable with tests a (1 selectable, 2 not hidden, 3 shown)
   kCommandValues,    // capsItemValueList
   kCommandNames,     // capsItemValueNames, width a, enumerations b (CapsNameSource)
+  kOfferedValues,    // capsOfferedValueList, enumerations b (CapsNameSource)
+  kOfferedNames,     // capsItemValueNames of the offered values, width a, enumerations b
   kEnabledValues,    // GetEnabledOptionValues
   kCollectedValues,  // CollectEnabledOptionValues
   kOptionNames,      // names of the collected values, width a, source b (0 map, 1 code)
@@ -118,12 +120,12 @@ constexpr int32_t kTestShown = 3;
 
 inline constexpr CapsKindRow kRows[] = {
     Kind(1, K::kConstant, 0, 1),
-    Kind(2, K::kCommandValues, kSetting_dmDefaultSource),
-    Kind(3, K::kCommandNames, kSetting_dmDefaultSource, 24, kNamesOfBins),
-    Kind(4, K::kCommandValues, kSetting_rdmMediaType),
-    Kind(5, K::kCommandNames, kSetting_rdmMediaType, 64, kNamesOfValues),
-    Kind(6, K::kCommandValues, kSetting_rdmOutputTrayID),
-    Kind(7, K::kCommandNames, kSetting_rdmOutputTrayID, 64, kNamesOfValues),
+    Kind(2, K::kOfferedValues, kSetting_dmDefaultSource, 0, kNamesOfBins),
+    Kind(3, K::kOfferedNames, kSetting_dmDefaultSource, 24, kNamesOfBins),
+    Kind(4, K::kOfferedValues, kSetting_rdmMediaType, 0, kNamesOfValues),
+    Kind(5, K::kOfferedNames, kSetting_rdmMediaType, 64, kNamesOfValues),
+    Kind(6, K::kOfferedValues, kSetting_rdmOutputTrayID, 0, kNamesOfValues),
+    Kind(7, K::kOfferedNames, kSetting_rdmOutputTrayID, 64, kNamesOfValues),
     Special(8, CapsColorModel),
     Special(9, CapsLandscape),
     Special(10, CapsPaperIds),
@@ -243,7 +245,7 @@ inline constexpr CapsKindRow kRows[] = {
     Special(124, CapsCustomLimits),
     Special(125, CapsCustomLimits),
     Special(126, CapsFolding),
-    Kind(127, K::kCommandNames, kSetting_rdmMediaType, 260, kNamesOfValues),
+    Kind(127, K::kOfferedNames, kSetting_rdmMediaType, 260, kNamesOfValues),
     Kind(128, K::kSelectable, kSetting_rdmFunc2SelectPerfectBind, kTestNotHidden),
     Kind(129, K::kCommandValues, kSetting_rdmBodyPrint),
     Kind(130, K::kCommandValues, kSetting_rdmPerfectBindTray),

@@ -4,6 +4,7 @@
 
 #include "description/desc_image.h"
 #include "foundation/alloc.h"
+#include "settings/capabilities/capabilities.h"
 #include "settings/rules/rule_queries.h"
 #include "settings/services/decorated_strings.h"
 #include "settings/values/command_values.h"
@@ -107,9 +108,18 @@ int32_t capsNamedValueList(PrinterContext* context, WORD settingId, DWORD* outpu
   return kept;
 }
 
+int32_t capsOfferedValueList(PrinterContext* context, WORD settingId, DWORD* output,
+                             ValueCodeEnumeration codes) {
+  const DescItem* node = DescItemNode(settingId, context);
+  if (!node || DescBaseType(ImgRead(node).type) != kUiPickOne)
+    return listCodesToInts(context, output, settingId, codes);
+  LONG count = GetEnabledOptionValues(context, output, settingId);
+  return count < 0 ? 0 : count;
+}
+
 int32_t capsItemValueNames(PrinterContext* context, WORD settingId, char* output, int width,
-                           ValueCodeEnumeration codes, ValueNameEnumeration names) {
-  int32_t count = capsNamedValueList(context, settingId, nullptr, codes);
+                           PairedValueList list, ValueCodeEnumeration codes, ValueNameEnumeration names) {
+  int32_t count = list(context, settingId, nullptr, codes);
   if (count == 0) return -1;
   if (!output || count < 0) return count;
   DWORD* values = AllocValues(count);
@@ -119,7 +129,7 @@ int32_t capsItemValueNames(PrinterContext* context, WORD settingId, char* output
   char* texts =
       d > 0 ? static_cast<char*>(AllocMem(static_cast<DWORD>(d) * static_cast<DWORD>(width))) : nullptr;
   int32_t result = -1;
-  if (values && stored && texts && c == d && capsNamedValueList(context, settingId, values, codes) == count &&
+  if (values && stored && texts && c == d && list(context, settingId, values, codes) == count &&
       listCodesToInts(context, stored, settingId, codes) == c &&
       namesToAnsi(context, texts, width, settingId, names) == d) {
     result = count;

@@ -20,10 +20,19 @@ int32_t capsItemValueList(PrinterContext* context, WORD settingId, DWORD* output
 // values), in its order: a value no list names is left out, as no sheet offers it.
 int32_t capsNamedValueList(PrinterContext* context, WORD settingId, DWORD* output,
                            ValueCodeEnumeration codes);
-// The ANSI names (width bytes each) of the values capsNamedValueList gives, in its order; -1 when
-// none is named.
+// The stored values of the choices the sheets offer now, in the description's order: a pick-one
+// list's values the rules leave enabled, any other list's as codes gives them (the bins' own
+// enumeration leaves out the trays the rules disable). These are the values a DEVMODE and the
+// status items store, which the command values of the trays and media are not.
+int32_t capsOfferedValueList(PrinterContext* context, WORD settingId, DWORD* output,
+                             ValueCodeEnumeration codes);
+// A value list that names pair with: capsNamedValueList or capsOfferedValueList.
+using PairedValueList = int32_t (*)(PrinterContext* context, WORD settingId, DWORD* output,
+                                    ValueCodeEnumeration codes);
+// The ANSI names (width bytes each) of the values list gives, in its order; -1 when none is
+// named.
 int32_t capsItemValueNames(PrinterContext* context, WORD settingId, char* output, int width,
-                           ValueCodeEnumeration codes, ValueNameEnumeration names);
+                           PairedValueList list, ValueCodeEnumeration codes, ValueNameEnumeration names);
 int32_t listCodesToInts(PrinterContext* context, DWORD* output, WORD settingId, ValueCodeEnumeration codes);
 int32_t namesToAnsi(PrinterContext* context, char* output, int width, WORD settingId,
                     ValueNameEnumeration names);

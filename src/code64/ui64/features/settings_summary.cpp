@@ -34,6 +34,7 @@ constexpr WORD kLabelBinderAction = 13420;
 constexpr WORD kLabelSeparator = 1202;
 constexpr UINT kStringNone = 13701;
 constexpr UINT kStringOff = 371;
+constexpr UINT kStringOn = 370;
 constexpr int kValueChars = 256;
 
 // ---- Display rules ----------------------------------------------------------------------------
@@ -285,9 +286,30 @@ WORD ShownKey(PrinterContext* context, const SummaryEntry& entry) {
   return flag && GetItemValue(context, static_cast<WORD>(flag->id)) != 0 ? entry.valueKey : 0;
 }
 
+// Settings a check box shows that the model keeps as a number (preview: 0 to 255 in the
+// description): their lines read "Off" or "On" as every other switch's, not a bare 0.
+const WORD kSwitchesKeptAsNumbers[] = {kSetting_rdmPreviewPrint};
+
+// The line's setting when it is such a switch (by its id, or by the value key a line names it
+// by), else 0.
+WORD SwitchKeptAsNumber(PrinterContext* context, const SummaryEntry& entry, WORD setting) {
+  if (setting == 0 && entry.switchKey == 0 && entry.valueKey != 0) {
+    OptionItem* item = FindItemByKey(context, entry.valueKey);
+    setting = item ? static_cast<WORD>(item->id) : 0;
+  }
+  for (WORD each : kSwitchesKeptAsNumbers)
+    if (setting != 0 && each == setting) return setting;
+  return 0;
+}
+
 // The text of a line's value; empty when it has none.
 void FormatLineValue(PrinterContext* context, const SummaryEntry& entry, WORD setting, WCHAR* value) {
   value[0] = 0;
+  if (WORD shown = SwitchKeptAsNumber(context, entry, setting)) {
+    UINT word = GetItemValue(context, shown) != 0 ? kStringOn : kStringOff;
+    LoadResourceString(context, word, value, kValueTextChars, 0);
+    return;
+  }
   if (entry.valueKey == 0 && setting != 0) {
     FormatSettingValueTextById(context, setting, value, kValueTextChars);
     return;

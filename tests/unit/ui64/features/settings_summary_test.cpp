@@ -298,6 +298,8 @@ const KeylessLineCase kKeylessLineCases[] = {
     {"a text setting shows its text", kSetting_wdmDriverVersion, 0, u"L9|L13332T9.01|L9"},
     {"a bit shows on", kSetting_rdmFunc2SelectFoldingStamp, 1, u"L9|L13332On|L9"},
     {"a bit shows off", kSetting_rdmFunc2SelectFoldingStamp, 0, u"L9|L13332Off|L9"},
+    {"a switch the model keeps as a number shows off", kSetting_rdmPreviewPrint, 0, u"L9|L13332Off|L9"},
+    {"a switch the model keeps as a number shows on", kSetting_rdmPreviewPrint, 1, u"L9|L13332On|L9"},
     {"a setting the context lacks leaves the line out", 9999, 0, u"L9|L9"},
 };
 
