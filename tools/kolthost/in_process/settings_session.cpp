@@ -247,6 +247,8 @@ std::string ForcedJson(PrinterContext* context, const OptionChange& change, cons
 // Why the system refused the change before judging its value; null when it judged it.
 std::string ErrorJson(const OptionChange& change) {
   if (change.check == kCheckNotOffered) return JsonString("the printer's model has no item for this setting");
+  if (change.check == kCheckNotListed)
+    return JsonString("the printer's model names this value only by its number: no list offers it");
   return "null";
 }
 
