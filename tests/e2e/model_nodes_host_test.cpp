@@ -516,9 +516,11 @@ INSTANTIATE_TEST_SUITE_P(BothSamples, ModelItemsReached, ::testing::ValuesIn(kRe
 // A settings session and the settings API refuse a setting the printer's model declares nothing
 // for, as its sheets hide its control; a public field, a setting the model declares and the print
 // type's own text are still taken. Each row: the change, and whether each sample takes it.
+// A refusal names why: the model lacks the setting, unless the row gives the fuller model's reason.
 struct OfferedSet {
   const char* change;
   bool smaller, fuller;
+  const char* fullerError = nullptr;
 };
 const OfferedSet kOfferedSets[] = {
     {"RPD_IDC_EDIT_CHOICE_NUP=1", false, true},
@@ -536,6 +538,11 @@ const OfferedSet kOfferedSets[] = {
     {"RPD_IDC_CHAPTER_CHOICE_TRAY=3", false, true},
     {"RPD_IDC_CHAPTER_CHOICE_KIND=1", false, true},
     {"RPD_IDC_CHAPTER_CHOICE_PRINT=1", false, true},
+    // An emulation the fuller model names only by its number: its list leaves it out, so no set takes it.
+    {"RPD_IDC_OTHERS_CHOICE_EMULATION=IDS_EMULATION_P3", false, false,
+     "the printer's model names this value only by its number: no list offers it"},
+    {"RPD_IDC_OTHERS_CHOICE_EMULATION=30111", false, false,
+     "the printer's model names this value only by its number: no list offers it"},
     {"dmCopies=2", true, true},
     {"RPD_IDC_PRINTTYPE_EDIT_OWNER=bob", true, true},
 };
@@ -552,25 +559,29 @@ void ExpectOfferedSets(const RunHost& run, const std::string& printer, bool smal
     bool taken = smaller ? row.smaller : row.fuller;
     EXPECT_EQ(set["accepted"].boolean, taken);
     EXPECT_EQ(set["error"].type == JsonValue::kString, !taken);
-    if (!taken) EXPECT_EQ(set["error"].text, "the printer's model has no item for this setting");
+    const char* error =
+        !smaller && row.fullerError ? row.fullerError : "the printer's model has no item for this setting";
+    if (!taken) EXPECT_EQ(set["error"].text, error);
   }
 }
 
 // The status items of the settings API, set as an application sets them: the scaling, N-up and
-// stamp items of a model that declares none are refused and the item reads as before.
+// stamp items of a model that declares none are refused and the item reads as before; so is an
+// emulation the fuller model names only by its number (stored value 12), while a named one (9) is taken.
 struct OfferedItem {
   int item;
   bool smaller, fuller;
+  int value = 2;
 };
-const OfferedItem kOfferedItems[] = {
-    {9, true, true}, {11, false, true}, {14, false, true}, {17, false, true}};
+const OfferedItem kOfferedItems[] = {{9, true, true},   {11, false, true},    {14, false, true},
+                                     {17, false, true}, {25, false, true, 9}, {25, false, false, 12}};
 
 void ExpectOfferedItems(const RunHost& run, const std::string& printer, bool smaller) {
   for (const OfferedItem& row : kOfferedItems) {
-    SCOPED_TRACE(row.item);
+    SCOPED_TRACE(std::to_string(row.item) + "=" + std::to_string(row.value));
     const std::string item = " --level 20 " + std::to_string(row.item);
     HostResult before = run("api get " + printer + item + " --json");
-    HostResult r = run("api set " + printer + item + " --field 4=2 --json");
+    HostResult r = run("api set " + printer + item + " --field 4=" + std::to_string(row.value) + " --json");
     ASSERT_EQ(r.exit, 0) << r.err;
     bool taken = smaller ? row.smaller : row.fuller;
     EXPECT_EQ(r.json["result"].number, taken ? 0 : -1);

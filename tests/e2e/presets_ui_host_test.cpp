@@ -155,14 +155,34 @@ TEST_F(PresetsUi, AFullListRefusesANewName) {
   EXPECT_FALSE((*import)["enabled"].boolean);
 }
 
+// Both preset lists, the page's and the maintenance dialog's, read as their captions draw: each
+// entry is its preset's name, never the key the per-user INI files it under.
+TEST_F(PresetsUi, EachPresetListReadsThePresetsNamesNeverTheirKeys) {
+  ASSERT_EQ(SaveDuplexPreset("A", "a").exit, 0);
+  HostResult r = Ui("open document\nstate\nclick RPD_IDC_PRESET_BUTTON_MAINTENANCE\nstate\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const struct {
+    int step;
+    long long list;
+  } lists[] = {{1, 2001}, {3, 2139}};  // RPD_IDC_PRESET_ICONLIST, RPD_IDC_MAINTENANCE_ICONLIST
+  for (const auto& at : lists) {
+    SCOPED_TRACE(at.list);
+    const JsonValue* list = Control(r.json["steps"][at.step], at.list);
+    ASSERT_NE(list, nullptr) << r.out.substr(0, 600);
+    ASSERT_EQ((*list)["items"].items.size(), 2u);
+    EXPECT_EQ((*list)["items"][0]["text"].text, "Standard");
+    EXPECT_EQ((*list)["items"][1]["text"].text, "A");
+  }
+}
+
 // The maintenance dialog's status box shows the settings summary of the preset selected in its
 // list, for the standard preset and for a saved one.
 TEST_F(PresetsUi, MaintenanceShowsTheSettingsOfTheSelectedPreset) {
   ASSERT_EQ(SaveDuplexPreset("A", "a").exit, 0);
   constexpr long long kStatus = 2148;  // RPD_IDC_MAINTENANCE_STATUS
   HostResult r =
-      Ui("open document\nclick RPD_IDC_PRESET_BUTTON_MAINTENANCE\nset 2139 \"PresetList0\"\nstate\n"
-         "set 2139 \"PresetList1\"\nstate\ncancel\ncancel\n");
+      Ui("open document\nclick RPD_IDC_PRESET_BUTTON_MAINTENANCE\nset 2139 \"Standard\"\nstate\n"
+         "set 2139 \"A\"\nstate\ncancel\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   const JsonValue* standard = Control(r.json["steps"][3], kStatus);
   const JsonValue* duplex = Control(r.json["steps"][5], kStatus);
@@ -181,8 +201,7 @@ TEST_F(PresetsUi, MaintenanceMovesAndDeletesButNeverTouchesRowZero) {
   ASSERT_EQ(SaveDuplexPreset("B", "b").exit, 0);
   constexpr long long kList = 2139, kDelete = 2140, kMoveBack = 2143, kMoveNext = 2144;
   const std::string open = "open document\nclick RPD_IDC_PRESET_BUTTON_MAINTENANCE\n";
-  HostResult r =
-      Ui(open + "set 2139 \"PresetList0\"\nstate\nset 2139 \"PresetList1\"\nstate\nclick 2144\nok\nok\n");
+  HostResult r = Ui(open + "set 2139 \"Standard\"\nstate\nset 2139 \"A\"\nstate\nclick 2144\nok\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   struct Expected {
     int step;
@@ -203,8 +222,7 @@ TEST_F(PresetsUi, MaintenanceMovesAndDeletesButNeverTouchesRowZero) {
   EXPECT_EQ(presets[2]["name"].text, "A");
   std::string fileOfA = presets[2]["path"].text;
 
-  r = Ui(open +
-         "set 2139 \"PresetList2\"\nanswer IDCANCEL\nclick 2140\nanswer IDOK\nclick 2140\nstate\nok\nok\n");
+  r = Ui(open + "set 2139 \"A\"\nanswer IDCANCEL\nclick 2140\nanswer IDOK\nclick 2140\nstate\nok\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   const char kDeleteAsked[] = "Delete the selected preset? Its settings file stays.";
   EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{kDeleteAsked, kDeleteAsked}));
@@ -222,7 +240,7 @@ TEST_F(PresetsUi, MaintenanceMovesAndDeletesButNeverTouchesRowZero) {
   EXPECT_EQ(stat((root + "/drives/c/" + relative).c_str(), &info), 0) << relative;
 
   // A name left empty is refused, and the preset keeps its name.
-  r = Ui(open + "set 2139 \"PresetList1\"\nset 2145 \"\"\ncancel\ncancel\n");
+  r = Ui(open + "set 2139 \"B\"\nset 2145 \"\"\ncancel\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   std::vector<std::string> boxes = BoxTexts(r);
   ASSERT_FALSE(boxes.empty());

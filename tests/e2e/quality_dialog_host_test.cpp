@@ -131,6 +131,36 @@ TEST_F(QualityDialogUi, TheAdjustTargetRebindsBrightnessToEachObjectsOwnSetting)
   EXPECT_EQ(Setting(r, "rdmBrightness"), 0);
 }
 
+// The custom quality page's lists follow the adjust target as it is clicked, as the colour
+// balance's fields do: "By object" with the image chosen shows what was picked for images, the
+// text and the whole page show their own, and "By object" clicked again the image's choice. 2633: the whole
+// page, 2634: by object; 2635 text, 2637 image; 30019 photo dithering.
+TEST_F(QualityDialogUi, TheCustomQualityPagesListsFollowTheAdjustTargetAsItIsClicked) {
+  HostResult r = Ui(
+      "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\n"
+      "click RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1021\nstate\n"
+      "set RPD_RADIOLIST_13 2634\nset RPD_RADIOLIST_14 2637\nset RPD_IDC_USER_QUALITY_CHOICE_DITHERING "
+      "30019\n"
+      "state\nset RPD_RADIOLIST_14 2635\nstate\nset RPD_RADIOLIST_14 2637\nset RPD_RADIOLIST_13 2633\nstate\n"
+      "set RPD_RADIOLIST_13 2634\nstate\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  auto dithering = [&](int step) {
+    for (const JsonValue& c : r.json["steps"][step]["window"]["controls"].items) {
+      if (c["name"].text != "RPD_IDC_USER_QUALITY_CHOICE_DITHERING") continue;
+      auto selected = static_cast<size_t>(c["selected"].number);
+      return selected < c["items"].items.size() ? c["items"][selected]["text"].text : std::string("<none>");
+    }
+    return std::string("<no list>");
+  };
+  EXPECT_EQ(r.json["steps"][5]["window"]["page"].number, 1021);
+  const std::string pageChoice = dithering(5);
+  EXPECT_NE(pageChoice, "Photo");
+  EXPECT_EQ(dithering(9), "Photo");      // the image's, just picked
+  EXPECT_EQ(dithering(11), pageChoice);  // the text's own, never picked
+  EXPECT_EQ(dithering(14), pageChoice);  // the whole page's, untouched
+  EXPECT_EQ(dithering(16), "Photo");     // the image's again, "By object" clicked
+}
+
 TEST_F(QualityDialogUi, ASetSavedIntoTheChosenSlotLoadsAgainFromTheUserList) {
   ListThreeQualitySets();
   HostResult r = Ui(std::string(kEditSetOne) + "set RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\nok\nok\n");

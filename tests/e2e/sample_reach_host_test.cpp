@@ -92,14 +92,16 @@ class FullReach : public FullModelHost {
 };
 
 // The emulation on the Others page, then the custom quality turned on and its colour settings
-// chosen on its sheet, which asks at OK for the slot to save the set into (the first).
+// chosen on its sheet for the whole page, then the set adjusted by object (line art); the sheet
+// asks at OK for the slot to save the set into (the first). Once "By object" is clicked the lists
+// show the object's own choices, which no job names.
 const char kFullColourSheet[] =
     "open document\npage 1005\nset RPD_IDC_OTHERS_CHOICE_EMULATION \"GL/2\"\n"
     "page 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1021\n"
-    "set RPD_RADIOLIST_13 2634\nset RPD_RADIOLIST_14 2636\n"
     "set RPD_IDC_ICM_CHOICE_TYPE \"By the printer\"\nset RPD_IDC_ICM_CHOICE_INTENT \"Relative "
     "colorimetric\"\n"
-    "set RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE \"Greyscale\"\nok\nstate\nok\nok\n";
+    "set RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE \"Greyscale\"\n"
+    "set RPD_RADIOLIST_13 2634\nset RPD_RADIOLIST_14 2636\nok\nstate\nok\nok\n";
 
 TEST_F(FullReach, EmulationAndTheCustomQualitysColourGoFromTheSheetIntoTheJob) {
   for (const char* admin : {"0", "1"}) {

@@ -654,11 +654,11 @@ static constinit const ControlRecord kControls1021[] = {
     {1008, 2442, 1, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MODE
     {1009, 2443, 1, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MODE2
     {1010, 2444, 48, 0, 11602, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_MODE
-    {1011, 2633, 41, 0, 21602, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_13
-    {1011, 2634, 41, 0, 21604, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_13
-    {1012, 2635, 41, 0, 21603, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
-    {1012, 2636, 41, 0, 21603, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
-    {1012, 2637, 41, 0, 21603, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
+    {1011, 2633, 41, 0, 21602, 0, 0, 0, 0, 108, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_13
+    {1011, 2634, 41, 0, 21604, 0, 0, 0, 0, 109, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_13
+    {1012, 2635, 41, 0, 21603, 0, 0, 0, 0, 104, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
+    {1012, 2636, 41, 0, 21603, 0, 0, 0, 0, 105, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
+    {1012, 2637, 41, 0, 21603, 0, 0, 0, 0, 106, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
     {1013, 2445, 1, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_ICMMODE
     {1014, 2256, 48, 0, 11603, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[132], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMMODE
     {1015, 2446, 1, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_USER_QUALITY_STATIC_GLAYMODE

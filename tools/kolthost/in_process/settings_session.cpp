@@ -247,6 +247,8 @@ std::string ForcedJson(PrinterContext* context, const OptionChange& change, cons
 // Why the system refused the change: before judging its value, or its value judged invalid; null otherwise.
 std::string ErrorJson(const OptionChange& change) {
   if (change.check == kCheckNotOffered) return JsonString("the printer's model has no item for this setting");
+  if (change.check == kCheckNotListed)
+    return JsonString("the printer's model names this value only by its number: no list offers it");
   // A number outside the setting's values is refused, and nothing of it is stored.
   if (change.check == kCheckInvalid && !change.accepted)
     return JsonString("the setting does not take this value");

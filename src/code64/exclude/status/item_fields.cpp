@@ -5,7 +5,9 @@
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "kolt/koltdrv.h"
+#include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
+#include "settings/values/offered_settings.h"
 #include "settings/values/value_checks.h"
 #include "status/status_support.h"
 #include "status/struct_versions.h"
@@ -13,7 +15,11 @@
 
 bool IsValueAccepted(PrinterContext* context, WORD setting, DWORD value) {
   int check = IsValueAllowed(setting, value, context);
-  return check != 0 && check != 2 && check != 3;
+  if (check == 0 || check == 2 || check == 3) return false;
+  // The value arrives stored; its name is judged by its option code, as the lists judge it.
+  OptionItem* item = FindItemById(context, setting);
+  return !item ||
+         IsOptionValueOffered(context, setting, MapValueOut(context, item, static_cast<INT_PTR>(value)));
 }
 
 DWORD EffectiveVersion(DWORD id, DWORD version) {

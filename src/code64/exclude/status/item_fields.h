@@ -21,7 +21,8 @@ constexpr DWORD kMaskUserCode = 1;
 inline DWORD ItemU32(const BYTE* data, DWORD at) { return winsub::LoadU32(data + at); }
 inline void PutItemU32(BYTE* data, DWORD at, DWORD value) { winsub::StoreU32(data + at, value); }
 
-// Results 0, 2 and 3 of the value check refuse a value.
+// Results 0, 2 and 3 of the value check refuse a value, and so does a value no list offers (the
+// model names it only by its number).
 bool IsValueAccepted(PrinterContext* context, WORD setting, DWORD value);
 // The version a handler works with: the structure's version, a newer one as the item's
 // newest, 0 as 1.

@@ -630,7 +630,17 @@ INT_PTR InitPresetIconList(PrinterContext* context, const PageRecord* page, Cont
   const OwnerDrawItemSize* cell = FindOwnerDrawItemSize(control->controlId);
   if (cell && cell->width > 0 && control->window)
     SendMessageW(control->window, LB_SETCOLUMNWIDTH, static_cast<WPARAM>(cell->width), 0);
-  FillEntries(context, control, ListWindow::kList, true, GetPresetCount(context));
+  int added = FillEntries(context, control, ListWindow::kList, false, GetPresetCount(context));
+  // Each entry reads as its preset's name, as its caption draws it: the key it stands for is
+  // found by its code, and a person (or a reader of the list) never meets the key.
+  for (int i = 0; i < added; ++i) {
+    WCHAR name[kPresetValueChars] = {};
+    GetPresetRowText(context, control, i, kPresetRowName, name);
+    LRESULT code = SendMessageW(control->window, LB_GETITEMDATA, static_cast<WPARAM>(i), 0);
+    SendMessageW(control->window, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
+    SendMessageW(control->window, LB_INSERTSTRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
+    SendMessageW(control->window, LB_SETITEMDATA, static_cast<WPARAM>(i), code);
+  }
   SelectListByValue(context, page, control);
   return 1;
 }
@@ -639,18 +649,14 @@ namespace {
 // A preset key is at most 31 characters.
 constexpr int kPresetKeyChars = 32;
 
-bool EntryKey(HWND window, int index, WCHAR* key) {
-  key[0] = 0;
-  LRESULT length = SendMessageW(window, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length < 0 || length >= kPresetKeyChars) return false;
-  SendMessageW(window, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(key));
-  return true;
+bool EntryKey(PrinterContext* context, const ControlRecord* control, int index, WCHAR* key) {
+  return PresetEntryKey(context, control, index, key, kPresetKeyChars);
 }
 
 // Applies the list's first preset after a refused one.
 void FallBackToFirstPreset(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
   WCHAR key[kPresetKeyChars];
-  if (EntryKey(control->window, 0, key)) {
+  if (EntryKey(context, control, 0, key)) {
     LoadPresetByKey(context, key);
     SetItemMappedValue(context, ItemOf(control), EntryData(control->window, ListWindow::kList, 0));
   }
@@ -666,7 +672,7 @@ INT_PTR OnPresetIconListCommand(PrinterContext* context, const PageRecord* page,
   if (GetNotifyCode(wParam) != LBN_SELCHANGE) return 0;
   int selection = Selection(control->window, ListWindow::kList);
   WCHAR key[kPresetKeyChars];
-  if (selection < 0 || !EntryKey(control->window, selection, key)) return 0;
+  if (selection < 0 || !EntryKey(context, control, selection, key)) return 0;
   INT_PTR code = EntryData(control->window, ListWindow::kList, selection);
   PresetSnapshot(context, nullptr, kPresetSnapshotFree);
   PushDevmodeSnapshot(context);
@@ -742,7 +748,7 @@ INT_PTR DrawPresetIconItem(PrinterContext* context, const PageRecord* page, Cont
   if (!DrawsEntry(draw)) return 0;
   PushDevmodeSnapshot(context);
   WCHAR key[kPresetKeyChars];
-  EntryKey(control->window, static_cast<int>(draw->itemID), key);
+  EntryKey(context, control, static_cast<int>(draw->itemID), key);
   INT_PTR kept[std::size(kPreviewKeptSettings)];
   for (size_t i = 0; i < std::size(kPreviewKeptSettings); ++i)
     kept[i] = GetItemValue(context, kPreviewKeptSettings[i]);

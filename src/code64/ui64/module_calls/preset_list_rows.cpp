@@ -7,12 +7,15 @@
 #include "foundation/ini_access.h"
 #include "foundation/locks.h"
 #include "foundation/paths.h"
+#include "kolt/option_item.h"
 #include "persistence/lists/default_presets.h"
 #include "persistence/lists/list_sections.h"
 #include "persistence/lists/section_group.h"
 #include "persistence/lists/user_lists.h"
 #include "persistence/preset_list.h"
+#include "settings/services/decorated_strings.h"
 #include "tables/control_ids.h"
+#include "tables/option_texts.h"
 #include "tables/setting_ids.h"
 #include "ui64/module_calls/preset_calls.h"
 #include "winsub/profile.h"
@@ -30,18 +33,12 @@ bool ListPlace(PrinterContext* context, WCHAR* ini, const WCHAR** section) {
   return *section && **section;
 }
 
-// The preset key a row of the list shows: its text, or the key of that position when the
-// list has no window (or the text is no key).
-bool RowKey(const ControlRecord* list, int row, WCHAR* key) {
+// The preset key of a list row: the string of the option code the row carries, or the key of
+// that position when the list has no window (or the row carries no code that names a key).
+bool RowKey(PrinterContext* context, const ControlRecord* list, int row, WCHAR* key) {
   key[0] = 0;
   if (row < 0 || row >= kPresetCount) return false;
-  if (list && list->window) {
-    LRESULT length = SendMessageW(list->window, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
-    if (length > 0 && length < static_cast<LRESULT>(kUserListKeyChars)) {
-      SendMessageW(list->window, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(key));
-      return true;
-    }
-  }
+  if (PresetEntryKey(context, list, row, key, static_cast<int>(kUserListKeyChars))) return true;
   return PresetKeyName(key, kUserListKeyChars, row, kPresetKeyPath) != nullptr;
 }
 
@@ -74,6 +71,18 @@ int WriteListLines(PrinterContext* context, const WCHAR* ini, const WCHAR* secti
 }
 }  // namespace
 
+bool PresetEntryKey(PrinterContext* context, const ControlRecord* list, int row, WCHAR* key, int capacity) {
+  if (!key || capacity <= 0) return false;
+  key[0] = 0;
+  if (!context || !list || !list->window || row < 0) return false;
+  LRESULT code = SendMessageW(list->window, LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
+  const auto* item = static_cast<const OptionItem*>(list->optionItem);
+  if (code == LB_ERR || code <= 0 || code > 0xFFFF || !item) return false;
+  LoadResourceString(context, OptionTextId(static_cast<uint32_t>(item->id), static_cast<uint32_t>(code)), key,
+                     capacity, 0);
+  return key[0] != 0;
+}
+
 int RemovePresetRowInOneWrite(PrinterContext* context, const ControlRecord* list, int removed, int count) {
   if (removed < 0 || removed >= count) return 0;
   WCHAR ini[kUserIniPathChars];
@@ -85,7 +94,7 @@ int RemovePresetRowInOneWrite(PrinterContext* context, const ControlRecord* list
   for (int row = 0; row < count && row < kPresetCount; ++row) {
     WCHAR key[kUserListKeyChars];
     WCHAR kindKey[kUserListKeyChars];
-    if (row == removed || !RowKey(list, row, key)) continue;
+    if (row == removed || !RowKey(context, list, row, key)) continue;
     PresetEntryTexts& entry = entries[kept++];
     ReadListValue(ini, section, key, entry.file);
     if (KindKey(key, kPresetKeyName, kindKey)) ReadListValue(ini, section, kindKey, entry.name);
@@ -143,7 +152,8 @@ int GetPresetRowText(PrinterContext* context, const ControlRecord* control, int 
   WCHAR key[kUserListKeyChars];
   WCHAR kindKey[kUserListKeyChars];
   if (which != kPresetRowName && which != kPresetRowComment) return 0;
-  if (!ListPlace(context, ini, &section) || !RowKey(control, row, key) || !KindKey(key, which, kindKey))
+  if (!ListPlace(context, ini, &section) || !RowKey(context, control, row, key) ||
+      !KindKey(key, which, kindKey))
     return 0;
   IniGetString(section, kindKey, u"", destination, kValueChars, ini);
   return 1;
@@ -170,7 +180,9 @@ int SwapPresetRows(PrinterContext* context, const ControlRecord* list, int rowA,
   const WCHAR* section = nullptr;
   WCHAR keyA[kUserListKeyChars];
   WCHAR keyB[kUserListKeyChars];
-  if (!ListPlace(context, ini, &section) || !RowKey(list, rowA, keyA) || !RowKey(list, rowB, keyB)) return 0;
+  if (!ListPlace(context, ini, &section) || !RowKey(context, list, rowA, keyA) ||
+      !RowKey(context, list, rowB, keyB))
+    return 0;
   auto* values = static_cast<PresetEntryTexts*>(AllocMem(sizeof(PresetEntryTexts) * 2));
   if (!values) return 0;
   SectionLines lines{};
@@ -204,7 +216,7 @@ int WritePresetRowText(PrinterContext* context, const ControlRecord* list, int r
   WCHAR key[kUserListKeyChars];
   WCHAR nameKey[kUserListKeyChars];
   WCHAR commentKey[kUserListKeyChars];
-  if (!ListPlace(context, ini, &section) || !RowKey(list, row, key) ||
+  if (!ListPlace(context, ini, &section) || !RowKey(context, list, row, key) ||
       !KindKey(key, kPresetKeyName, nameKey) || !KindKey(key, kPresetKeyComment, commentKey))
     return 0;
   SectionLines lines{};
@@ -219,7 +231,7 @@ int DeletePresetRow(PrinterContext* context, const ControlRecord* list, int row)
   WCHAR ini[kUserIniPathChars];
   const WCHAR* section = nullptr;
   WCHAR key[kUserListKeyChars];
-  if (!ListPlace(context, ini, &section) || !RowKey(list, row, key)) return 0;
+  if (!ListPlace(context, ini, &section) || !RowKey(context, list, row, key)) return 0;
   int count = GetPresetCount(context);
   WCHAR countText[16];
   wsprintfW(countText, u"%d", count > 0 ? count - 1 : 0);

@@ -1,5 +1,6 @@
 // The rows of the per-user preset list as the maintenance dialog's list shows them (a row's
-// text is its preset key; without a window the row is the key of that position): names and
+// text is its preset's name, its item data the option code whose string is the preset's key;
+// without a window the row is the key of that position): names and
 // comments read and written, rows exchanged and removed, each in one write of the printer's
 // section that drops the preset snapshots; and the presets that share a name.
 #pragma once
@@ -19,9 +20,14 @@ struct PresetEntryTexts {
   WCHAR comment[kPresetValueChars];
 };
 
+// The per-user INI key of the preset a row of a preset list stands for (at most capacity
+// characters): the string of the option code the row carries. A person reads the preset's name
+// in the row, never the key. false when the row carries no such code.
+bool PresetEntryKey(PrinterContext* context, const ControlRecord* list, int row, WCHAR* key, int capacity);
+
 // What GetPresetRowText reads.
 enum : int { kPresetRowName = 1, kPresetRowComment = 2 };
-// The Name or Comment of the preset whose key is the text of the list row into destination
+// The Name or Comment of the preset the list row stands for into destination
 // (1025 characters); 1 when read.
 int GetPresetRowText(PrinterContext* context, const ControlRecord* control, int row, int which,
                      WCHAR* destination);

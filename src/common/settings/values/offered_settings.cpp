@@ -5,6 +5,8 @@
 #include "kolt/model_records.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
+#include "settings/services/option_names.h"
+#include "tables/model_tables.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 
@@ -52,4 +54,11 @@ BOOL IsSettingOffered(PrinterContext* context, WORD settingId) {
   if (key && FindDescItemByKey(key, context)) return TRUE;
   // A setting no control stands for is the driver's own bookkeeping, not hidden from anyone.
   return key && FindControlByKey(context, nullptr, key) ? FALSE : TRUE;
+}
+
+BOOL IsOptionValueOffered(PrinterContext* context, WORD settingId, INT_PTR optionCode) {
+  if (!context || optionCode <= 0 || optionCode > 0xFFFF) return TRUE;
+  const ValueSymbol* symbol = FindOptionValue(settingId, static_cast<WORD>(optionCode));
+  if (!symbol || symbol->valueFlag != 1) return TRUE;
+  return IsOptionNamedByNumberOnly(context, settingId, static_cast<UINT>(optionCode)) ? FALSE : TRUE;
 }

@@ -13,3 +13,9 @@ struct PrinterContext;
 // chosen preset stay offered: the driver takes them to the printer itself. A context without a
 // model, and an id without an item, are not judged (TRUE).
 BOOL IsSettingOffered(PrinterContext* context, WORD settingId);
+
+// FALSE for a value of a setting's value list that the model names only by a generic word and
+// its number ("Personality 3"): no list of the sheets, the settings API or the help offers it,
+// so no change from outside may choose it either. optionCode is the value's option code; a code
+// that is no listed value of the setting is not judged (TRUE).
+BOOL IsOptionValueOffered(PrinterContext* context, WORD settingId, INT_PTR optionCode);

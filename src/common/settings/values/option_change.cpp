@@ -137,6 +137,12 @@ void StoreCheckedValue(PrinterContext* context, WORD settingId, INT_PTR optionCo
     change->check = kCheckNotOffered;
     return;
   }
+  // A value the model names only by a generic word and its number is in no list a person or an
+  // application reads: taken from outside, it would print what no sheet can show or change back.
+  if (!text && !IsOptionValueOffered(context, settingId, optionCode)) {
+    change->check = kCheckNotListed;
+    return;
+  }
   // A locked setting keeps the administrator's value: it is refused before anything is stored
   // or asked, so that no alert's answer can carry the choice in.
   if (IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && IsSettingLocked(context, settingId)) {

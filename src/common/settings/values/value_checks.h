@@ -2,7 +2,8 @@
 // setting's description item before the item keeps it, and repaired when it fails.
 //
 // Check results: 0 invalid, 1 valid, 4 the option's disable rule holds, 5 its hide rule holds,
-// 6 the printer's model offers no such setting (a change refused before any check).
+// 6 the printer's model offers no such setting, 7 the model names the value only by its number
+// and no list offers it (both a change refused before any check).
 // Set-with-check results: 1 accepted or repaired, 2 no option item or no RPD key, 3 no
 // description item (or one of type TypeUnknown alone).
 #pragma once
@@ -12,7 +13,14 @@
 
 struct PrinterContext;
 
-enum : int { kCheckInvalid = 0, kCheckValid = 1, kCheckDisabled = 4, kCheckHidden = 5, kCheckNotOffered = 6 };
+enum : int {
+  kCheckInvalid = 0,
+  kCheckValid = 1,
+  kCheckDisabled = 4,
+  kCheckHidden = 5,
+  kCheckNotOffered = 6,
+  kCheckNotListed = 7
+};
 enum : int { kSetAccepted = 1, kSetNoItem = 2, kSetNoNode = 3 };
 
 // Merge flags that change how a failed value is repaired.

@@ -466,7 +466,9 @@ TEST_F(ChoiceControlsTest, ARefusedPresetIsRolledBackWithABeep) {
   };
   for (const Case& c : {Case{IDCANCEL, true}, Case{IDOK, false}}) {
     SCOPED_TRACE(c.answer);
-    ASSERT_TRUE(Open(kPresetRules, {{kMessage_DuplexOn, u"Duplex is on."}}));
+    // The presets' codes name their keys in the per-user INI through the model's strings.
+    ASSERT_TRUE(
+        Open(kPresetRules, {{kMessage_DuplexOn, u"Duplex is on."}, {119, u"First"}, {120, u"Second"}}));
     winsub::user::ResetScript();
     SetMappedValue(context_, kSetting_rdmFuncSelectDuplex, 1);
     SetMappedValue(context_, kSetting_rdmMediaType, Code("IDS_MEDIATYPE_NORMAL"));
@@ -475,10 +477,10 @@ TEST_F(ChoiceControlsTest, ARefusedPresetIsRolledBackWithABeep) {
     icons->constraintNode = Control(kMiniDuplex)->constraintNode;
     InitControl(context_, page_, icons);
     const INT_PTR codes[] = {119, 120};
-    const char16_t* keys[] = {u"First", u"Second"};
+    const char16_t* names[] = {u"Office", u"Both sides"};
     SendMessageW(icons->window, LB_RESETCONTENT, 0, 0);
     for (int i = 0; i < 2; ++i) {
-      SendMessageW(icons->window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(keys[i]));
+      SendMessageW(icons->window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(names[i]));
       SendMessageW(icons->window, LB_SETITEMDATA, static_cast<WPARAM>(i), codes[i]);
     }
     SendMessageW(icons->window, LB_SETCURSEL, 1, 0);

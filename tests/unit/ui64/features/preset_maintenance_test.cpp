@@ -43,6 +43,8 @@ enum : WORD {
   kMaintComment = 2146,
   kMaintExport = 2705,
 };
+// The option code of the first preset, whose string is its key "PresetList0"; the next ones follow.
+constexpr int kFirstPresetCode = 119;
 
 struct MaintEntry {
   std::u16string file, name, comment;
@@ -65,6 +67,9 @@ class PresetMaintenanceTest : public SheetTest {
     winsub::host::AddString(builder, kMessage_PresetListFull, u"The list is full");
     winsub::host::AddString(builder, kMessage_PresetSave, u"Name the preset");
     winsub::host::AddString(builder, kMessage_DuplexOn, u"Delete it?");
+    // The model's strings of the first presets' codes: their keys in the per-user INI.
+    for (int i = 0; i < 4; ++i)
+      winsub::host::AddString(builder, static_cast<WORD>(kFirstPresetCode + i), MaintKey(i));
     LoadModule(winsub::host::BuildResourceModule(builder));
     BuildDialog();
   }
@@ -277,12 +282,14 @@ TEST_F(PresetMaintenanceTest, SwapIniValuesExchangesTwoKeysInOneWrite) {
   EXPECT_EQ(result.runs, 2u) << "the first run fails the one write, the second fails none";
 }
 
-// The row's text names the key: a list shown in another order reads the entry it shows.
-TEST_F(PresetMaintenanceTest, RowTextIsReadUnderTheKeyTheRowShows) {
+// The row's code names the key, whatever the row reads: a list shown in another order reads the
+// entry it stands for.
+TEST_F(PresetMaintenanceTest, RowTextIsReadUnderTheKeyTheRowStandsFor) {
   WriteList(Named({u"Standard", u"A", u"B"}));
   HWND list = Control(kMaintList)->window;
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
-  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"PresetList2"));
+  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"A"));
+  SendMessageW(list, LB_SETITEMDATA, 0, kFirstPresetCode + 2);
   WCHAR text[1025] = {};
   EXPECT_EQ(GetPresetRowText(context_, Control(kMaintList), 0, kPresetRowName, text), 1);
   EXPECT_EQ(std::u16string(text), u"B");
