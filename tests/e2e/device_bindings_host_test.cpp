@@ -353,6 +353,8 @@ TEST_F(FullDeviceBindings, TheFontDialogOpensWithTheFirstFacesSubstituteChosen) 
 TEST_F(SmallDeviceBindings, TheUserCodePageIsLeftOutForTheAdministrator) {
   UserCodePageIsLeftOutWithoutItsCommand(true);
 }
-TEST_F(SmallDeviceBindings, TheUserCodePageIsLeftOutForAStandardUser) { UserCodePageIsLeftOutWithoutItsCommand(false); }
+TEST_F(SmallDeviceBindings, TheUserCodePageIsLeftOutForAStandardUser) {
+  UserCodePageIsLeftOutWithoutItsCommand(false);
+}
 
 }  // namespace
