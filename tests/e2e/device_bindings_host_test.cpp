@@ -201,13 +201,17 @@ class DeviceBindings : public prepared_folder::MachineHost {
   void UserCodePageIsLeftOutWithoutItsCommand(bool admin) {
     ASSERT_NO_FATAL_FAILURE(BeAdministrator(admin));
     std::string before = PrinterData("UserCode");
+    ExpectOnlyTheOptionsPageRefusing("page RPD_IDD_USER_CODE\nset 2305 \"12345678\"\nok\n");
+    EXPECT_EQ(PrinterData("UserCode"), before);
+  }
+  // The smaller sample's device sheet shows only its Options page, and a script that goes to a
+  // page it leaves out is refused.
+  void ExpectOnlyTheOptionsPageRefusing(const std::string& steps) {
     HostResult r = RunAndCheck("open device\nstate\nok\n");
     std::vector<long long> pages;
     for (const JsonValue& page : r.json["pages"].items) pages.push_back(page.number);
     EXPECT_EQ(pages, (std::vector<long long>{1011}));
-    HostResult refused = Ui("open device\npage RPD_IDD_USER_CODE\nset 2305 \"12345678\"\nok\n");
-    EXPECT_NE(refused.exit, 0);
-    EXPECT_EQ(PrinterData("UserCode"), before);
+    EXPECT_NE(Ui("open device\n" + steps).exit, 0);
   }
 
  private:
@@ -245,12 +249,7 @@ TEST_F(SmallDeviceBindings, TheAdvancedPageIsLeftOutForEveryUserWithOrWithoutAPl
     for (bool admin : {true, false}) {
       SCOPED_TRACE(std::string(plugin ? "plug-in, " : "") + (admin ? "administrator" : "standard user"));
       ASSERT_NO_FATAL_FAILURE(BeAdministrator(admin));
-      HostResult r = RunAndCheck("open device\nstate\nok\n");
-      std::vector<long long> pages;
-      for (const JsonValue& page : r.json["pages"].items) pages.push_back(page.number);
-      EXPECT_EQ(pages, (std::vector<long long>{1011}));
-      HostResult refused = Ui("open device\npage RPD_IDD_ADVANCED\nstate\ncancel\n");
-      EXPECT_NE(refused.exit, 0);
+      ExpectOnlyTheOptionsPageRefusing("page RPD_IDD_ADVANCED\nstate\ncancel\n");
     }
   }
   for (size_t i = 0; i < std::size(kAdvancedSwitches); ++i)
