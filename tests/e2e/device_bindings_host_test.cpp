@@ -136,22 +136,31 @@ class DeviceBindings : public prepared_folder::MachineHost {
 
   // "Limit user settings" sets what every user of the printer may change: a user who may not
   // change the printer finds it greyed with that reason, and a click opens nothing.
-  void LimitSwitchIsTheAdministrators(bool admin, bool enabled, const char* reason) {
+  // A control of the device sheet that changes what the printer keeps for every user: enabled
+  // for an administrator; for a standard user greyed with the rights reason, and a click opens
+  // nothing (the page stays in front).
+  void OnlyTheAdministratorsControl(bool admin, const std::string& page, long long pageId, long long id,
+                                    bool enabled, const char* reason) {
     ASSERT_NO_FATAL_FAILURE(BeAdministrator(admin));
-    HostResult r = RunAndCheck(std::string("open device\npage RPD_IDD_ADVANCED\nstate\n") +
-                               (enabled ? "" : "mark 2877\nclick 2877\nstate\n") + "cancel\n");
-    const JsonValue* limit = Control(r.json, 2877);
-    ASSERT_NE(limit, nullptr);
-    EXPECT_EQ((*limit)["enabled"].boolean, enabled);
+    const std::string control = std::to_string(id);
+    HostResult r =
+        RunAndCheck("open device\npage " + page + "\nstate\n" +
+                    (enabled ? "" : "mark " + control + "\nclick " + control + "\nstate\n") + "cancel\n");
+    const JsonValue* button = Control(r.json, id);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ((*button)["enabled"].boolean, enabled);
     if (enabled) return;
-    EXPECT_EQ((*limit)["marks"].items.size(), 1u);
+    EXPECT_EQ((*button)["marks"].items.size(), 1u);
     size_t reasons = 0;  // the first-use note aside
     for (const JsonValue& box : r.json["boxes"].items) reasons += box["text"].text == reason;
     EXPECT_EQ(reasons, 1u);
-    long long page = 0;
+    long long shown = 0;
     for (const JsonValue& step : r.json["steps"].items)
-      if (step.Has("window")) page = step["window"]["page"].number;
-    EXPECT_EQ(page, 4019);  // the click opened no Limitation dialog
+      if (step.Has("window")) shown = step["window"]["page"].number;
+    EXPECT_EQ(shown, pageId);  // the click opened no dialog
+  }
+  void LimitSwitchIsTheAdministrators(bool admin, bool enabled, const char* reason) {
+    OnlyTheAdministratorsControl(admin, "RPD_IDD_ADVANCED", 4019, 2877, enabled, reason);
   }
 
   // Every field of the Post-processing Trays page, the tray names, is one no setting keeps: the
@@ -260,6 +269,10 @@ const char kNeedsPrinterRights[] =
 TEST_F(FullDeviceBindings, OnlyAUserWhoMayChangeThePrinterLimitsUserSettings) {
   LimitSwitchIsTheAdministrators(true, true, "");
   LimitSwitchIsTheAdministrators(false, false, kNeedsPrinterRights);
+}
+TEST_F(FullDeviceBindings, OnlyAUserWhoMayChangeThePrinterChangesItsUserCode) {
+  OnlyTheAdministratorsControl(true, "RPD_IDD_USER_CODE", 1008, 2306, true, "");
+  OnlyTheAdministratorsControl(false, "RPD_IDD_USER_CODE", 1008, 2306, false, kNeedsPrinterRights);
 }
 TEST_F(FullDeviceBindings, TheTrayNamesAreNotOfferedToTheAdministrator) { TrayNamesAreNotOffered(true); }
 TEST_F(FullDeviceBindings, TheTrayNamesAreNotOfferedToAStandardUser) { TrayNamesAreNotOffered(false); }

@@ -38,6 +38,8 @@ TEST_F(DialogAnswers, EachDialogOffersOneSetOfButtonsAndOkAndCancelAnswerIt) {
       {"open document\nclick 2002\n", 1007, {kClose, kHelp}, 1001},
       {"open device\npage 1008\nclick 2306\n", 1026, {kYes, kNo}, 1008},
   };
+  // The user code's Change... is an administrator's: the printer keeps the code for every user.
+  ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
   for (const Case& c : cases)
     for (const char* answer : {"ok", "cancel"}) {
       SCOPED_TRACE(std::string(c.opening) + answer);

@@ -273,7 +273,7 @@ const char kFullerDocumentWindows[] =
     "page 4023\nstate\ncancel\n";
 const char kFullerDeviceWindows[] =
     "open device\npage 1011\nstate\nkey RPD_IDC_OPTION_CHOICE_SOURCE VK_DOWN\nstate\n"
-    "page 1008\nstate\nclick RPD_IDC_USERCODE_BUTTON_CHANGE\nstate\ncancel\n"
+    "page 1008\nstate\n"
     "page 4019\nstate\nclick RPD_IDC_ADVANCED_BUTTON_TTFMOD\nstate\ncancel\ncancel\n";
 
 // An item a person reaches through another control of the same setting, or one the model offers

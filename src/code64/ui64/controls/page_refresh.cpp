@@ -1032,6 +1032,8 @@ bool BeyondUsersReach(PrinterContext* context, const ControlRecord* control) {
     return item->storageKind == 1 && StorageClassOf(item) == kStorageClassDevice;
   // The limits it opens bind every user of the printer: only one who may change it sets them.
   if (control->controlId == kControl_RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING) return true;
+  // The user code Change... confirms is the printer's, kept in its data like the field beside it.
+  if (control->controlId == kControl_RPD_IDC_USERCODE_BUTTON_CHANGE) return true;
   for (WORD id : kPrinterDataDefaultsButtons)
     if (control->controlId == id) return true;
   return false;
