@@ -48,6 +48,20 @@ function(kolt_precompile_platform)
   endforeach()
 endfunction()
 
+# kolt_tool_code(target ...)
+# The host tool, its script reader and its job reader drive and read the deliverables for the
+# tests; they are not what the tests check. As on the test code, the sanitizer tree leaves the
+# undefined-behaviour checks off there: their per-check static data was most of each host
+# process's start and exit (registered, relocated and scanned for leaks at each of thousands of
+# runs). The address checks stay on, and the libraries the tool links keep every check.
+function(kolt_tool_code)
+  if(KOLT_SANITIZE)
+    foreach(target ${ARGN})
+      target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:-fno-sanitize=undefined>")
+    endforeach()
+  endif()
+endfunction()
+
 # kolt_warnings_as_errors()
 # The tools and the tests build with warnings as errors too, for the targets of the calling
 # directory and below. The sanitizer trees optimise a little without the full flow analysis,

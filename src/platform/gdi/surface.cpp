@@ -163,13 +163,15 @@ WINSUB_API HBM EngCreateBitmap(SIZEL sizl, LONG lWidth, ULONG iFormat, FLONG fl,
   BYTE* memory = static_cast<BYTE*>(pvBits);
   BYTE* owned = nullptr;
   if (!memory) {
-    owned = static_cast<BYTE*>(std::malloc(static_cast<size_t>(total)));
+    // BMF_NOZEROINIT leaves the bits as the allocator gives them: the caller fills them. The
+    // zeroed ones come from calloc, which hands a large block over as fresh zero pages instead
+    // of writing every byte (a screen or a band touched only where it is drawn).
+    owned = static_cast<BYTE*>((fl & BMF_NOZEROINIT) ? std::malloc(static_cast<size_t>(total))
+                                                     : std::calloc(static_cast<size_t>(total), 1));
     if (!owned) {
       SetLastError(ERROR_NOT_ENOUGH_MEMORY);
       return nullptr;
     }
-    // BMF_NOZEROINIT leaves the bits as the allocator gives them: the caller fills them.
-    if (!(fl & BMF_NOZEROINIT)) std::memset(owned, 0, static_cast<size_t>(total));
     memory = owned;
   }
   Surface* surface = NewSurface();
