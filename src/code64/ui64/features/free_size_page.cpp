@@ -579,6 +579,7 @@ void HideSpareCopy(ControlRecord* control, DWORD message) {
   control->state = static_cast<WORD>((control->state & ~kControlHiddenMask) | kControlHidden);
   if (control->window && IsWindowVisible(control->window)) ShowWindow(control->window, SW_HIDE);
 }
+
 // The texts beside the length and width edits of both dialogs: the unit the Unit dialog
 // chose, so a typed number is read in the unit a person sees.
 constexpr WORD kUnitTexts[] = {
