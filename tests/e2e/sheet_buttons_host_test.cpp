@@ -211,6 +211,7 @@ TEST_F(SheetButtons, AnAboutBoxHasOneOkWhereASettingsDialogHasOkCancelAndHelp) {
       {"document", 1010, 2251, 4027, "ok", {1}},
       {"device", 1011, 2296, 4027, "ok", {1}},
       {"document", 1010, 2232, 1017, "cancel", {1, 2, 9}},
+      {"document", 1002, 2065, 1042, "cancel", {1, 2, 9}},
   };
   ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
   for (const Case& c : cases) {

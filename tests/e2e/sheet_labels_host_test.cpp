@@ -272,5 +272,39 @@ TEST_F(FullerModelLabels, CustomSizeDialogsShowOnePairOfEditsAndOneOrientation) 
   EXPECT_FALSE(controls[2689].value.empty());
 }
 
+// Beside each size edit of both custom-size dialogs stands the unit its number is in, the one
+// the Unit dialog chose: inches as installed, millimetres once the Unit dialog picks them.
+TEST_F(FullerModelLabels, CustomSizeEditsNameTheUnitTheUnitDialogChose) {
+  auto texts = [](const HostResult& r) {
+    std::vector<std::map<int, std::string>> states;
+    for (const JsonValue& step : r.json["steps"].items) {
+      if (step["step"].text != "state") continue;
+      states.emplace_back();
+      for (const JsonValue& c : step["window"]["controls"].items)
+        if (c["visible"].boolean) states.back()[static_cast<int>(c["id"].number)] = c["text"].text;
+    }
+    return states;
+  };
+  HostResult r =
+      Ui("open document\npage RPD_IDD_DIALOG_INIT\nclick RPD_IDC_INIT_BUTTON_FREESIZE\nstate\n"
+         "click RPD_IDC_FREESIZE_BUTTON_UNIT\nset RPD_RADIOLIST_6 3611\nok\nstate\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  std::vector<std::map<int, std::string>> states = texts(r);
+  ASSERT_EQ(states.size(), 2u);
+  for (int unitText : {3304, 3305}) {
+    SCOPED_TRACE(unitText);
+    EXPECT_EQ(states[0][unitText], "in.");
+    EXPECT_EQ(states[1][unitText], "mm");
+  }
+  EXPECT_EQ(states[1][2220], "297.0");
+
+  r = Ui("open document\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034\nstate\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  states = texts(r);
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0][2650], "in.");
+  EXPECT_EQ(states[0][2651], "in.");
+}
+
 }  // namespace
 }  // namespace sheet_labels_host_test

@@ -105,6 +105,7 @@ TEST_F(UiHelpHost, TheHelpButtonOfEachDialogShowsItsOwnTopic) {
     const char* topic;
   };
   const Case cases[] = {
+      {"page RPD_IDD_BASIC\nclick RPD_IDC_BASIC_BUTTON_COVER\n", 2, "koltDobb_rtf/IDH_TAB_COVERMARK.htm"},
       {"page RPD_IDD_BASIC\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick RPD_IDC_CVRMARK_BUTTON_BACKCOVER\n", 3,
        "koltDobb_rtf/IDH_DLG_COVERMARK_BACKCOVER.htm"},
       {"page RPD_IDD_BASIC\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick RPD_IDC_CVRMARK_BUTTON_REVERSECOVER\n", 3,

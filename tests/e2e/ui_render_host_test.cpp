@@ -67,11 +67,16 @@ INSTANTIATE_TEST_SUITE_P(DocumentSheet, UiRenderPage, ::testing::Values(1001, 10
 // Dialogs a button or a switch opens, drawn by the script's render step as a person sees them:
 // the rotation switch in words, the version box holding every line, the limits each before the
 // value it holds, the font table beside the device fonts (also as the document's font table), the
-// options page's trays each with its paper, feed and paper type.
+// options page's trays each with its paper, feed and paper type; and the service functions'
+// boxes clear of their list's frame, an empty chapter list without numbered rows, the colour
+// sliders' ticks over their whole range and the arrows' words, a size edit's unit beside it and
+// the margin group titled for what it holds: these compare every pixel, since a box's line or a
+// few ticks are fewer pixels than the default share lets pass.
 struct DialogPicture {
   const char* name;
   const char* steps;  // from the open sheet to the dialog on top
   const char* close;  // what closes the dialog and the sheet
+  bool everyPixel = false;
 };
 const DialogPicture kDialogPictures[] = {
     {"document_1012", "open document\npage 1010\nclick 2222", "cancel\ncancel"},
@@ -81,7 +86,19 @@ const DialogPicture kDialogPictures[] = {
     {"document_4004", "open document\npage 1006\nclick 2136\npage 1029\nclick 2496",
      "cancel\ncancel\ncancel"},
     {"device_1011", "open device\npage 1011", "cancel"},
+    {"document_1065", "open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_EXTENSIONS", "cancel\ncancel",
+     true},
+    {"document_1042", "open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_COVER", "cancel\ncancel", true},
+    {"document_1044",
+     "open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick RPD_IDC_CVRMARK_BUTTON_CHAPTER",
+     "cancel\ncancel\ncancel", true},
+    {"document_1038", "open document\npage 1006\nclick 2136\npage 1038", "cancel\ncancel", true},
+    {"document_1017", "open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE", "cancel\ncancel", true},
+    {"document_1024",
+     "open document\npage 1003\nset RPD_IDC_FINISH_CHOICE_MARGIN 1\nclick RPD_IDC_FINISH_BUTTON_MARGIN",
+     "cancel\ncancel", true},
 };
+const PictureTolerance kEveryPixel{24, 0.0};
 
 TEST_F(UiRenderHost, DialogsMatchTheirReviewedPictures) {
   ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
@@ -92,7 +109,8 @@ TEST_F(UiRenderHost, DialogsMatchTheirReviewedPictures) {
     std::ofstream(script) << d.steps << "\nrender " << png << "\n" << d.close << "\n";
     HostResult r = Run("ui --root " + root + " --printer Full --script " + script + " --json");
     ASSERT_EQ(r.exit, 0) << r.err;
-    EXPECT_EQ(ComparePictureFiles(png, SourcePath(std::string("tests/golden/ui/dialog_") + d.name + ".png")),
+    EXPECT_EQ(ComparePictureFiles(png, SourcePath(std::string("tests/golden/ui/dialog_") + d.name + ".png"),
+                                  d.everyPixel ? kEveryPixel : PictureTolerance{}),
               "");
   }
 }

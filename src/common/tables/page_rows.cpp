@@ -1773,7 +1773,7 @@ extern constinit const PageRecord kPageRows[kPageCount] = {
     {1037, 497, 0x4, "RPD_IDD_DIALOG_OVERLAY", 23501, kControls1037, 0, 12, nullptr, 0},
     {1039, 498, 0x4, "RPD_IDD_DIALOG_INPUT_HFSTRING", 0, kControls1039, 0, 5, nullptr, 0},
     {1040, 499, 0x4, "RPD_IDD_DIALOG_COMMAND", 23701, kControls1040, 0, 10, nullptr, 0},
-    {1042, 500, 0x4, "RPD_IDD_CVRMARK", 0, kControls1042, 0, 26, nullptr, 0},
+    {1042, 500, 0x4, "RPD_IDD_CVRMARK", 24001, kControls1042, 0, 26, nullptr, 0},
     {1043, 501, 0x4, "RPD_IDD_DIALOG_BACKCOVER", 24012, kControls1043, 0, 24, nullptr, 0},
     {1044, 502, 0x4, "RPD_IDD_DIALOG_CHAPTER", 24013, kControls1044, 0, 37, nullptr, 0},
     {4014, 503, 0x4, "RPD_IDD_DIALOG_REVERSECOVER", 24014, kControls4014, 0, 22, nullptr, 0},

@@ -1,5 +1,6 @@
 #include "ui64/controls/choice_controls.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -41,6 +42,10 @@ constexpr WORD kPictureCheckSet = 7003;
 constexpr WORD kPictureCheckClear = 7001;
 constexpr WORD kPictureCheckSetDisabled = 7004;
 constexpr WORD kPictureCheckClearDisabled = 7002;
+// The side of those pictures, in pixels, and the room a row keeps left of its box: the box
+// stands clear of the row's edges, where the list's frame and the focus rectangle are drawn.
+constexpr LONG kCheckPictureSide = 13;
+constexpr LONG kCheckRowInset = 2;
 constexpr WCHAR kInformationCaption[] = u"Information";
 
 OptionItem* ItemOf(const ControlRecord* control) {
@@ -573,7 +578,10 @@ void DrawCheckRow(PrinterContext* context, const PageRecord* page, const Control
   RECT clip = draw->rcItem;
   ExtTextOutW(dc, draw->rcItem.left + 2 * extent.cy, TextTop(draw->rcItem, extent), ETO_CLIPPED | ETO_OPAQUE,
               &clip, text, static_cast<UINT>(TextLength(text)), nullptr);
-  DrawPictureLayer(context, page, control, dc, &draw->rcItem, 0, 0, picture, kPictureOver, 0);
+  RECT box = draw->rcItem;
+  box.left += kCheckRowInset;
+  box.top += std::max<LONG>(0, (draw->rcItem.bottom - draw->rcItem.top - kCheckPictureSide) / 2);
+  DrawPictureLayer(context, page, control, dc, &box, 0, 0, picture, kPictureOver, 0);
   SetTextColor(dc, oldText);
   SetBkColor(dc, oldBackground);
   DrawFocusRule(dc, draw);

@@ -36,7 +36,8 @@ constexpr int kGlyphInsetLeft = 3;
 constexpr int kGlyphInsetRight = 4;
 constexpr int kGlyphInsetVertical = 4;
 constexpr int kPressedGlyphInset = 4;
-constexpr UINT kBevelFace = 2;  // the button face's style: a raised two-ring bevel
+constexpr UINT kBevelFace = 2;   // the button face's style: a raised two-ring bevel
+constexpr LONG kTickLength = 3;  // a track tick's height in pixels, from the track's foot
 
 OptionItem* ItemOf(const ControlRecord* control) {
   return const_cast<OptionItem*>(static_cast<const OptionItem*>(control->optionItem));
@@ -135,11 +136,19 @@ void FillPlainTrack(HDC dc, const RECT& track) {
   DeleteObject(channel);
 }
 
-void DrawTrackPicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control, HDC dc,
-                      const RECT& track, WORD picture) {
-  // The picture's transparent key shows the plain track under it.
+// A pictured slider's track carries a tick at every page step of its whole range, each under
+// the thumb's middle where the thumb stands at that value: the track picture's own width fits no
+// track, and drawn at its size it marked only part of the range.
+void DrawTrackTicks(HDC dc, const RECT& track, LONG thumbWidth, LONG low, LONG high, LONG step) {
   FillPlainTrack(dc, track);
-  DrawPictureLayer(context, page, control, dc, &track, 0, 0, picture, kPictureOver | kPictureCentred, 0);
+  if (high <= low || step <= 0) return;
+  HBRUSH ink = GetSysColorBrush(COLOR_BTNTEXT);
+  LONG travel = track.right - track.left - thumbWidth;
+  for (LONG value = low; value <= high; value += step) {
+    LONG x = track.left + thumbWidth / 2 + travel * (value - low) / (high - low);
+    RECT tick = {x, track.bottom - kTickLength - 1, x + 1, track.bottom - 1};
+    FillRect(dc, &tick, ink);
+  }
 }
 
 // A raised or pressed button face (the two-ring bevel) without caption.
@@ -411,7 +420,7 @@ void PaintSliderBar(PrinterContext* context, const PageRecord* page, ControlReco
   if (!ReadPictureBlock(control, &block))
     FillPlainTrack(dc, track);
   else if (!UpdatePicturePalette(nullptr, -1, 0))
-    DrawTrackPicture(context, page, control, dc, track, block.trackPicture);
+    DrawTrackTicks(dc, track, arrow, low, high, block.pageStep);
 
   HBRUSH glyph = GetSysColorBrush(COLOR_MENUTEXT);
   RECT minusButton = {client.left, client.top, client.left + arrow, client.bottom};

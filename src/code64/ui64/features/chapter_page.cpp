@@ -467,11 +467,17 @@ void TrayText(PrinterContext* context, SHORT tray, WCHAR* text) {
   if (!text[0]) _itow(tray, text, 10);
 }
 
+// A row holds an entry once a page is set for it; the rows after the last entry stand empty.
+bool RowHoldsEntry(PrinterContext* context, int row) {
+  const ChapterEntry* entry = GetChapterEntry(context, row);
+  return entry && entry->page != 0;
+}
+
 void FillRowTexts(PrinterContext* context, int row, RowTexts* texts) {
   for (auto& cell : texts->cells) cell[0] = 0;
-  _itow(row + 1, texts->cells[0], 10);
+  if (!RowHoldsEntry(context, row)) return;
   const ChapterEntry* entry = GetChapterEntry(context, row);
-  if (!entry || entry->page == 0) return;
+  _itow(row + 1, texts->cells[0], 10);
   if (entry->kind == kChapterKindPageRange)
     lstrcpynW(texts->cells[1], entry->pageRange, kChapterRangeChars);
   else
@@ -493,7 +499,10 @@ void DrawRow(PrinterContext* context, const PageRecord* page, const DRAWITEMSTRU
   HDC dc = draw->hDC;
   const RECT& row = draw->rcItem;
   bool onCoverPage = page->pageId == kPage_RPD_IDD_CVRMARK;
-  bool selected = (draw->itemState & ODS_SELECTED) != 0;
+  // A row without an entry is blank: no number, no lines and no highlight, so an empty list
+  // shows no rows at all rather than numbered places.
+  bool holdsEntry = RowHoldsEntry(context, static_cast<int>(draw->itemID));
+  bool selected = holdsEntry && (draw->itemState & ODS_SELECTED) != 0;
   int background = onCoverPage ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW;
   int foreground = onCoverPage ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
   COLORREF back = GetSysColor(background);
@@ -502,6 +511,7 @@ void DrawRow(PrinterContext* context, const PageRecord* page, const DRAWITEMSTRU
     FillRect(dc, &row, brush);
     DeleteObject(brush);
   }
+  if (!holdsEntry) return;
   COLORREF oldBack = SetBkColor(dc, back);
   SetTextColor(dc, GetSysColor(foreground));
 
@@ -534,6 +544,7 @@ int DrawChapterRow(PrinterContext* context, const PageRecord* page, uint64_t lPa
   const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
   if (!draw) return 1;
   if (draw->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) DrawRow(context, page, draw);
+  if (!RowHoldsEntry(context, static_cast<int>(draw->itemID))) return 1;
   if ((draw->itemAction & ODA_FOCUS) || (draw->itemState & ODS_FOCUS))
     DrawFocusRect(draw->hDC, &draw->rcItem);
   return 1;

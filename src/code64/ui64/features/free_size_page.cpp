@@ -579,6 +579,27 @@ void HideSpareCopy(ControlRecord* control, DWORD message) {
   control->state = static_cast<WORD>((control->state & ~kControlHiddenMask) | kControlHidden);
   if (control->window && IsWindowVisible(control->window)) ShowWindow(control->window, SW_HIDE);
 }
+
+// The texts beside the length and width edits of both dialogs: the unit the Unit dialog
+// chose, so a typed number is read in the unit a person sees.
+constexpr WORD kUnitTexts[] = {
+    kControl_RPD_IDC_FREESIZE_STATIC_LENGTHRANGE,
+    kControl_RPD_IDC_FREESIZE_STATIC_WIDTHRANGE,
+    kControl_RPD_IDC_FREE_STATIC_LENGTHRANGE,
+    kControl_RPD_IDC_FREE_STATIC_WIDTHRANGE,
+};
+constexpr int kUnitChars = 16;
+
+void ShowUnitBeside(PrinterContext* context, ControlRecord* control, DWORD message) {
+  if (!control->window || !Lists(kUnitTexts, control->controlId)) return;
+  if (message != WM_INITDIALOG && message != WM_PAINT) return;
+  WCHAR unit[kUnitChars] = {};
+  bool metric = DisplayUnitFlags(context) == kDisplayTenthMm;
+  LoadResourceString(context, metric ? kString_UnitMillimetre : kString_UnitInch, unit, kUnitChars, 0);
+  WCHAR shown[kUnitChars] = {};
+  GetWindowTextW(control->window, shown, kUnitChars);
+  if (lstrcmpW(shown, unit) != 0) SetWindowTextW(control->window, unit);
+}
 }  // namespace
 
 int FreeSizeControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,
@@ -586,7 +607,10 @@ int FreeSizeControlHook(PrinterContext* context, const PageRecord* page, Control
   if (!context || !page) return 0;
   bool freeSizeDialog =
       page->pageId == kPage_RPD_IDD_DIALOG_FREESIZE || page->pageId == kPage_RPD_IDD_DIALOG_FREESIZE_INPUT;
-  if (control && freeSizeDialog) HideSpareCopy(control, message);
+  if (control && freeSizeDialog) {
+    HideSpareCopy(control, message);
+    ShowUnitBeside(context, control, message);
+  }
   switch (page->pageId) {
     case kPage_RPD_IDD_DIALOG_FREESIZE:
       if (!control && message == kMessageCheckAtOk) return RefuseFreeSizeOutsideTray(context, page);
