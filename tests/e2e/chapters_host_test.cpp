@@ -59,7 +59,7 @@ struct HostChapters : SamplePrinterHost {
 };
 
 TEST_F(HostChapters, EachInsertIsStoredForTheNextProcess) {
-  Result first = Chapters("--insert 3,7 --kind 0 --tray 2 --print 1");
+  Result first = Chapters("--insert 3,7 --kind 0 --print 1");
   ASSERT_EQ(first.exit, 0) << first.err;
   EXPECT_EQ(first.json["result"].number, 0);
   EXPECT_EQ(first.json["reason"].type, JsonValue::Type::kNull);
@@ -76,16 +76,17 @@ TEST_F(HostChapters, EachInsertIsStoredForTheNextProcess) {
   ASSERT_EQ(shown.exit, 0) << shown.err;
   ASSERT_EQ(Pages(shown), (std::vector<int>{3, 5, 7}));
   EXPECT_EQ(shown.json["stored"].type, JsonValue::Type::kNull);
-  // The kind, tray and print of the first insert stay stored for the second.
+  // The kind and print of the first insert stay stored for the second; this model has no chapter
+  // tray, so each entry takes the document's (0).
   for (const JsonValue& e : shown.json["entries"].items) {
     EXPECT_EQ(e["kind"].number, 0);
-    EXPECT_EQ(e["tray"].number, 2);
+    EXPECT_EQ(e["tray"].number, 0);
     EXPECT_EQ(e["print"].number, 1);
     EXPECT_EQ(e["range"].text, "");
   }
   // One kind-0 tray in use.
   ASSERT_EQ(shown.json["chapterTrays"].items.size(), 1u);
-  EXPECT_EQ(shown.json["chapterTrays"][0].number, 2);
+  EXPECT_EQ(shown.json["chapterTrays"][0].number, 0);
   EXPECT_TRUE(shown.json["designTrays"].items.empty());
 }
 
@@ -188,6 +189,8 @@ TEST_F(HostChapters, BadInputIsRefusedWithOneLine) {
       {"--insert 4 --range 1234567890123456", "a page range has 1 to 15 characters, not '1234567890123456'"},
       {"--insert 4 --kind 256", "--kind takes a number from 0 to 255, not '256'"},
       {"--kind 3", "--kind, --tray, --print and --range need --insert"},
+      // The smaller sample declares no chapter tray: an entry's tray would reach no rule or job.
+      {"--insert 4 --tray 2", "this printer's model has no chapter tray: --tray is not taken"},
       {"--insert 4 --delete 0", "give one of --insert, --delete and --clear"},
       {"--delete -1", "--delete takes an entry index, not '-1'"},
       {"--insert", "option '--insert' is unknown or needs a value (try --help)"},

@@ -99,13 +99,13 @@ TEST_F(HostCommands, AFanFoldingUnitMovesTheLowerBin) {
   ASSERT_EQ(plain.exit, 0) << plain.err;
   const JsonValue* outbin = FindByName(plain.json["commands"], "OUTBIN");
   ASSERT_NE(outbin, nullptr);
-  EXPECT_EQ(Numbers((*outbin)["values"]["values"]), (std::vector<long long>{47, 48, 0}));
+  EXPECT_EQ(Numbers((*outbin)["values"]["values"]), (std::vector<long long>{7, 6, 0}));
 
   Result fan = Run("commands", "--raw rdmOutputOption3TypeFoldingFan=1");
   ASSERT_EQ(fan.exit, 0) << fan.err;
   outbin = FindByName(fan.json["commands"], "OUTBIN");
   ASSERT_NE(outbin, nullptr);
-  EXPECT_EQ(Numbers((*outbin)["values"]["values"]), (std::vector<long long>{47, 49, 0}));
+  EXPECT_EQ(Numbers((*outbin)["values"]["values"]), (std::vector<long long>{7, 5, 0}));
 }
 
 // The administrator locks the tray through printer data: the loaded settings carry the locked

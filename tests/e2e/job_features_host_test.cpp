@@ -247,12 +247,14 @@ const FeatureCase kFeatures[] = {
      false,
      {"@PJL SET COLORMODE=2"},
      {"COLORMODE=0"}},
-    // Adjusting by object names the object the set adjusts; the whole page's set names none.
+    // Adjusting by object names the object the set adjusts and each object's dithering and
+    // brightness (here their defaults: no saved set holds others); the whole page's set names none.
     {"adjust_by_object",
      "--set RPD_IDC_PRINTQUALITY_CHOICE_USER=1 --set RPD_RADIOLIST_13=IDC_USER_QUALITY_RADIO_OBJECT --set "
      "RPD_RADIOLIST_14=IDC_USER_QUALITY_RADIO_PHOTO",
      false,
-     {"@PJL SET ADJUSTMODE=1", "@PJL SET ADJUSTOBJECT=2"},
+     {"@PJL SET ADJUSTMODE=1", "@PJL SET ADJUSTOBJECT=2", "@PJL SET WDMDITHERTYPEIMAGE=0",
+      "@PJL SET WDMBRIGHTNESSTEXT=0"},
      {"ADJUSTMODE=0"}},
     {"colour_correction_and_image",
      "--set RPD_IDC_PRINTQUALITY_CHOICE_USER=1 --set RPD_IDC_USER_OTHERS_CHOICE_COLORREVISION=1 --set "
@@ -526,6 +528,53 @@ TEST_F(SheetTextStamp, ItsTextReachesTheJob) {
   EXPECT_EQ(commands.find("WDMWMSTARTPAGE"), std::string::npos) << commands;
   EXPECT_EQ(GoldenDifference(commands, "tests/golden/jobs/full/stamp_text.txt"), "");
 }
+
+// A custom quality adjusted by object, made on the sheet and saved as a quality set: the dithering
+// and brightness picked for each object are kept in the set, so the job printed with the set
+// chosen names each object's own, for an administrator and a standard user alike.
+class SheetPerObjectQuality : public FullModelHost, public ::testing::WithParamInterface<bool> {
+ protected:
+  SheetPerObjectQuality() : FullModelHost("per-object-quality") {}
+  void Prepare() override {
+    ASSERT_EQ(Run("machine set " + root + " clock.mode=manual user.admin=" + (GetParam() ? "1" : "0")).exit,
+              0);
+  }
+};
+
+TEST_P(SheetPerObjectQuality, EachObjectsDitheringAndBrightnessReachTheJob) {
+  // 2634: by object; 2635 text, 2637 image; 30019 Photo dithering. The set goes into the third slot.
+  HostResult made = Ui(
+      "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30120\n"
+      "click RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1021\nset RPD_RADIOLIST_13 2634\n"
+      "set RPD_RADIOLIST_14 2637\nset RPD_IDC_USER_QUALITY_CHOICE_DITHERING 30019\npage 1038\n"
+      "set RPD_RADIOLIST_16 2635\nset RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS \"10\"\n"
+      "set RPD_RADIOLIST_16 2637\nset RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS \"30\"\nok\n"
+      "set RPD_IDC_SAVE_USER_EDIT_NAME \"Objects\"\nset RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\nok\nok\n");
+  ASSERT_EQ(made.exit, 0) << made.err;
+  ASSERT_EQ(made.json["result"].number, 1);
+  const std::string out = dir + "/chosen.dm";
+  HostResult chosen =
+      Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\n"
+         "set RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30122\nok\n",
+         " --out " + out);
+  ASSERT_EQ(chosen.exit, 0) << chosen.err;
+  ASSERT_EQ(chosen.json["result"].number, 1);
+  HostResult dump = DumpBlankJob(out);
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  const std::string commands = CommandBlocks(dump.json);
+  for (const char* line :
+       {"@PJL SET ADJUSTMODE=1", "@PJL SET WDMDITHERTYPETEXT=0", "@PJL SET WDMDITHERTYPEIMAGE=5",
+        "@PJL SET WDMBRIGHTNESSTEXT=10", "@PJL SET WDMBRIGHTNESSLINE=0", "@PJL SET WDMBRIGHTNESSIMAGE=30"})
+    EXPECT_NE(commands.find(line), std::string::npos) << "no " << line << "\n" << commands;
+  // Nothing picked per object reached the whole page's own settings.
+  EXPECT_NE(commands.find("@PJL SET BRIGHTNESS=0"), std::string::npos) << commands;
+  EXPECT_EQ(GoldenDifference(commands, "tests/golden/jobs/full/adjust_by_object_values.txt"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, SheetPerObjectQuality, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Administrator" : "StandardUser");
+                         });
 
 // A printer whose deployment gave it a user code: the code is in force from the installation on,
 // and every job carries it (eight digits: the most a code holds).

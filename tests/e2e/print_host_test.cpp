@@ -1,6 +1,6 @@
 // kolthost print over the sample printer: the blank page's job as its reviewed dump, a spool
 // write that fails, the paper chosen in the job header and the page, and input it refuses
-// (exit 2, the script's file and line, no job file).
+// (exit 2, the script's file and line, no job file), a change the driver refuses among it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -165,5 +165,57 @@ TEST_F(HostPrint, BadInputExitsTwoWithoutAJobFile) {
   HostResult r = Run("print --root " + root + " --printer P builtin:blank");
   EXPECT_EQ(r.exit, 2);
   EXPECT_EQ(r.err, "kolthost: print: expected INPUT and -o JOB.prn\n");
+}
+
+// A change the driver refuses is not printed without: the print stops before anything is sent,
+// says which change and why, and writes no job, on both samples, from the options and from a
+// script's set line alike.
+TEST_F(HostPrint, ARefusedSettingStopsThePrintWithItsReason) {
+  const std::string full = dir + "/full";
+  HostResult installed =
+      Run("install --root " + full + " --printer Full --model " + SourcePath("samples/KOLTFULL.RPD") +
+          " --ini " + SourcePath("samples/QV48L855.ini"));
+  ASSERT_EQ(installed.exit, 0) << installed.err;
+  struct Case {
+    bool fuller;
+    const char* options;  // after INPUT; "set.kps" prints the script below
+    const char* refused;  // NAME=VALUE: why
+  };
+  const Case kCases[] = {
+      {false, "--set dmCopies=0", "dmCopies=0: the setting does not take this value"},
+      {false, "--set RPD_IDC_EDIT_CHOICE_NUP=1",
+       "RPD_IDC_EDIT_CHOICE_NUP=1: the printer's model has no item for this setting"},
+      {false, "--set RPD_IDC_EDIT_CHOICE_DUPLEX=1 --set RPD_IDC_PRESET_CHOICE_SOURCETRAY=IDS_SOURCE_MANUAL",
+       "RPD_IDC_PRESET_CHOICE_SOURCETRAY=IDS_SOURCE_MANUAL: the printer's rules grey this value now"},
+      {false, "set.kps", "dmCopies=99999: the setting does not take this value"},
+      {true, "--set dmCopies=99999", "dmCopies=99999: the setting does not take this value"},
+      {true, "--set RPD_IDC_FINISH_CHOICE_STAPLE=1 --set RPD_IDC_PRESET_CHOICE_OUTPUT=IDS_OUTPUT_UPPERBIN",
+       "RPD_IDC_PRESET_CHOICE_OUTPUT=IDS_OUTPUT_UPPERBIN: the printer's rules grey this value now"},
+      {true,
+       "--set RPD_IDC_EDIT_CHOICE_DUPLEX=1 --set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY "
+       "--answer IDCANCEL",
+       "RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY: the answer to its alert "
+       "(RPD_DuplexOnMessage) "
+       "refused it"},
+  };
+  std::string script = Write("set.kps", "set dmCopies=99999\npage\n");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.options);
+    std::string options = c.options;
+    std::string input = options == "set.kps" ? script : "builtin:blank";
+    if (options == "set.kps") options.clear();
+    std::string place = c.fuller ? "--root " + full + " --printer Full " : "--root " + root + " --printer P ";
+    HostResult r = Run("print " + place + input + " " + options + " -o " + out);
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_EQ(r.err, std::string("kolthost: print: refused ") + c.refused + "\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+  // The same change with an answer that keeps it prints.
+  HostResult kept =
+      Run("print --root " + full + " --printer Full builtin:blank --set RPD_IDC_EDIT_CHOICE_DUPLEX=1 " +
+          "--set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY --answer IDOK -o " + out);
+  EXPECT_EQ(kept.exit, 0) << kept.err;
+  EXPECT_TRUE(std::filesystem::exists(out));
 }
 }  // namespace

@@ -60,6 +60,11 @@ Action Stopped(Action print) {
   print.exit = 1;
   return print;
 }
+// A print whose change the driver refuses: kolthost says why and exits 2 before anything prints.
+Action Refused(Action print) {
+  print.exit = 2;
+  return print;
+}
 // The settings API's job-type item set on one handle, then the DEVMODE that handle hands out.
 Action ApiJobType(const std::string& fields, const std::string& file = "$DIR/api.dm") {
   return {"api session $FULL --script $TEXT --json",
@@ -126,14 +131,26 @@ const Row kRows[] = {
       InJob(3, "@PJL SET USERID=\"bob\"\r\n"), InJob(3, "@PJL SET JOBPASSWORD=\"1234\"\r\n"),
       InJob(5, "@PJL SET PRNMETHOD=4\r\n"), InJob(5, "@PJL SET USERID=\"bob\"\r\n"),
       InJob(5, "@PJL SET HOLDJOBNAME=\"report\"\r\n")}},
+    // A print asked for the locked tray says why it will not print it; an application's DEVMODE
+    // made before the lock prints the locked tray.
     {"item02_locked_tray_holds_for_the_users_stored_settings_and_a_printing_application",
      2,
-     Then(Locked("--raw rdmLock000InfoBitTray=1"),
-          {Sheet("open document\npage RPD_IDD_PRESET\nset RPD_IDC_PRESET_CHOICE_SOURCETRAY 3\nstate\nok\n"),
-           Print(), Print(" --set RPD_IDC_PRESET_CHOICE_SOURCETRAY=IDS_SOURCE_TRAY2")}),
-     {At(3, "steps/2/done", "false"),
-      At(3, ControlOf("RPD_IDC_PRESET_CHOICE_SOURCETRAY", "enabled"), "false"),
-      InJob(4, "@PJL SET TRAY=AUTO\r\n"), InJob(5, "@PJL SET TRAY=AUTO\r\n"), NotInJob(5, "TRAY=2")}},
+     Then(
+         {AppDevmode("--set RPD_IDC_PRESET_CHOICE_SOURCETRAY=IDS_SOURCE_TRAY2")},
+         Then(Locked("--raw rdmLock000InfoBitTray=1"),
+              {Sheet(
+                   "open document\npage RPD_IDD_PRESET\nset RPD_IDC_PRESET_CHOICE_SOURCETRAY 3\nstate\nok\n"),
+               Print(), Refused(Print(" --set RPD_IDC_PRESET_CHOICE_SOURCETRAY=IDS_SOURCE_TRAY2")),
+               PrintWith("$DIR/app.dm")})),
+     {At(4, "steps/2/done", "false"),
+      At(4, ControlOf("RPD_IDC_PRESET_CHOICE_SOURCETRAY", "enabled"), "false"),
+      InJob(5, "@PJL SET TRAY=AUTO\r\n"),
+      {6, "err",
+       "kolthost: print: refused RPD_IDC_PRESET_CHOICE_SOURCETRAY=IDS_SOURCE_TRAY2: an administrator's lock "
+       "keeps "
+       "this setting"},
+      InJob(7, "@PJL SET TRAY=AUTO\r\n"),
+      NotInJob(7, "TRAY=2")}},
     {"item03_locked_media_refuses_an_applications_transparency_without_a_box",
      3,
      Then({AppDevmode("--set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY")},
@@ -261,9 +278,12 @@ const Row kRows[] = {
     {"item01_the_print_type_lock_fixes_a_sessions_changes",
      1,
      Then(kAdministratorLocksLockedPrint,
-          {Stopped(Print(" --set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_NORMAL")),
+          {Refused(Print(" --set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_NORMAL")),
            Print(" --set rdmUserID=eve --set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=4321")}),
-     {{5, "err", kNoUserId},
+     {{5, "err",
+       "kolthost: print: refused RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_NORMAL: an administrator's "
+       "lock "
+       "keeps this setting"},
       InJob(6, kLockedPrintLines),
       InJob(6, "@PJL SET USERID=\"eve\"\r\n"),
       InJob(6, "@PJL SET JOBPASSWORD=\"4321\"\r\n")}},

@@ -198,10 +198,10 @@ const Command kCommands[] = {
      BidiCommand},
     {"print",
      "print --root DIR --printer NAME INPUT -o JOB.prn [--devmode FILE] [--set|--raw NAME=VALUE ...]\n"
-     "                              [--json]  print a drawing script (samples/jobs/README.md) or\n"
-     "                              builtin:NAME through the driver and copy the job's capture to JOB.prn:\n"
-     "                              job id, pages, bytes, spool calls and calls left to GDI; a failed\n"
-     "                              call exits 1, bad input 2",
+     "                              [--answer ID] [--json]  print a drawing script (samples/jobs/README.md)\n"
+     "                              or builtin:NAME through the driver and copy the job's capture to\n"
+     "                              JOB.prn: job id, pages, bytes, spool calls and calls left to GDI; a\n"
+     "                              failed call exits 1, bad input or a change the driver refuses 2",
      PrintCommand},
     {"job dump",
      "job dump JOB.prn [--json] [--data]\n"

@@ -39,8 +39,13 @@ constexpr PjlValueRow V(const char* word, int64_t value, uint64_t flags = 0,
 
 constinit const PjlValueRow kL1[] = {V("SORT", 1, 0, &kSortOn), V("ROTATEALL", 6, 0, &kSortOn),
                                      V("OFF", 0, F, &kSortOff)};
-constinit const PjlValueRow kL2[] = {V("UPPER", 47), V("LOWER", 48, 0, nullptr, &kNoFolding),
-                                     V("LOWER", 49, 0, nullptr, &kFolding), V("UPPER", 0, A)};
+// The output trays by the values the model's trays store, so that a tray set through the command
+// base is one the sheets show and the job prints: UPPER the upper bin (its own job command says
+// UPPER), LOWER the standard tray below it, or the folding unit's output when one is installed.
+constexpr int64_t kTrayStandard = 6, kTrayUpperBin = 7, kTrayFolding = 5;
+constinit const PjlValueRow kL2[] = {V("UPPER", kTrayUpperBin),
+                                     V("LOWER", kTrayStandard, 0, nullptr, &kNoFolding),
+                                     V("LOWER", kTrayFolding, 0, nullptr, &kFolding), V("UPPER", 0, A)};
 constinit const PjlValueRow kL3[] = {V("ALL", 7),
                                      V("ROLL1", 287, 0, nullptr, &kRollTray),
                                      V("ROLL2", 288, 0, nullptr, &kRollTray),

@@ -14,6 +14,7 @@
 #include "persistence/lists/user_lists.h"
 #include "settings/capabilities/capabilities.h"
 #include "settings/item_store.h"
+#include "settings/values/offered_settings.h"
 #include "settings/values/value_checks.h"
 #include "settings_session.h"
 #include "tables/setting_ids.h"
@@ -123,9 +124,12 @@ int ParseChapters(const std::vector<std::string>& args, SettingsSession* session
 
 // Why the model refuses the chapter tray of --tray, or "" when it takes it: an entry would
 // otherwise carry a tray no rule or job command of the printer knows. A model that declares no
-// chapter tray is not judged.
+// chapter tray takes none, as the settings API refuses the chapter choices there.
 std::string RefusedTray(PrinterContext* context, long long tray) {
-  if (tray < 0 || !DescFindItemNode(kSetting_wdmChapterTray, context)) return "";
+  if (tray < 0) return "";
+  if (!IsSettingOffered(context, kSetting_wdmChapterTray) ||
+      !DescFindItemNode(kSetting_wdmChapterTray, context))
+    return "this printer's model has no chapter tray: --tray is not taken";
   OptionItem* item = FindItemById(context, kSetting_wdmChapterTray);
   if (item && CheckOptionValueLite(item, kSetting_wdmChapterTray, static_cast<DWORD>(tray), context) == 1)
     return "";

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "bus/module_bus.h"
 #include "cli.h"
 #include "context/library_state.h"
 #include "context/printer_context.h"
@@ -21,6 +22,7 @@
 #include "settings/devmode/devmode_merge.h"
 #include "settings/item_store.h"
 #include "settings/locks/locked_values.h"
+#include "settings/locks/setting_locks.h"
 #include "settings/values/option_change.h"
 #include "settings/values/value_checks.h"
 #include "tables/model_tables.h"
@@ -244,15 +246,36 @@ std::string ForcedJson(PrinterContext* context, const OptionChange& change, cons
   return "[" + out + "]";
 }
 
-// Why the system refused the change: before judging its value, or its value judged invalid; null otherwise.
-std::string ErrorJson(const OptionChange& change) {
-  if (change.check == kCheckNotOffered) return JsonString("the printer's model has no item for this setting");
+// Why the system refused the change before judging its value, or judged its value invalid; ""
+// otherwise.
+std::string ErrorText(const OptionChange& change) {
+  if (change.check == kCheckNotOffered) return "the printer's model has no item for this setting";
   if (change.check == kCheckNotListed)
-    return JsonString("the printer's model names this value only by its number: no list offers it");
+    return "the printer's model names this value only by its number: no list offers it";
   // A number outside the setting's values is refused, and nothing of it is stored.
-  if (change.check == kCheckInvalid && !change.accepted)
-    return JsonString("the setting does not take this value");
-  return "null";
+  if (change.check == kCheckInvalid && !change.accepted) return "the setting does not take this value";
+  return "";
+}
+
+std::string ErrorJson(const OptionChange& change) {
+  std::string text = ErrorText(change);
+  return text.empty() ? "null" : JsonString(text);
+}
+
+// Why a change's value does not hold, in the words a person reads: its error, a greyed value
+// or an alert's answer; "" when it holds.
+std::string RefusalText(PrinterContext* context, WORD settingId, const OptionChange& change) {
+  if (std::string error = ErrorText(change); !error.empty()) return error;
+  if (change.check == kCheckDisabled)
+    return IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && IsSettingLocked(context, settingId)
+               ? "an administrator's lock keeps this setting"
+               : "the printer's rules grey this value now";
+  if (change.refused) {
+    std::string name =
+        change.alert && change.alert->name ? change.alert->name : std::to_string(change.alertMessage);
+    return "the answer to its alert (" + name + ") refused it";
+  }
+  return change.accepted ? "" : "the setting does not take this value now";
 }
 
 // A change as a property sheet makes it, through the same transaction.
@@ -266,6 +289,8 @@ std::string RunSet(SettingsSession* session, const SessionChange& change) {
   // A text has no stored form until it is written (cut to its field).
   std::string storedJson = text ? "null" : JsonInt(done.stored);
   if (text && done.accepted) storedJson = JsonValue(FindItemById(context, change.id), before.data());
+  if (std::string why = RefusalText(context, change.id, done); !why.empty())
+    session->refusals.push_back(change.name + "=" + change.given + ": " + why);
   // A value an alert's answer refused was stored too: its answer's actions are listed.
   std::string forced = done.accepted || done.refused ? ForcedJson(context, done, before) : "[]";
   return "{\"kind\": \"set\", \"id\": " + JsonInt(change.id) +

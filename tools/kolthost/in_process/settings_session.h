@@ -41,6 +41,8 @@ struct SettingsSession {
   bool openMaximum = false;  // the printer opens with MAXIMUM_ALLOWED (also with --save)
   HANDLE handle = nullptr;
   PrinterContext* context = nullptr;
+  // "NAME=VALUE: why" of each --set whose value does not hold after RunChanges, in order.
+  std::vector<std::string> refusals;
 };
 
 // Parses the common options (and --show when allowShow); resolves every name and value.

@@ -44,7 +44,8 @@ int ParseOptions(const std::vector<std::string>& args, PrintOptions* options) {
     } else if (word.compare(0, 2, "--") == 0) {
       options->json = options->json || word == "--json";
       options->sessionArgs.push_back(word);
-      static const char* const kValued[] = {"--root", "--printer", "--model", "--as", "--set", "--raw"};
+      static const char* const kValued[] = {"--root", "--printer", "--model", "--as",
+                                            "--set",  "--raw",     "--answer"};
       if (hasValue && std::find(std::begin(kValued), std::end(kValued), word) != std::end(kValued))
         options->sessionArgs.push_back(args[++i]);
     } else if (options->input.empty()) {
@@ -105,7 +106,10 @@ int CheckAssignments(const PrintOptions& options, const printscript::Script& scr
   return 0;
 }
 
-// The DEVMODE a fresh context makes after the given DEVMODE (when any) and the changes.
+// The DEVMODE a fresh context makes after the given DEVMODE (when any) and the changes. A change
+// the driver refuses (a value out of range, a setting the model lacks, a greyed choice, an
+// alert's answer) fails it with its reason: printed without it, the job would not be what was
+// asked for.
 int BuildDevmode(const std::vector<std::string>& args, const std::vector<BYTE>* base,
                  std::vector<BYTE>* devmode) {
   SettingsSession session;
@@ -117,6 +121,7 @@ int BuildDevmode(const std::vector<std::string>& args, const std::vector<BYTE>* 
   *devmode = base ? *base : std::vector<BYTE>();
   DevmodeAfterChanges(&session, devmode);
   CloseSession(&session);
+  if (!session.refusals.empty()) return PrintFail(2, "refused " + session.refusals.front());
   return 0;
 }
 

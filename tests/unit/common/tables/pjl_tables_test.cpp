@@ -72,7 +72,7 @@ TEST(PjlTables, ValueRowsCarryTheirChains) {
   const TableVector<PjlCommandRow>* t = GetPjlCommandTable();
   const PjlValueList* outbin = static_cast<const PjlValueList*>(t->rows[1].values);
   const PjlValueRow& lower48 = outbin->rows[1];
-  EXPECT_EQ(lower48.value, 48);
+  EXPECT_EQ(lower48.value, 6);  // the standard tray's stored value
   ASSERT_NE(lower48.available, nullptr);
   EXPECT_EQ(lower48.available->connector, 1u);  // "and"
   EXPECT_EQ(lower48.available->settingId, 10297u);

@@ -64,7 +64,7 @@ TEST_F(ApplyCommandTest, KeywordsChooseTheirRows) {
   const Case kCases[] = {
       {"PAPER", "CUSTOM", kSetting_rdmOutPaperSize, 448},  // never one of the aliases after it
       {"NUP", "2IN1P1", kSetting_rdmNUPType, 1},
-      {"OUTBIN", "LOWER", kSetting_rdmOutputTrayID, 48},
+      {"OUTBIN", "LOWER", kSetting_rdmOutputTrayID, 6},
       {"OUTBIN", "", kSetting_rdmOutputTrayID, -1},
       {"TRAY", "ROLL1", kSetting_dmDefaultSource, 287},  // the only candidate, though not available
       {"MEDIATYPE", "GLOSSY", kSetting_rdmMediaType, -1},
@@ -79,14 +79,14 @@ TEST_F(ApplyCommandTest, KeywordsChooseTheirRows) {
 TEST_F(ApplyCommandTest, LowerOutputBinFollowsTheFoldingUnit) {
   SetItemValue(Context(), kSetting_rdmOutputOption3TypeFoldingFan, 1);
   Apply("OUTBIN", "LOWER");
-  EXPECT_EQ(Recorded(kSetting_rdmOutputTrayID), 49);
+  EXPECT_EQ(Recorded(kSetting_rdmOutputTrayID), 5);
   SetItemValue(Context(), kSetting_rdmOutputOption3TypeFoldingFan, 0);
   SetItemValue(Context(), kSetting_rdmOutputOption3TypeFoldingFolder, 1);
   Apply("OUTBIN", "LOWER");
-  EXPECT_EQ(Recorded(kSetting_rdmOutputTrayID), 49);
+  EXPECT_EQ(Recorded(kSetting_rdmOutputTrayID), 5);
   SetItemValue(Context(), kSetting_rdmOutputOption3TypeFoldingFolder, 0);
   Apply("OUTBIN", "LOWER");
-  EXPECT_EQ(Recorded(kSetting_rdmOutputTrayID), 48);
+  EXPECT_EQ(Recorded(kSetting_rdmOutputTrayID), 6);
 }
 
 // Live mode runs the setting's forcing rules: with duplex on, media is forced back to plain.

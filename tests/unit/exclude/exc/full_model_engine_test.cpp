@@ -14,6 +14,7 @@
 #include "foundation/paths.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
+#include "settings/values/value_checks.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 #include "test_machine.h"
@@ -56,7 +57,7 @@ TEST_F(FullModelEngineTest, KeywordsRecordTheirRowsValues) {
       {"PAPER", "CUSTOM", kSetting_rdmOutPaperSize, 448},
       {"NUP", "2IN1P1", kSetting_rdmNUPType, 1},
       {"COPIES", "3", kSetting_dmCopies, 3},  // through its description item
-      {"OUTBIN", "LOWER", kSetting_rdmOutputTrayID, 48},
+      {"OUTBIN", "LOWER", kSetting_rdmOutputTrayID, 6},
   };
   for (const Case& c : kCases) {
     ClearRecords();
@@ -70,7 +71,24 @@ TEST_F(FullModelEngineTest, KeywordsRecordTheirRowsValues) {
     SetItemValue(Context(), kSetting_rdmOutputOption3TypeFoldingFolder, 0);
     SetItemValue(Context(), static_cast<WORD>(unit), 1);
     Apply("OUTBIN", "LOWER");
-    EXPECT_EQ(Recorded(kSetting_rdmOutputTrayID), 49) << unit;
+    EXPECT_EQ(Recorded(kSetting_rdmOutputTrayID), 5) << unit;
+  }
+}
+
+// An output tray set through the command base is one of the trays the model offers, by the value
+// the sheets store for it: the upper bin for UPPER, the standard tray for LOWER.
+TEST_F(FullModelEngineTest, OutputTrayCommandsStoreATrayTheModelOffers) {
+  const std::pair<const char*, INT_PTR> kCases[] = {{"UPPER", 7}, {"LOWER", 6}};
+  OptionItem* item = FindItemById(Context(), kSetting_rdmOutputTrayID);
+  ASSERT_NE(item, nullptr);
+  for (const auto& [word, tray] : kCases) {
+    ClearRecords();
+    EXPECT_EQ(Apply("OUTBIN", word), kApplyPlain) << word;
+    EXPECT_EQ(GetItemValue(Context(), kSetting_rdmOutputTrayID), tray) << word;
+    EXPECT_EQ(CheckOptionValueById(item, kSetting_rdmOutputTrayID, static_cast<DWORD>(tray), Context()),
+              kCheckValid)
+        << word;
+    EXPECT_EQ(Text(), Line("OUTBIN", word));
   }
 }
 

@@ -104,7 +104,8 @@ TEST_F(CommandValuesTest, OutputBinFollowsTheFoldingUnits) {
     INT_PTR fan, folder;
     std::vector<int32_t> values;
   };
-  const Case kCases[] = {{0, 0, {47, 48, 0}}, {1, 0, {47, 49, 0}}, {0, 1, {47, 49, 0}}, {1, 1, {47, 49, 0}}};
+  // The upper bin, the standard tray or the folding unit's output, by the trays' stored values.
+  const Case kCases[] = {{0, 0, {7, 6, 0}}, {1, 0, {7, 5, 0}}, {0, 1, {7, 5, 0}}, {1, 1, {7, 5, 0}}};
   for (const Case& c : kCases) {
     Set(kSetting_rdmOutputOption3TypeFoldingFan, c.fan);
     Set(kSetting_rdmOutputOption3TypeFoldingFolder, c.folder);
