@@ -439,7 +439,7 @@ TEST_F(ChapterPageTest, TrayCombosMarkTheDevicesDefaults) {
 }
 
 // A chapter row is drawn as five cells at the row's proportional positions, from the entry
-// and not from the list's text; rows beyond the entries show their number alone.
+// and not from the list's text; rows beyond the entries draw nothing, not even a number.
 TEST_F(ChapterPageTest, RowsAreDrawnInFiveCellsFromTheEntries) {
   OpenChapterDialog();
   SetEntries({MakeChapterEntry(4, 0, 0, 1), MakeChapterEntry(7, 0, 3, 1)});
@@ -467,7 +467,7 @@ TEST_F(ChapterPageTest, RowsAreDrawnInFiveCellsFromTheEntries) {
   DrawnChapterRow design = draw(1);
   EXPECT_EQ(design.cells[24], u"7-9");
   EXPECT_EQ(design.cells[50], u"Design");
-  EXPECT_EQ(draw(5).cells, (Cells{{0, u"6"}}));
+  EXPECT_EQ(draw(5).cells, Cells{});
 }
 
 // The tray cell names an entry's tray as the paper source names it; an entry without a tray of
