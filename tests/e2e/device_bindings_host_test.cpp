@@ -5,7 +5,7 @@
 // offers nothing of the Advanced page, leaves it out); the options page's tray
 // lock and paper type are the selected tray's own and show again; the network key rests without a
 // job-credential plug-in to keep it; the TrueType dialog opens with the first face's substitute
-// chosen in the device-font list.
+// chosen in the device-font list, and only a user who may change the printer chooses another.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -360,6 +360,49 @@ TEST_F(FullDeviceBindings, TheFontDialogOpensWithTheFirstFacesSubstituteChosen) 
   auto chosen = static_cast<size_t>((*devices)["selected"].number);
   ASSERT_LT(chosen, (*devices)["items"].items.size());
   EXPECT_EQ((*devices)["items"][chosen]["text"].text, firstRow.substr(34));
+}
+
+// The TrueType Fonts dialog names both its lists. Choosing a device font rewrites the printer's
+// font table, so only a user who may change the printer chooses one: for a standard user the
+// device fonts rest, their mark giving the rights reason, and a choice there takes nothing; the
+// face list stays, and moving along it still shows each face's substitute chosen among the
+// device fonts. An administrator's choice reaches the printer's data.
+TEST_F(FullDeviceBindings, OnlyAUserWhoMayChangeThePrinterChoosesAFontSubstitute) {
+  for (bool admin : {true, false}) {
+    SCOPED_TRACE(admin ? "administrator" : "standard user");
+    ASSERT_NO_FATAL_FAILURE(BeAdministrator(admin));
+    const std::string before = PrinterData("FontTable");
+    HostResult r =
+        Ui("open device\npage RPD_IDD_ADVANCED\nclick RPD_IDC_ADVANCED_BUTTON_TTFMOD\nmark 2384\n"
+           "key 2385 VK_DOWN\nkey 2385 VK_DOWN\nstate\nset 2384 \"Times\"\nok\nok\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    const JsonValue* label = Control(r.json, 2298);
+    const JsonValue* faces = Control(r.json, 2385);
+    const JsonValue* devices = Control(r.json, 2384);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(faces, nullptr);
+    ASSERT_NE(devices, nullptr);
+    EXPECT_TRUE((*label)["visible"].boolean);
+    EXPECT_EQ((*label)["text"].text, "Device fonts:");
+    EXPECT_TRUE((*faces)["enabled"].boolean);
+    EXPECT_EQ((*devices)["enabled"].boolean, admin);
+    EXPECT_EQ((*devices)["marks"].items.size(), admin ? 0u : 1u);
+    size_t reasons = 0;
+    for (const JsonValue& box : r.json["boxes"].items) reasons += box["text"].text == kNeedsPrinterRights;
+    EXPECT_EQ(reasons, admin ? 0u : 1u);
+    // The third face's substitute is the device font chosen.
+    ASSERT_EQ((*faces)["selected"].number, 2);
+    const std::string& row = (*faces)["items"][2]["text"].text;
+    ASSERT_GT(row.size(), 34u);
+    auto chosen = static_cast<size_t>((*devices)["selected"].number);
+    ASSERT_LT(chosen, (*devices)["items"].items.size());
+    EXPECT_EQ((*devices)["items"][chosen]["text"].text, row.substr(34));
+    bool setDone = false;
+    for (const JsonValue& step : r.json["steps"].items)
+      if (step["step"].text == "set") setDone = step["done"].boolean;
+    EXPECT_EQ(setDone, admin);
+    EXPECT_EQ(PrinterData("FontTable") != before, admin);
+  }
 }
 
 TEST_F(SmallDeviceBindings, TheUserCodePageIsLeftOutForTheAdministrator) {

@@ -5,7 +5,8 @@
 // slot the set goes to; the set saved there loads again from the user list of a later sheet,
 // and a cancelled dialog saves nothing. The page's profile button opens the colour-profile
 // list, whose add dialog takes its file from the profile file dialog: a file of another
-// family is refused there, a full list refuses the entry.
+// family is refused there, a full list refuses the entry. Grey printing, which the printer takes for
+// the whole page only, shows the whole page's choice while the dialog adjusts by object.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -159,6 +160,52 @@ TEST_F(QualityDialogUi, TheCustomQualityPagesListsFollowTheAdjustTargetAsItIsCli
   EXPECT_EQ(dithering(11), pageChoice);  // the text's own, never picked
   EXPECT_EQ(dithering(14), pageChoice);  // the whole page's, untouched
   EXPECT_EQ(dithering(16), "Photo");     // the image's again, "By object" clicked
+}
+
+// The printer takes grey printing for the whole page only: adjusting by object, the grey-printing
+// choice shows the whole page's choice, which is what prints, and rests with a mark saying why;
+// adjusting the whole page again, it is a choice again.
+TEST_F(QualityDialogUi, GreyPrintingShowsTheWholePagesChoiceWhileAdjustingByObject) {
+  const char kWholePageOnly[] =
+      "The printer takes grey printing for the whole page: every object prints with the page's choice, shown "
+      "here.";
+  HostResult r =
+      Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\n"
+         "click RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1021\n"
+         "set RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE \"Greyscale\"\nset RPD_RADIOLIST_13 2634\nstate\n"
+         "mark RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE\nset RPD_RADIOLIST_14 2637\nstate\n"
+         "set RPD_RADIOLIST_13 2633\nstate\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  struct Shown {
+    std::string text;
+    bool enabled;
+    size_t marks;
+  };
+  std::vector<Shown> shown;
+  for (const JsonValue& step : r.json["steps"].items) {
+    if (step["step"].text != "state") continue;
+    for (const JsonValue& c : step["window"]["controls"].items) {
+      if (c["name"].text != "RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE") continue;
+      auto selected = static_cast<size_t>(c["selected"].number);
+      shown.push_back({c["selected"].type == JsonValue::kNumber && selected < c["items"].items.size()
+                           ? c["items"][selected]["text"].text
+                           : std::string("<none>"),
+                       c["enabled"].boolean, c["marks"].items.size()});
+    }
+  }
+  ASSERT_EQ(shown.size(), 3u);
+  for (size_t i = 0; i < 2; ++i) {  // by object: the text's, then the photos'
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shown[i].text, "Greyscale");
+    EXPECT_FALSE(shown[i].enabled);
+    EXPECT_EQ(shown[i].marks, 1u);
+  }
+  EXPECT_EQ(shown[2].text, "Greyscale");  // the whole page again
+  EXPECT_TRUE(shown[2].enabled);
+  EXPECT_EQ(shown[2].marks, 0u);
+  size_t reasons = 0;
+  for (const JsonValue& box : r.json["boxes"].items) reasons += box["text"].text == kWholePageOnly;
+  EXPECT_EQ(reasons, 1u);
 }
 
 TEST_F(QualityDialogUi, ASetSavedIntoTheChosenSlotLoadsAgainFromTheUserList) {

@@ -1,6 +1,7 @@
 // The smaller sample model's property sheets through kolthost ui: the install puts the driver's
 // own resource module beside it, so both sheets open on their pages; without that module a
-// sheet does not open, and a box says which file is missing.
+// sheet does not open, and a box says which file is missing. The Edit page names the binding its
+// two-sided pictures choose.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "api_list_rows.h"
+#include "job_dump.h"
 #include "json_value.h"
 #include "sample_printer_host.h"
 
@@ -93,6 +95,38 @@ TEST_F(SampleSheets, ASheetWithoutItsResourceModuleSaysWhichFileIsMissing) {
 
 // The settings API's trays, media and output trays are the Presets page's, each by the value a
 // DEVMODE stores (the output-tray list was empty, the media list held two of five).
+// The Edit page's two-sided choice is a list of pictures: the words beside it name the binding
+// chosen, and follow a new choice. The binding chosen there reaches the job.
+TEST_F(SampleSheets, TheTwoSidedPicturesNameTheBindingChosenAndItReachesTheJob) {
+  const std::string devmode = dir + "/top.dm";
+  const std::string path = dir + "/script.txt";
+  const std::string script =
+      "open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_DUPLEX 1\nstate\n"
+      "set RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE 6192\nstate\nok\n";
+  HostResult r = Run("ui --root " + root + " --printer P --script " + path + " --json --out " + devmode,
+                     script, [&] { std::ofstream(path) << script; });
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+  ASSERT_EQ(r.json["result"].number, 1);
+  std::vector<std::string> named;
+  for (const JsonValue& step : r.json["steps"].items) {
+    if (step["step"].text != "state") continue;
+    for (const JsonValue& c : step["window"]["controls"].items) {
+      if (c["id"].number != 2116) continue;
+      EXPECT_TRUE(c["visible"].boolean);
+      named.push_back(c["text"].text);
+    }
+  }
+  EXPECT_EQ(named, (std::vector<std::string>{"Bind on the left", "Bind at the top"}));
+  const std::string job = dir + "/top.prn";
+  HostResult printed =
+      Run("print --root " + root + " --printer P builtin:text --devmode " + devmode + " -o " + job);
+  ASSERT_EQ(printed.exit, 0) << printed.err;
+  HostResult dump = DumpJobFile(job, false);
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  EXPECT_NE(dump.out.find("@PJL SET BINDING=SHORTEDGE"), std::string::npos) << dump.out.substr(0, 800);
+  EXPECT_EQ(dump.out.find("BINDING=LONGEDGE"), std::string::npos);
+}
+
 TEST_F(SampleSheets, TheApiTrayAndMediaListsAreThePresetsPagesByTheirStoredValues) {
   const std::vector<api_list_rows::Row> rows = {
       {2, 3, "RPD_IDC_PRESET_CHOICE_SOURCETRAY", {7, 1, 3, 2, 4}},

@@ -216,13 +216,15 @@ void ExpectShown(const HostResult& r, const ShownRow* rows, size_t count) {
 // unit chosen): one labelled pair of edits shows, filled, beside an orientation chosen; the roll
 // orientations show only on a printer with a roll holder, which this one lacks.
 // A button that opens a window says which: its caption is the opened window's title and "...".
-// The basic page's slip-sheet button once read "Marks...", which named nothing a person chooses.
+// The basic page's slip-sheet button once read "Marks...", which named nothing a person chooses,
+// and its cover button "Cover...", which opens the window of covers and slip sheets together.
 TEST_F(FullerModelLabels, AWindowButtonIsNamedForTheWindowItOpens) {
   struct Row {
     const char* page;
     const char* button;
   } const rows[] = {
       {"RPD_IDD_BASIC", "RPD_IDC_BASIC_BUTTON_MARKPAPER"},
+      {"RPD_IDD_BASIC", "RPD_IDC_BASIC_BUTTON_COVER"},
       {"RPD_IDD_FINISH", "RPD_IDC_FINISH_BUTTON_FOLDING"},
   };
   auto lower = [](std::string text) {

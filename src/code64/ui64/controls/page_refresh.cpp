@@ -7,12 +7,14 @@
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
 #include "foundation/resource_strings.h"
+#include "foundation/wide_text.h"
 #include "kolt/feature_modules.h"
 #include "persistence/device_store.h"
 #include "persistence/store/store_items.h"
 #include "settings/item_store.h"
 #include "settings/locks/setting_locks.h"
 #include "settings/rules/rule_eval.h"
+#include "settings/services/decorated_strings.h"
 #include "tables/model_tables.h"
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
@@ -686,6 +688,40 @@ void ShowTemplateLabelsWithTheirFields(PageRecord* page) {
   }
 }
 
+// A picture list shows its choices as pictures alone: the text beside it names the chosen one,
+// so a person reads what is chosen without telling the pictures apart.
+struct PictureCaption {
+  WORD pageId;
+  WORD list;
+  WORD caption;
+};
+constexpr PictureCaption kPictureCaptions[] = {
+    {kPage_RPD_IDD_EDIT, kControl_RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE, kControl_RPD_IDC_EDIT_STATIC_DUPLEX_TERM},
+};
+
+void NameChosenPictures(PrinterContext* context, PageRecord* page) {
+  for (const PictureCaption& row : kPictureCaptions) {
+    if (row.pageId != page->pageId) continue;
+    auto* caption = const_cast<ControlRecord*>(FindPageControl(page, row.caption));
+    const ControlRecord* list = FindPageControl(page, row.list);
+    HWND captionWindow = caption ? ControlWindow(page, caption) : nullptr;
+    HWND listWindow = list ? ControlWindow(page, list) : nullptr;
+    if (!captionWindow || !listWindow) continue;
+    WCHAR name[kLabelChars] = {};
+    LRESULT chosen = SendMessageW(listWindow, LB_GETCURSEL, 0, 0);
+    // A picture entry's option code names its string.
+    auto code =
+        chosen == LB_ERR ? 0 : SendMessageW(listWindow, LB_GETITEMDATA, static_cast<WPARAM>(chosen), 0);
+    if (code > 0 && code != LB_ERR)
+      LoadResourceString(context, static_cast<UINT>(code), name, kLabelChars, 1);
+    WCHAR shown[kLabelChars] = {};
+    GetWindowTextW(captionWindow, shown, kLabelChars);
+    if (!WideEqual(shown, name)) SetWindowTextW(captionWindow, name);
+    SetShown(caption, captionWindow, IsShown(listWindow) && name[0] != 0);
+    EnableWindow(captionWindow, IsWindowEnabled(listWindow));
+  }
+}
+
 // A title standing on a label that says the same words ("Copies" on "Copies:", where a page
 // keeps one field under its title) tells a person nothing the label does not: the label stays.
 void HideTitlesThatRepeatALabel(PageRecord* page) {
@@ -1034,6 +1070,9 @@ bool BeyondUsersReach(PrinterContext* context, const ControlRecord* control) {
   if (control->controlId == kControl_RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING) return true;
   // The user code Change... confirms is the printer's, kept in its data like the field beside it.
   if (control->controlId == kControl_RPD_IDC_USERCODE_BUTTON_CHANGE) return true;
+  // Choosing a device font rewrites the printer's font table; the face list beside it only
+  // shows each face's substitute, so it stays for reading the table.
+  if (control->controlId == kControl_RPD_IDC_TTF_CHOICE_DEVICEFONT) return true;
   for (WORD id : kPrinterDataDefaultsButtons)
     if (control->controlId == id) return true;
   return false;
@@ -1069,6 +1108,7 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
     ShowLabelsWithTheirFields(context, page);
     ShowTemplateLabelsWithTheirFields(page);
     HideTitlesThatRepeatALabel(page);
+    NameChosenPictures(context, page);
     CloseHiddenBands(page);
     GreyDefaultsWithNothingToRestore(context, page);
     MarkGreyedButtons(context, page);

@@ -5,6 +5,7 @@
 
 #include "bus/module_bus.h"
 #include "description/desc_image.h"
+#include "description/desc_queries.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/library_variant.h"
@@ -260,6 +261,27 @@ void Bind(PrinterContext* context, ControlRecord* control, WORD settingId) {
   MarkItemChanged(item);
 }
 
+// Grey printing is one choice of the job for the whole page: where the model keeps no choice per
+// object, an object's own value would print nowhere, and its choice shows what prints instead.
+constexpr WORD kWholePageWhenUndeclared[] = {kGrayModeChoice};
+// Why such a choice rests while the dialog adjusts by object.
+constexpr WORD kStringWholePageOnly = 13704;
+
+bool PrintsForTheWholePageOnly(PrinterContext* context, const BindingRow& row, Target target) {
+  if (target == kPage || row.pageId != kPage_RPD_IDD_DIALOG_USER_PQC) return false;
+  bool listed = false;
+  for (WORD id : kWholePageWhenUndeclared) listed = listed || id == row.controlId;
+  return listed && !DescFindItemNode(row.settings[target], context) &&
+         DescFindItemNode(row.settings[kPage], context);
+}
+
+// The object the dialog adjusts while it adjusts by object; the whole page otherwise.
+Target AdjustedTarget(PrinterContext* context) {
+  if (Stored(context, kSetting_rdmAdjustMode) != 1) return kPage;
+  LONG object = Stored(context, kSetting_rdmAdjustObject);
+  return object == 0 ? kText : object == 1 ? kLine : object == 2 ? kImage : kPage;
+}
+
 // Every control of the binding table that its page holds, bound to the target's setting.
 void BindTarget(PrinterContext* context, Target target) {
   for (const BindingRow& row : kBindingRows) {
@@ -270,8 +292,27 @@ void BindTarget(PrinterContext* context, Target target) {
       for (WORD settingId : kSampleSettings[target]) MarkItemChanged(FindItemById(context, settingId));
       continue;
     }
-    Bind(context, control, row.settings[target]);
+    Bind(context, control, row.settings[PrintsForTheWholePageOnly(context, row, target) ? kPage : target]);
   }
+}
+
+// A choice that shows the whole page's value while the dialog adjusts an object rests, its mark
+// saying why; otherwise its judges decide. 1 when the state was decided here.
+int WholePageOnlyState(PrinterContext* context, ControlStateEventParams* query) {
+  ControlRecord* control = query->control;
+  if (!control || !query->page) return 0;
+  for (const BindingRow& row : kBindingRows) {
+    if (row.pageId != query->page->pageId || row.controlId != control->controlId) continue;
+    if (!PrintsForTheWholePageOnly(context, row, AdjustedTarget(context))) {
+      if (control->infoTextId == kStringWholePageOnly) control->infoTextId = 0;
+      return 0;
+    }
+    control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kControlDisabled);
+    control->infoTextId = kStringWholePageOnly;
+    query->handled = 1;
+    return 1;
+  }
+  return 0;
 }
 
 Target ObjectTarget(LONG adjustObject) {
@@ -1082,6 +1123,7 @@ int QualityEventHook(PrinterContext* context, DWORD event, void* params, void* p
   if (event == kModuleEventControlDisabledState && params) {
     auto* record = static_cast<ControlStateEventParams*>(params);
     ControlRecord* control = record->control;
+    if (WholePageOnlyState(context, record)) return 1;
     // Deleting or changing a profile entry needs one chosen; with none the buttons rest.
     // The add dialog's edits keep what is typed: the dialog stores it in the list itself.
     if (control && record->page && record->page->pageId == kPage_RPD_IDD_CMMADDPROFILE &&

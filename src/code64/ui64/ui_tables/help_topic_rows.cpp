@@ -218,6 +218,7 @@ constexpr HelpTopicRow kHelpTopics[] = {
     {12023, u"kolt_rtf/IDH_TAB_SETUP.htm#scaleh"},
     {12024, u"kolt_rtf/IDH_TAB_SETUP.htm#name"},
     {12025, u"kolt_rtf/IDH_TAB_SETUP.htm#marks"},
+    {12026, u"kolt_rtf/IDH_TAB_SETUP.htm#coversandslipsheets"},
     {12051, u"kolt_rtf/IDH_TAB_SETUP.htm#orientation"},
     {12101, u"kolt_rtf/IDH_DLG_SETUP_COVER.htm#tray"},
     {12102, u"kolt_rtf/IDH_DLG_SETUP_COVER.htm#default"},
