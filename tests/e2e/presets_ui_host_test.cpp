@@ -190,7 +190,7 @@ TEST_F(PresetsUi, MaintenanceShowsTheSettingsOfTheSelectedPreset) {
   ASSERT_NE(duplex, nullptr) << r.out.substr(0, 600);
   EXPECT_NE((*standard)["text"].text, "");
   EXPECT_NE((*duplex)["text"].text, "");
-  EXPECT_NE((*duplex)["text"].text.find("Media type: Normal"), std::string::npos) << (*duplex)["text"].text;
+  EXPECT_NE((*duplex)["text"].text.find("Paper type: Normal"), std::string::npos) << (*duplex)["text"].text;
 }
 
 // The maintenance dialog from the presets page: the standard preset in row 0 never moves and

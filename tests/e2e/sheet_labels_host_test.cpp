@@ -247,6 +247,57 @@ TEST_F(FullerModelLabels, AWindowButtonIsNamedForTheWindowItOpens) {
   }
 }
 
+// What a person reads says what a control does: a button that opens a window ends in "...", a
+// check box names its effect ("Page", "Front" and "Switch" named nothing), and the preset choice
+// has its label (the preset-edit sheet's and, once presets are listed, the main sheet's), which
+// goes with the choice while no preset is listed.
+TEST_F(FullerModelLabels, ButtonsSayTheyOpenAWindowAndBoxesSayWhatTheyDo) {
+  auto shownText = [](const HostResult& r, int control, bool* found) {
+    const JsonValue* window = nullptr;
+    for (const JsonValue& step : r.json["steps"].items)
+      if (step["step"].text == "state") window = &step["window"];
+    std::string shown;
+    *found = false;
+    for (const JsonValue& c : window ? (*window)["controls"].items : std::vector<JsonValue>{})
+      if (c["id"].number == control && c["visible"].boolean) {
+        shown = c["text"].text;
+        *found = true;
+      }
+    return shown;
+  };
+  bool found = false;
+  HostResult none = Ui("open document\npage RPD_IDD_BASIC\nstate\ncancel\n");
+  ASSERT_EQ(none.exit, 0) << none.err;
+  EXPECT_EQ(shownText(none, 65535, &found), "");
+  EXPECT_FALSE(found);
+  ListStandardPreset();
+  struct Row {
+    const char* script;
+    int windows;  // the windows open at the state: each is cancelled after it
+    int control;
+    const char* text;
+  } const rows[] = {
+      {"page RPD_IDD_EDIT\n", 1, 2123, "Finishing margin..."},
+      {"page RPD_IDD_OTHERS\n", 1, 2189, "Save and restore..."},
+      {"page RPD_IDD_DIALOG_INIT\nclick RPD_IDC_INIT_BUTTON_FREESIZE\n", 2, 2381, "Unit..."},
+      {"page RPD_IDD_EDIT\nclick 2091\n", 2, 2505, "First page only"},
+      {"page RPD_IDD_EDIT\nclick 2407\n", 2, 2675, "In front of the document"},
+      {"page RPD_IDD_EDIT\nclick 2407\n", 2, 2676, "First page only"},
+      {"page RPD_IDD_EDIT\nclick 2929\n", 2, 2833, "Text in the pattern"},
+      {"page RPD_IDD_PRESET\nclick RPD_IDC_PRESET_BUTTON_CHANGE\npage 1002\n", 2, 65535, "Preset:"},
+      {"page RPD_IDD_BASIC\n", 1, 65535, "Preset:"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.script);
+    std::string script = std::string("open document\n") + row.script + "state\n";
+    for (int i = 0; i < row.windows; ++i) script += "cancel\n";
+    HostResult r = Ui(script);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(shownText(r, row.control, &found), row.text);
+    EXPECT_TRUE(found);
+  }
+}
+
 TEST_F(FullerModelLabels, CustomSizeDialogsShowOnePairOfEditsAndOneOrientation) {
   const ShownRow list[] = {
       {2372, true},  {2220, true},  {2221, true},  {2375, true},  {2224, true},  {2225, true},  {2392, false},

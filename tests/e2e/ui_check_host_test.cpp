@@ -1,6 +1,7 @@
 // kolthost ui check over both samples: both sheets, every page and every dialog a button opens,
 // with no string number or identifier shown where a person reads a label.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -284,6 +285,26 @@ TEST_F(UiCheckSampleHost, AWindowNeitherReachedNorGivenAReasonIsCounted) {
   EXPECT_FALSE(document.json.Has("unreached"));
 }
 
+// The pictures go where --pictures says, or the check refuses before any sheet opens: a folder
+// that is not there (or a file) once gave exit 0 and no picture, silently.
+TEST_F(UiCheckSampleHost, APicturesFolderThatIsNotThereIsRefused) {
+  const std::string file = root + "/a-file.png";
+  std::ofstream(file, std::ios::binary) << "x";
+  for (const std::string& bad : {root + "/no-such-folder", file}) {
+    SCOPED_TRACE(bad);
+    HostResult r = Run("ui check --root " + root + " --printer P --sheet device --pictures " + bad);
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_NE(r.err.find("--pictures " + bad + " is not a folder"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  const std::string folder = root + "/pictures";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  HostResult r = Run("ui check --root " + root + " --printer P --sheet device --pictures " + folder);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  std::ifstream page(folder + "/device-page-1011.png", std::ios::binary);
+  EXPECT_TRUE(page.good());
+}
+
 // A check box standing for a setting of more than two values is counted: the sample's staple
 // switch made a number of four values, its box can only store one of them.
 TEST_F(UiCheckSampleHost, ACheckBoxForASettingOfMoreThanTwoValuesIsCounted) {
@@ -313,7 +334,8 @@ TEST_F(UiCheckSampleHost, ACheckBoxForASettingOfMoreThanTwoValuesIsCounted) {
 // shown with every field greyed (its rule leaving the page out taken away) counts as a page where
 // nothing can be done, and so does the device Advanced page (its switches are settings this model
 // lacks, and its network key goes only with an authentication it does not offer); the Others
-// page brought back shows its greyed Save and restore without a mark saying why; the limitation
+// page brought back shows its greyed "Save and restore..." with the mark of a window not offered
+// here (without "..." it once rested with no mark, and was counted), so nothing is; the limitation
 // box left enabled on the Advanced page while this model keeps no limitations (its rule taken
 // away) takes a click that opens nothing and stores nothing.
 TEST_F(UiCheckSampleHost, APageOfGreyedFieldsAndASwitchThatStoresNothingAreCounted) {
@@ -326,13 +348,13 @@ TEST_F(UiCheckSampleHost, APageOfGreyedFieldsAndASwitchThatStoresNothingAreCount
     std::vector<const char*> rules;  // the model's lines taken away
     const char* sheet;
     const char* category;
-    long long window;
+    long long window;  // 0: nothing counted
     long long control;
   };
   const Case cases[] = {
       {{kUtilityLeftOut}, "document", "greyedPage", 4023, 0},
       {{kAdvancedLeftOut}, "device", "greyedPage", 4019, 0},
-      {{kOthersLeftOut}, "document", "noReason", 1005, 2189},
+      {{kOthersLeftOut}, "document", "noReason", 0, 0},
       {{kAdvancedLeftOut, kLimitsGreyed}, "device", "deadSwitch", 4019, 2877},
   };
   // Only a user who may change the printer is offered the limitation box.
@@ -358,7 +380,9 @@ TEST_F(UiCheckSampleHost, APageOfGreyedFieldsAndASwitchThatStoresNothingAreCount
       for (const JsonValue& finding : window["findings"].items)
         if (finding["category"].text == c.category)
           counted.insert({window["id"].number, finding["control"].number});
-    EXPECT_EQ(counted, (std::set<std::pair<long long, long long>>{{c.window, c.control}}));
+    std::set<std::pair<long long, long long>> expected;
+    if (c.window) expected.insert({c.window, c.control});
+    EXPECT_EQ(counted, expected);
   }
 }
 

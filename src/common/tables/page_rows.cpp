@@ -67,12 +67,12 @@ static constinit const SummaryEntry kExtra3164_4Entries[] = {
     {13390, 0, 808}, {13395, 0, 979}, {13402, 0, 995}, {253, 605, 606}, {13403, 0, 600}, {13404, 0, 622},
     {254, 0, 660}, {1201, 0, 663}, {1201, 0, 0}, {1020, 0, 664}, {256, 0, 671}, {1021, 0, 105},
     {1022, 0, 1097}, {1023, 0, 71}, {1024, 0, 1101}, {1025, 0, 1103}, {1027, 0, 1107}, {1028, 0, 1110},
-    {1029, 0, 1113}, {1030, 0, 1088}, {1031, 0, 1089}, {1032, 0, 1090}, {1033, 0, 1091}, {13405, 0, 0},
+    {1029, 0, 1113}, {1030, 0, 1088}, {1031, 0, 1089}, {1032, 0, 1090}, {1033, 0, 1091}, {13075, 0, 0},
     {1021, 0, 105}, {13406, 0, 1130}, {1030, 0, 1121}, {1034, 0, 1132}, {1031, 0, 1089}, {1032, 0, 1090},
     {1033, 0, 1091}, {1035, 0, 105}, {1036, 0, 1090}, {1033, 0, 1091}, {258, 0, 649}, {1037, 0, 0},
     {1038, 0, 129}, {1039, 0, 1145}, {1040, 0, 1148}, {1043, 0, 1150}, {1044, 0, 1152}, {1041, 0, 1153},
     {1043, 0, 1155}, {1044, 0, 1157}, {1042, 0, 1158}, {1043, 0, 1160}, {1044, 0, 1162}, {1045, 0, 0},
-    {1046, 0, 1174}, {1047, 0, 1176}, {1048, 0, 1176}, {1049, 0, 1180}, {1050, 0, 1180}, {13405, 0, 0},
+    {1046, 0, 1174}, {1047, 0, 1176}, {1048, 0, 1176}, {1049, 0, 1180}, {1050, 0, 1180}, {13077, 0, 0},
     {257, 691, 903}, {13653, 709, 1717}, {13654, 0, 1718}, {13655, 0, 1719}, {13656, 0, 1720}, {13836, 0, 0},
     {13408, 0, 708}, {1054, 0, 722}, {1055, 0, 723}, {1056, 0, 729}, {13040, 0, 0}, {1057, 0, 727},
     {1058, 0, 732}, {1202, 0, 0}, {13410, 0, 798}, {13411, 0, 808}, {13412, 0, 0}, {13414, 0, 1616},
@@ -268,7 +268,7 @@ static constinit const ControlRecord kControls1003[] = {
     {678, 2974, 2, 0, 22301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BMP_ILLEGALCOPY_PROTECT
     {679, 2928, 22, 0, 12326, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[78], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT
     {680, 2929, 21, 0, 12326, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT
-    {681, 2389, 61, 0, 12301, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_NAME
+    {681, 2389, 61, 0, 12390, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_NAME
     {682, 2152, 1, 0, 12301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_PRESETNAME
 };
 static constinit const ControlRecord kControls1004[] = {
@@ -324,7 +324,7 @@ static constinit const ControlRecord kControls1005[] = {
     {730, 2189, 21, 0, 12816, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_SAVE_RESTORE
     {731, 2190, 1, 0, 12817, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_STATIC_EMULATION
     {732, 2191, 48, 0, 12817, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[200], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_EMULATION
-    {733, 2391, 61, 0, 12801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_EDIT_NAME
+    {733, 2391, 61, 0, 12890, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_EDIT_NAME
     {734, 2192, 1, 0, 12801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_STATIC_PRESETNAME
 };
 static constinit const ControlRecord kControls1006[] = {

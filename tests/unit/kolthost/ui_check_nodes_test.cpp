@@ -166,6 +166,25 @@ TEST_F(UiCheckNodesTest, AGreyedButtonThatOpensAWindowWithoutAMarkSayingWhy) {
   EXPECT_EQ(ids, (std::vector<int>{1, 2}));
 }
 
+// The buttons that open a window say so with "..." ("Finishing margin...", "Save and restore...",
+// "Unit...", "Status..."): greyed without a mark each is counted, even while a list beside them
+// shows rows and none chosen, since none of them acts on a chosen row.
+TEST_F(UiCheckNodesTest, AGreyedWindowButtonIsJudgedBesideAListWithoutAChoice) {
+  const char16_t* const captions[] = {u"Finishing margin...", u"Save and restore...", u"Unit...",
+                                      u"Status..."};
+  std::vector<int> expected;
+  for (int i = 0; i < 4; ++i) {
+    EnableWindow(Add(21 + i, BS_PUSHBUTTON, captions[i]), FALSE);
+    expected.push_back(21 + i);
+  }
+  HWND stamps = Add(30, CBS_DROPDOWNLIST, u"", u"COMBOBOX");
+  SendMessageW(stamps, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"DRAFT"));
+  SendMessageW(stamps, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  std::vector<int> ids;
+  for (const NodelessSwitch& f : FindGreyedWithoutReason(window_)) ids.push_back(f.control);
+  EXPECT_EQ(ids, expected);
+}
+
 // Any other greyed button is counted without its mark: nothing tells a person why a plain
 // "Stamp", "Finishing margin" or "Save and restore" rests (the smaller model greyed them for a
 // stamp list, a margin and a settings file it never offers). A row action (Delete Stamp, Move Up)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -1184,6 +1185,11 @@ int UiCheckCommand(const std::vector<std::string>& args) {
   CheckArgs a;
   std::string error;
   if (!Parse(args, &a, &error)) return Fail("ui check: " + error);
+  // Refused before any sheet opens: a walk that wrote its pictures nowhere would look like one
+  // that found nothing to draw.
+  std::error_code ec;
+  if (!a.pictures.empty() && !std::filesystem::is_directory(a.pictures, ec))
+    return Fail("ui check: --pictures " + a.pictures + " is not a folder");
   std::map<int, std::string> reasons;
   if (!LoadUnreachedReasons(a.unreachedTable, &reasons, &error))
     return Fail("ui check: the reasons of the windows not reached: " + error);

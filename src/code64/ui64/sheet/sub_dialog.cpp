@@ -6,6 +6,7 @@
 #include "foundation/os_env.h"
 #include "foundation/paths.h"
 #include "foundation/resource_strings.h"
+#include "foundation/wide_text.h"
 #include "kolt/feature_modules.h"
 #include "persistence/device_store.h"
 #include "persistence/settings_file.h"
@@ -37,6 +38,11 @@ constexpr WORD kStatusDialog = 1020;
 constexpr WORD kVersionDialog = 1025;
 // The caption of a sheet of 0x20 rows.
 constexpr UINT kNestedSheetCaption = 5001;
+// The preset-edit sheet's purpose after the printer's name: its tabs are the main sheet's again,
+// and the printer's name alone would not tell a person that OK here saves a preset.
+constexpr int kPresetEditSheetFlag = 0x10;
+constexpr UINT kPresetEditSheetTitle = 5011;
+constexpr WCHAR kCaptionSeparator[] = u" - ";
 constexpr DWORD kNestedHeaderFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_HASHELP;
 constexpr INT_PTR kNoResourceModule = -1;
 // The settings a scenario backup keeps.
@@ -91,6 +97,13 @@ INT_PTR RunNestedSheet(PrinterContext* context, const PageRecord* page, HWND own
     header.pszCaption = caption;
   } else {
     header.pszCaption = PrinterNameWithServer(context);
+    WCHAR title[kScratchTextChars] = {};
+    if (flag == kPresetEditSheetFlag)
+      LoadResourceString(context, kPresetEditSheetTitle, title, kScratchTextChars, 0);
+    if (title[0] && header.pszCaption && WideCopy(caption, kScratchTextChars, header.pszCaption) &&
+        WideAppend(caption, kScratchTextChars, kCaptionSeparator) &&
+        WideAppend(caption, kScratchTextChars, title))
+      header.pszCaption = caption;
   }
   header.nPages = count;
   header.nStartPage = start;

@@ -13,6 +13,7 @@
 
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
+#include "foundation/paths.h"
 #include "kolt/feature_modules.h"
 #include "modules/module_table.h"
 #include "settings/item_store.h"
@@ -318,6 +319,35 @@ TEST_F(SubDialogTest, NestedSheetShowsTheRowsThatShareItsFlag) {
   ASSERT_FALSE(gEvents.empty());
   EXPECT_EQ(gEvents[0].event, kModuleEventSubDialogCancelled);
   EXPECT_EQ(gEvents[0].pageId, kNestedRows[1]);
+}
+
+// The preset-edit sheet (the rows of sheet flag 0x10, the main sheet's tabs again) says what it
+// edits after the printer's name; a resource module without that title leaves the name alone.
+TEST_F(SubDialogTest, ThePresetEditSheetSaysWhatItEditsAfterThePrintersName) {
+  constexpr int kPresetEditSheet = 0x10;
+  constexpr UINT kPresetEditTitle = 5011;
+  const std::u16string printer = PrinterNameWithServer(context_);
+  for (bool titled : {true, false}) {
+    SCOPED_TRACE(titled ? "titled" : "no title");
+    winsub::host::ResourceModuleBuilder builder;
+    for (WORD id : {WORD{1002}, WORD{1003}, WORD{1004}, WORD{1005}})
+      winsub::host::AddDialog(builder, {id, u""}, PageTemplate());
+    if (titled) winsub::host::AddString(builder, kPresetEditTitle, u"Edit Preset");
+    const std::u16string file = titled ? u"PRESETSHEET.DLL" : u"PRESETSHEET2.DLL";
+    ASSERT_TRUE(test_machine::WriteDriveFile(u"C:\\Windows\\System32\\" + file,
+                                             winsub::host::BuildResourceModule(builder)));
+    context_->resourceModule = LoadLibraryW(file.c_str());
+    ASSERT_NE(context_->resourceModule, nullptr);
+    std::u16string caption;
+    ui::QueueStep([&caption](HWND sheet) {
+      WCHAR text[256] = {};
+      GetWindowTextW(sheet, text, 256);
+      caption = text;
+      EXPECT_TRUE(ui::PressSheetButton(sheet, IDCANCEL));
+    });
+    OpenSubDialog(context_, nullptr, 1003, kPresetEditSheet);
+    EXPECT_EQ(caption, titled ? printer + u" - Edit Preset" : printer);
+  }
 }
 
 // Every 0x20 row disabled by the description: the nested sheet has no page, which the platform
