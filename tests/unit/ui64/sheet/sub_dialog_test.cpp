@@ -336,6 +336,8 @@ TEST_F(SubDialogTest, ThePresetEditSheetSaysWhatItEditsAfterThePrintersName) {
     const std::u16string file = titled ? u"PRESETSHEET.DLL" : u"PRESETSHEET2.DLL";
     ASSERT_TRUE(test_machine::WriteDriveFile(u"C:\\Windows\\System32\\" + file,
                                              winsub::host::BuildResourceModule(builder)));
+    // The first turn's module goes before the second's comes; the context frees the last.
+    if (context_->resourceModule) FreeLibrary(context_->resourceModule);
     context_->resourceModule = LoadLibraryW(file.c_str());
     ASSERT_NE(context_->resourceModule, nullptr);
     std::u16string caption;
