@@ -5,8 +5,8 @@
 // slot the set goes to; the set saved there loads again from the user list of a later sheet,
 // and a cancelled dialog saves nothing. The page's profile button opens the colour-profile
 // list, whose add dialog takes its file from the profile file dialog: a file of another
-// family is refused there, a full list refuses the entry. Grey printing, which the printer takes for
-// the whole page only, shows the whole page's choice while the dialog adjusts by object.
+// family is refused there, a full list refuses the entry. Adjusting by object, each control whose
+// object's own value no job prints shows the whole page's value, which is what prints.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -162,51 +162,133 @@ TEST_F(QualityDialogUi, TheCustomQualityPagesListsFollowTheAdjustTargetAsItIsCli
   EXPECT_EQ(dithering(16), "Photo");     // the image's again, "By object" clicked
 }
 
-// The printer takes grey printing for the whole page only: adjusting by object, the grey-printing
-// choice shows the whole page's choice, which is what prints, and rests with a mark saying why;
-// adjusting the whole page again, it is a choice again.
-TEST_F(QualityDialogUi, GreyPrintingShowsTheWholePagesChoiceWhileAdjustingByObject) {
+// Controls of the custom quality dialogs whose object's own value the printer never takes (the
+// model declares no item for it): the page each stands on, its name, the step's value that gives
+// the whole page a value of its own ("": none given) and what the control shows of it.
+struct WholePageOnlyControl {
+  int page;
+  const char* name;
+  const char* set;
+  const char* shown;  // "": a button, which shows no value
+};
+const WholePageOnlyControl kWholePageOnlyControls[] = {
+    {1021, "RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE", "\"Greyscale\"", "Greyscale"},
+    {1021, "RPD_IDC_USER_OTHERS_CHOICE_COLORREVISION", "1", "ticked"},
+    {1021, "RPD_IDC_ICM_CHOICE_INTENT", "\"Perceptual (photographs)\"", "Perceptual (photographs)"},
+    {1021, "RPD_IDC_USER_QUALITY_CHOICE_ICMMODE", "", "None"},
+    {1038, "RPD_IDC_USER_QUALITY_EDIT_CONTRAST", "\"12\"", "12"},
+    {1038, "RPD_IDC_USER_QUALITY_SCROLLBAR_CONTRAST", "", "12"},
+    {1038, "RPD_IDC_USER_QUALITY_EDIT_SATURATION", "\"-7\"", "-7"},
+    {1038, "RPD_IDC_USER_QUALITY_SCROLLBAR_SATURATION", "", "-7"},
+    {1038, "RPD_IDC_USER_QUALITY_EDIT_COLORBALANCER", "\"5\"", "5"},
+    {1038, "RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER", "", "5"},
+    {1038, "RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEG", "\"6\"", "6"},
+    {1038, "RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEG", "", "6"},
+    {1038, "RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEB", "\"-3\"", "-3"},
+    {1038, "RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEB", "", "-3"},
+    {1038, "RPD_IDC_USER_QUALITY_BUTTON_COLORBALANCEDOWN", "", ""},
+    {1038, "RPD_IDC_USER_QUALITY_BUTTON_COLORBALANCEUP", "", ""},
+};
+// Each object's dithering and brightness print as the object's own: they stay choices.
+const char* const kObjectsOwnControls[] = {"RPD_IDC_USER_QUALITY_CHOICE_DITHERING",
+                                           "RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS",
+                                           "RPD_IDC_USER_QUALITY_SCROLLBAR_BRIGHTNESS"};
+
+// What a control of a state step shows: whether a check box is ticked, a list's chosen entry, a
+// scroll bar's position, an edit's text; nothing for a push button.
+std::string ShownValue(const JsonValue& c) {
+  if (c["checked"].type == JsonValue::kBool) return c["checked"].boolean ? "ticked" : "clear";
+  if (!c["items"].items.empty()) {
+    auto selected = static_cast<size_t>(c["selected"].number);
+    return c["selected"].type == JsonValue::kNumber && selected < c["items"].items.size()
+               ? c["items"][selected]["text"].text
+               : std::string("<none>");
+  }
+  if (c["value"].type == JsonValue::kNumber) return std::to_string(c["value"].number);
+  return c["value"].text;
+}
+
+// A person using a quality set's dialogs, an administrator and a standard user alike.
+class QualityDialogByObject : public QualityDialogUi, public ::testing::WithParamInterface<bool> {
+ protected:
+  void Prepare() override {
+    QualityDialogUi::Prepare();
+    ASSERT_EQ(Run("machine set " + root + " user.admin=" + (GetParam() ? "1" : "0")).exit, 0);
+  }
+};
+
+// Adjusting by object, each control whose object's own value the printer never takes shows the
+// whole page's value, which is what prints, and rests with a mark saying why; the dithering and
+// brightness, which print per object, stay choices. Adjusting the whole page again, each is a
+// choice again, and the whole page's values reach the job printed while adjusting by object.
+TEST_P(QualityDialogByObject, ControlsTheJobTakesForTheWholePageShowItsValueWhileAdjustingByObject) {
   const char kWholePageOnly[] =
-      "The printer takes grey printing for the whole page: every object prints with the page's choice, shown "
-      "here.";
-  HostResult r =
-      Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\n"
-         "click RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1021\n"
-         "set RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE \"Greyscale\"\nset RPD_RADIOLIST_13 2634\nstate\n"
-         "mark RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE\nset RPD_RADIOLIST_14 2637\nstate\n"
-         "set RPD_RADIOLIST_13 2633\nstate\ncancel\ncancel\n");
+      "The printer takes this for the whole page only: every object prints with the whole page's "
+      "setting, shown here.";
+  std::string set[2], marks[2];
+  for (const WholePageOnlyControl& c : kWholePageOnlyControls) {
+    int at = c.page == 1021 ? 0 : 1;
+    if (c.set[0]) set[at] += std::string("set ") + c.name + " " + c.set + "\n";
+    marks[at] += std::string("mark ") + c.name + "\n";
+  }
+  // 2633: the whole page, 2634: by object; 2637: photos. The set is saved into the third slot.
+  const std::string out = dir + "/whole.dm";
+  HostResult r = Ui(
+      "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\n"
+      "click RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1021\n" +
+          set[0] + "page 1038\n" + set[1] + "set RPD_RADIOLIST_15 2634\nset RPD_RADIOLIST_16 2637\nstate\n" +
+          marks[1] + "page 1021\nstate\n" + marks[0] +
+          "set RPD_RADIOLIST_13 2633\nstate\npage 1038\nstate\n"
+          "set RPD_RADIOLIST_15 2634\nok\nset RPD_IDC_SAVE_USER_EDIT_NAME \"Whole\"\n"
+          "set RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\nok\nok\n",
+      " --out " + out);
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-  struct Shown {
-    std::string text;
-    bool enabled;
-    size_t marks;
-  };
-  std::vector<Shown> shown;
-  for (const JsonValue& step : r.json["steps"].items) {
-    if (step["step"].text != "state") continue;
-    for (const JsonValue& c : step["window"]["controls"].items) {
-      if (c["name"].text != "RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE") continue;
-      auto selected = static_cast<size_t>(c["selected"].number);
-      shown.push_back({c["selected"].type == JsonValue::kNumber && selected < c["items"].items.size()
-                           ? c["items"][selected]["text"].text
-                           : std::string("<none>"),
-                       c["enabled"].boolean, c["marks"].items.size()});
+  std::vector<const JsonValue*> states;
+  for (const JsonValue& step : r.json["steps"].items)
+    if (step["step"].text == "state") states.push_back(&step["window"]);
+  ASSERT_EQ(states.size(), 4u);
+  // By object on each dialog, then the whole page on each.
+  const int pageOf[4] = {1038, 1021, 1021, 1038};
+  for (size_t i = 0; i < states.size(); ++i) {
+    SCOPED_TRACE(i);
+    const bool byObject = i < 2;
+    std::map<std::string, const JsonValue*> controls;
+    for (const JsonValue& c : (*states[i])["controls"].items) controls[c["name"].text] = &c;
+    for (const WholePageOnlyControl& c : kWholePageOnlyControls) {
+      if (c.page != pageOf[i]) continue;
+      SCOPED_TRACE(c.name);
+      ASSERT_TRUE(controls.count(c.name));
+      const JsonValue& shown = *controls[c.name];
+      EXPECT_EQ(ShownValue(shown), c.shown);
+      EXPECT_EQ(shown["enabled"].boolean, !byObject);
+      EXPECT_EQ(shown["marks"].items.size(), byObject ? 1u : 0u);
+    }
+    for (const char* name : kObjectsOwnControls) {
+      if (!controls.count(name)) continue;
+      SCOPED_TRACE(name);
+      EXPECT_TRUE((*controls[name])["enabled"].boolean);
+      EXPECT_EQ((*controls[name])["marks"].items.size(), 0u);
     }
   }
-  ASSERT_EQ(shown.size(), 3u);
-  for (size_t i = 0; i < 2; ++i) {  // by object: the text's, then the photos'
-    SCOPED_TRACE(i);
-    EXPECT_EQ(shown[i].text, "Greyscale");
-    EXPECT_FALSE(shown[i].enabled);
-    EXPECT_EQ(shown[i].marks, 1u);
-  }
-  EXPECT_EQ(shown[2].text, "Greyscale");  // the whole page again
-  EXPECT_TRUE(shown[2].enabled);
-  EXPECT_EQ(shown[2].marks, 0u);
+  // Each mark says why.
   size_t reasons = 0;
   for (const JsonValue& box : r.json["boxes"].items) reasons += box["text"].text == kWholePageOnly;
-  EXPECT_EQ(reasons, 1u);
+  EXPECT_EQ(reasons, std::size(kWholePageOnlyControls));
+  ASSERT_EQ(r.json["result"].number, 1);
+  HostResult dump = DumpBlankJob(out);
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  const std::string job = JobText(dump.json);
+  for (const char* line :
+       {"@PJL SET ADJUSTMODE=1", "@PJL SET COLORMODE=1", "@PJL SET QUALITYFUNCCOLORREVISION=ON",
+        "@PJL SET ICMINTENT=1", "@PJL SET CONTRAST=12", "@PJL SET SATURATION=-7", "@PJL SET COLORBALANCER=5",
+        "@PJL SET COLORBALANCEG=6", "@PJL SET COLORBALANCEB=-3"})
+    EXPECT_NE(job.find(line), std::string::npos) << "no " << line << "\n" << job;
 }
+
+INSTANTIATE_TEST_SUITE_P(Users, QualityDialogByObject, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Administrator" : "StandardUser");
+                         });
 
 TEST_F(QualityDialogUi, ASetSavedIntoTheChosenSlotLoadsAgainFromTheUserList) {
   ListThreeQualitySets();

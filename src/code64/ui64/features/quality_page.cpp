@@ -261,18 +261,25 @@ void Bind(PrinterContext* context, ControlRecord* control, WORD settingId) {
   MarkItemChanged(item);
 }
 
-// Grey printing is one choice of the job for the whole page: where the model keeps no choice per
-// object, an object's own value would print nowhere, and its choice shows what prints instead.
-constexpr WORD kWholePageWhenUndeclared[] = {kGrayModeChoice};
-// Why such a choice rests while the dialog adjusts by object.
+// The setting whose value prints for an object: its own where the model declares it an item
+// (and so a job command), else the whole page's, which the printer takes for every object.
+WORD PrintedSetting(PrinterContext* context, WORD objectSetting, WORD pageSetting) {
+  if (objectSetting == pageSetting || DescFindItemNode(objectSetting, context) ||
+      !DescFindItemNode(pageSetting, context))
+    return objectSetting;
+  return pageSetting;
+}
+
+// Why a control rests that shows the whole page's value while the dialogs adjust by object.
 constexpr WORD kStringWholePageOnly = 13704;
 
+// Adjusting by object, a control of the custom quality or colour balance whose object's own value
+// would print nowhere shows the whole page's instead: what prints.
 bool PrintsForTheWholePageOnly(PrinterContext* context, const BindingRow& row, Target target) {
-  if (target == kPage || row.pageId != kPage_RPD_IDD_DIALOG_USER_PQC) return false;
-  bool listed = false;
-  for (WORD id : kWholePageWhenUndeclared) listed = listed || id == row.controlId;
-  return listed && !DescFindItemNode(row.settings[target], context) &&
-         DescFindItemNode(row.settings[kPage], context);
+  if (target == kPage || row.controlId == kSamplePicture) return false;
+  if (row.pageId != kPage_RPD_IDD_DIALOG_USER_PQC && row.pageId != kPage_RPD_IDD_DIALOG_USER_BALANCE)
+    return false;
+  return PrintedSetting(context, row.settings[target], row.settings[kPage]) != row.settings[target];
 }
 
 // The object the dialog adjusts while it adjusts by object; the whole page otherwise.
@@ -288,31 +295,65 @@ void BindTarget(PrinterContext* context, Target target) {
     ControlRecord* control = DialogControl(context, row.pageId, row.controlId);
     if (!control) continue;
     if (row.controlId == kSamplePicture) {
-      BindSampleToTarget(context, control, target, kSampleSettings[target]);
-      for (WORD settingId : kSampleSettings[target]) MarkItemChanged(FindItemById(context, settingId));
+      // The sample shows what prints for the target.
+      WORD shown[kPictureAdjustments];
+      for (int i = 0; i < kPictureAdjustments; ++i)
+        shown[i] = PrintedSetting(context, kSampleSettings[target][i], kSampleSettings[kPage][i]);
+      BindSampleToTarget(context, control, target, shown);
+      for (WORD settingId : shown) MarkItemChanged(FindItemById(context, settingId));
       continue;
     }
     Bind(context, control, row.settings[PrintsForTheWholePageOnly(context, row, target) ? kPage : target]);
   }
 }
 
-// A choice that shows the whole page's value while the dialog adjusts an object rests, its mark
-// saying why; otherwise its judges decide. 1 when the state was decided here.
+const BindingRow* FindBindingRow(WORD pageId, WORD controlId) {
+  for (const BindingRow& row : kBindingRows)
+    if (row.pageId == pageId && row.controlId == controlId) return &row;
+  return nullptr;
+}
+
+// The binding rows of the fields a button steps together (the colour balance's arrows); 0 when
+// the button steps none, or one no row binds.
+int SteppedRows(const PageRecord* page, const ControlRecord* control, const BindingRow** rows, int capacity) {
+  const auto* block = reinterpret_cast<const StepGroupBlock*>(GetControlExtra(control, kStepGroupBlockTag));
+  if (!block || !block->rows || block->rowCount == 0 || block->rowCount > capacity) return 0;
+  for (WORD i = 0; i < block->rowCount; ++i) {
+    rows[i] = FindBindingRow(page->pageId, block->rows[i].controlId);
+    if (!rows[i]) return 0;
+  }
+  return block->rowCount;
+}
+
+// Whether the control shows the whole page's value while the dialog adjusts the target; a button
+// that steps fields can change only what they show, so it rests when every one does.
+bool ShowsTheWholePageOnly(PrinterContext* context, const BindingRow* row, const BindingRow* const* stepped,
+                           int steppedCount, Target target) {
+  if (row) return PrintsForTheWholePageOnly(context, *row, target);
+  for (int i = 0; i < steppedCount; ++i)
+    if (!PrintsForTheWholePageOnly(context, *stepped[i], target)) return false;
+  return steppedCount > 0;
+}
+
+// A control that shows the whole page's value while the dialog adjusts an object rests, its mark
+// saying why; otherwise a field's judges decide. 1 when the state was decided here.
 int WholePageOnlyState(PrinterContext* context, ControlStateEventParams* query) {
+  constexpr int kMostStepped = 8;
   ControlRecord* control = query->control;
   if (!control || !query->page) return 0;
-  for (const BindingRow& row : kBindingRows) {
-    if (row.pageId != query->page->pageId || row.controlId != control->controlId) continue;
-    if (!PrintsForTheWholePageOnly(context, row, AdjustedTarget(context))) {
-      if (control->infoTextId == kStringWholePageOnly) control->infoTextId = 0;
-      return 0;
-    }
-    control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kControlDisabled);
-    control->infoTextId = kStringWholePageOnly;
-    query->handled = 1;
-    return 1;
-  }
-  return 0;
+  const BindingRow* row = FindBindingRow(query->page->pageId, control->controlId);
+  const BindingRow* stepped[kMostStepped] = {};
+  int steppedCount = row ? 0 : SteppedRows(query->page, control, stepped, kMostStepped);
+  if (!row && steppedCount == 0) return 0;
+  bool wholePage = ShowsTheWholePageOnly(context, row, stepped, steppedCount, AdjustedTarget(context));
+  if (control->infoTextId == kStringWholePageOnly && !wholePage) control->infoTextId = 0;
+  if (wholePage) control->infoTextId = kStringWholePageOnly;
+  if (!wholePage && row) return 0;
+  // No judge decides a stepping button's state: it is decided here either way.
+  control->state =
+      static_cast<WORD>((control->state & ~kControlDisabledMask) | (wholePage ? kControlDisabled : 0));
+  query->handled = 1;
+  return 1;
 }
 
 Target ObjectTarget(LONG adjustObject) {
@@ -328,7 +369,9 @@ void BindIntent(PrinterContext* context) {
   if (type == 0)
     settingId = kSetting_rdmICMIntent;
   else if (type == 1 || type == 2)
-    settingId = kBindingRows[3].settings[ObjectTarget(Stored(context, kSetting_rdmAdjustObject))];
+    settingId = PrintedSetting(
+        context, kBindingRows[3].settings[ObjectTarget(Stored(context, kSetting_rdmAdjustObject))],
+        kSetting_rdmICMIntent);
   else
     return;
   for (const BindingRow& row : kBindingRows) {

@@ -31,6 +31,7 @@ enum : WORD {
   kBrightnessBarId = 2264,
   kBrightnessEditId = 2263,
   kSampleId = 2249,
+  kContrastEditId = 2266,
   kDitheringId = 2258,
   kUserListId = 2134,
   kIcmChoiceId = 2256,
@@ -103,16 +104,19 @@ TEST_F(QualityPageTest, TheAdjustTargetRebindsTheAdjustmentControls) {
     WORD brightness, dithering, contrast;
   };
   const Target targets[] = {
-      {"text", 1, 0, kSetting_wdmBrightnessText, kSetting_wdmDitherTypeText, kSetting_wdmContrastText},
-      {"image", 1, 2, kSetting_wdmBrightnessImage, kSetting_wdmDitherTypeImage, kSetting_wdmContrastImage},
-      {"line", 1, 1, kSetting_wdmBrightnessLine, kSetting_wdmDitherTypeLine, kSetting_wdmContrastLine},
+      // The model declares no item for an object's own contrast, so no job prints one: each object
+      // shows the whole page's, which is what prints.
+      {"text", 1, 0, kSetting_wdmBrightnessText, kSetting_wdmDitherTypeText, kSetting_rdmContrast},
+      {"image", 1, 2, kSetting_wdmBrightnessImage, kSetting_wdmDitherTypeImage, kSetting_rdmContrast},
+      {"line", 1, 1, kSetting_wdmBrightnessLine, kSetting_wdmDitherTypeLine, kSetting_rdmContrast},
       {"whole page", 0, 2, kSetting_rdmBrightness, kSetting_rdmDitherType, kSetting_rdmContrast},
   };
   ControlRecord* bar = Control(kPage_RPD_IDD_DIALOG_USER_BALANCE, kBrightnessBarId);
   ControlRecord* edit = Control(kPage_RPD_IDD_DIALOG_USER_BALANCE, kBrightnessEditId);
   ControlRecord* sample = Control(kPage_RPD_IDD_DIALOG_USER_BALANCE, kSampleId);
   ControlRecord* dithering = Control(kPage_RPD_IDD_DIALOG_USER_PQC, kDitheringId);
-  ASSERT_TRUE(bar && edit && sample && dithering);
+  ControlRecord* contrast = Control(kPage_RPD_IDD_DIALOG_USER_BALANCE, kContrastEditId);
+  ASSERT_TRUE(bar && edit && sample && dithering && contrast);
   for (const Target& t : targets) {
     SCOPED_TRACE(t.name);
     Set(kSetting_rdmAdjustMode, t.mode);
@@ -127,6 +131,7 @@ TEST_F(QualityPageTest, TheAdjustTargetRebindsTheAdjustmentControls) {
     EXPECT_EQ(bar->optionItem, Item(t.brightness));
     EXPECT_EQ(edit->optionItem, Item(t.brightness));
     EXPECT_EQ(dithering->optionItem, Item(t.dithering));
+    EXPECT_EQ(contrast->optionItem, Item(t.contrast));
     EXPECT_EQ(Item(t.brightness)->flags & 3, 1u);
     const auto* block = reinterpret_cast<const PictureAdjustBlock*>(sample->extraBlock);
     ASSERT_NE(block, nullptr);
