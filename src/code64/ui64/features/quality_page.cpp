@@ -282,11 +282,16 @@ bool PrintsForTheWholePageOnly(PrinterContext* context, const BindingRow& row, T
   return PrintedSetting(context, row.settings[target], row.settings[kPage]) != row.settings[target];
 }
 
-// The object the dialog adjusts while it adjusts by object; the whole page otherwise.
+Target ObjectTarget(LONG adjustObject) {
+  return adjustObject == 0 ? kText : adjustObject == 1 ? kLine : kImage;
+}
+
+// The object the dialog adjusts while it adjusts by object; the whole page otherwise (and for
+// an object number no object has).
 Target AdjustedTarget(PrinterContext* context) {
   if (Stored(context, kSetting_rdmAdjustMode) != 1) return kPage;
   LONG object = Stored(context, kSetting_rdmAdjustObject);
-  return object == 0 ? kText : object == 1 ? kLine : object == 2 ? kImage : kPage;
+  return object < 0 || object > 2 ? kPage : ObjectTarget(object);
 }
 
 // Every control of the binding table that its page holds, bound to the target's setting.
@@ -354,10 +359,6 @@ int WholePageOnlyState(PrinterContext* context, ControlStateEventParams* query) 
       static_cast<WORD>((control->state & ~kControlDisabledMask) | (wholePage ? kControlDisabled : 0));
   query->handled = 1;
   return 1;
-}
-
-Target ObjectTarget(LONG adjustObject) {
-  return adjustObject == 0 ? kText : adjustObject == 1 ? kLine : kImage;
 }
 
 // The intent choice follows the colour-matching type: one intent for the page, or the object's.
