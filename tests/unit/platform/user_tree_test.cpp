@@ -72,6 +72,13 @@ TEST_F(UserTreeTest, ZOrderWalksFollowCreationOrderAndSetWindowPos) {
     EXPECT_EQ(ChildOrder(p), k.order) << k.what;
     EXPECT_EQ(BackwardOrder(p), k.order) << k.what << " (walked backwards)";
   }
+  // A window gone from before the others, and one new at the end, after walks that left each
+  // window's place remembered.
+  ASSERT_TRUE(DestroyWindow(b));
+  EXPECT_EQ(ChildOrder(p), (std::vector<HWND>{c, a}));
+  HWND d = Recorder(u"D", p);
+  EXPECT_EQ(ChildOrder(p), (std::vector<HWND>{c, a, d}));
+  EXPECT_EQ(BackwardOrder(p), (std::vector<HWND>{c, a, d}));
   EXPECT_EQ(GetWindow(p, GW_HWNDNEXT), nullptr);
   EXPECT_EQ(GetParent(a), p);
   EXPECT_TRUE(IsChild(p, a));

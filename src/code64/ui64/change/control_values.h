@@ -29,6 +29,8 @@ int ClearPendingAlert(PrinterContext* context, UINT message, WPARAM wParam, LPAR
 // without one the control's lock setting's current value.
 int ControlIsLocked(PrinterContext* context, const ControlRecord* control);
 // Mark bits of a control record: its setting is administrator-locked; skip one
-// constraint-driven re-initialisation.
+// constraint-driven re-initialisation; a reason mark was made for it (a control without one has
+// none to find among the page's windows, which each refresh would otherwise search).
 inline constexpr DWORD kMarkAdminLocked = 0x1;
 inline constexpr DWORD kMarkSkipReinit = 0x2;
+inline constexpr DWORD kMarkWindowMade = 0x4;

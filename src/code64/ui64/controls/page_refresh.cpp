@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "bus/module_bus.h"
 #include "description/desc_image.h"
@@ -169,6 +170,7 @@ bool JudgesReadChangedItem(PrinterContext* context, const ConstraintRow* row, Ju
 // ---- Marks ---------------------------------------------------------------------------------
 
 HWND FindMark(HWND page, const ControlRecord* control) {
+  if (!(control->markBits & kMarkWindowMade)) return nullptr;
   for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     if (GetWindowLongPtrW(child, GWLP_USERDATA) != reinterpret_cast<LONG_PTR>(control)) continue;
     if (GetDlgCtrlID(child) != control->controlId) return child;
@@ -235,6 +237,7 @@ void CreateMark(PrinterContext* context, HWND page, HWND window, ControlRecord* 
       SetWindowLongPtrW(mark, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InfoButtonProc)));
   if (previous != InfoButtonProc) SetMarkClassProc(previous);
   SetWindowLongPtrW(mark, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+  control->markBits |= kMarkWindowMade;
 }
 
 void RemoveMark(HWND page, const ControlRecord* control) {
@@ -530,9 +533,29 @@ RECT PlaceOf(HWND window) {
 
 bool IsShown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
+// The places of a page's controls for one pass over its labels, each found once: the pass looks
+// at every control's place for each label, and a label shown or hidden moves nothing.
+class PagePlaces {
+ public:
+  explicit PagePlaces(const PageRecord* page)
+      : places_(static_cast<size_t>(page->controlCount)), known_(static_cast<size_t>(page->controlCount)) {}
+  const RECT& Of(int index, HWND window) {
+    auto at = static_cast<size_t>(index);
+    if (!known_[at]) {
+      places_[at] = PlaceOf(window);
+      known_[at] = true;
+    }
+    return places_[at];
+  }
+
+ private:
+  std::vector<RECT> places_;
+  std::vector<bool> known_;
+};
+
 // The control standing nearest to the label's right on its line. Of fields stacked in one
 // place (one per print type or unit, only one shown), the shown one is the label's.
-const ControlRecord* ControlRightOf(const PageRecord* page, HWND label, const RECT& at) {
+const ControlRecord* ControlRightOf(const PageRecord* page, PagePlaces& places, HWND label, const RECT& at) {
   const ControlRecord* nearest = nullptr;
   LONG nearestLeft = 0;
   bool nearestShown = false;
@@ -541,7 +564,7 @@ const ControlRecord* ControlRightOf(const PageRecord* page, HWND label, const RE
     const ControlRecord& other = page->controls[i];
     HWND window = ControlWindow(page, &other);
     if (!window || window == label || other.kind == kControlGroupFrame) continue;
-    RECT box = PlaceOf(window);
+    const RECT& box = places.Of(i, window);
     if (box.left < at.right || box.top > middle || box.bottom < middle) continue;
     bool shown = IsShown(window);
     if (nearest && (box.left > nearestLeft || (box.left == nearestLeft && (nearestShown || !shown))))
@@ -559,7 +582,7 @@ bool IsList(WORD kind) {
 
 // The control starting right under the label, where the label starts: a label over a
 // column's list; or a list the label heads a column of, starting anywhere over its width.
-const ControlRecord* ControlUnder(const PageRecord* page, HWND label, const RECT& at) {
+const ControlRecord* ControlUnder(const PageRecord* page, PagePlaces& places, HWND label, const RECT& at) {
   const ControlRecord* nearest = nullptr;
   LONG nearestTop = 0;
   LONG line = at.bottom - at.top;
@@ -567,7 +590,7 @@ const ControlRecord* ControlUnder(const PageRecord* page, HWND label, const RECT
     const ControlRecord& other = page->controls[i];
     HWND window = ControlWindow(page, &other);
     if (!window || window == label || other.kind == kControlGroupFrame) continue;
-    RECT box = PlaceOf(window);
+    const RECT& box = places.Of(i, window);
     bool overColumn = IsList(other.kind) && at.left >= box.left - line / 2 && at.left < box.right;
     if (box.top < at.bottom || box.top - at.bottom > line / 2 ||
         (std::labs(box.left - at.left) > line / 2 && !overColumn))
@@ -580,10 +603,10 @@ const ControlRecord* ControlUnder(const PageRecord* page, HWND label, const RECT
 }
 
 // The field the template places the label with: beside it on its line, else right under it.
-HWND FieldBesideLabel(const PageRecord* page, HWND label) {
+HWND FieldBesideLabel(const PageRecord* page, PagePlaces& places, HWND label) {
   RECT at = TemplatePlaceOf(label);
-  const ControlRecord* field = ControlRightOf(page, label, at);
-  if (!field || !IsField(field->kind)) field = ControlUnder(page, label, at);
+  const ControlRecord* field = ControlRightOf(page, places, label, at);
+  if (!field || !IsField(field->kind)) field = ControlUnder(page, places, label, at);
   return field && IsField(field->kind) ? ControlWindow(page, field) : nullptr;
 }
 
@@ -591,8 +614,9 @@ HWND FieldBesideLabel(const PageRecord* page, HWND label) {
 // beside it, else the fields of its help topic unless other labels share the topic (the
 // page's own); 0 for a caption over a picture that draws nothing. Check boxes and radio buttons carry their
 // own text and are named by none.
-int LabelledFieldShown(const PageRecord* page, const ControlRecord* label, HWND labelWindow) {
-  if (HWND beside = FieldBesideLabel(page, labelWindow)) return IsShown(beside) ? 1 : 0;
+int LabelledFieldShown(const PageRecord* page, PagePlaces& places, const ControlRecord* label,
+                       HWND labelWindow) {
+  if (HWND beside = FieldBesideLabel(page, places, labelWindow)) return IsShown(beside) ? 1 : 0;
   int named = 0;
   bool ownTopic = label->helpId && !SharesHelpWithAnotherLabel(page, label);
   for (int i = 0; ownTopic && i < page->controlCount; ++i) {
@@ -605,7 +629,7 @@ int LabelledFieldShown(const PageRecord* page, const ControlRecord* label, HWND 
   if (named) return 0;
   // A caption over a picture that draws nothing names an empty box.
   RECT at = TemplatePlaceOf(labelWindow);
-  const ControlRecord* under = ControlUnder(page, labelWindow, at);
+  const ControlRecord* under = ControlUnder(page, places, labelWindow, at);
   if (under && under->kind == kControlLayeredPicture && LayeredPictureShowsNothing(under)) return 0;
   // A text ending in a colon promises a value beside it: with none on the page it stands alone.
   // A tray static's text is its tray's name, without a colon: the painter adds one before the paper.
@@ -680,9 +704,10 @@ bool SaysTheTitle(HWND window, const WCHAR* title) {
 // A template's own label (for a field the page table gives none) shows exactly when the field
 // to its right on its line does, as the table's labels do.
 void ShowTemplateLabelsWithTheirFields(PageRecord* page) {
+  PagePlaces places(page);
   for (HWND c = GetWindow(page->window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     if (LOWORD(GetDlgCtrlID(c)) != kTemplateLabelId) continue;
-    const ControlRecord* field = ControlRightOf(page, c, TemplatePlaceOf(c));
+    const ControlRecord* field = ControlRightOf(page, places, c, TemplatePlaceOf(c));
     HWND window = field && IsField(field->kind) ? ControlWindow(page, field) : nullptr;
     if (window && IsShown(c) != IsShown(window)) ShowWindow(c, IsShown(window) ? SW_SHOW : SW_HIDE);
   }
@@ -781,11 +806,12 @@ void ShowGroupsWithTheirFields(PageRecord* page) {
 // stand alone. Of labels stacked in one place, one per print type, only the chosen type's.
 void ShowLabelsWithTheirFields(PrinterContext* context, PageRecord* page) {
   auto* controls = const_cast<ControlRecord*>(page->controls);
+  PagePlaces places(page);
   for (int i = 0; i < page->controlCount; ++i) {
     ControlRecord* label = &controls[i];
     HWND window = ControlWindow(page, label);
     if (!IsLabel(*label) || !window) continue;
-    int shown = LabelledFieldShown(page, label, window);
+    int shown = LabelledFieldShown(page, places, label, window);
     if (shown >= 0)
       SetShown(label, window,
                shown == 1 && !IsOffTheChosenPrintType(context, page->pageId, label->controlId));

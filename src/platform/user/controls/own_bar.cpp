@@ -102,6 +102,9 @@ void PaintOne(HWND hwnd, HDC windowDc, int which, POINT offset) {
 int SetOwnBarInfo(HWND hwnd, int which, const SCROLLINFO* info, BOOL redraw) {
   Bar* bar = BarOf(hwnd, which);
   if (info == nullptr || bar == nullptr) return 0;
+  const BarValues before = bar->values;
+  const bool wasDisabled = bar->disabled;
+  const LONG styleBefore = Style(hwnd);
   if (info->fMask & SIF_RANGE) {
     bar->values.min = info->nMin;
     bar->values.max = info->nMax;
@@ -115,7 +118,11 @@ int SetOwnBarInfo(HWND hwnd, int which, const SCROLLINFO* info, BOOL redraw) {
     bar->disabled = !travel;
     SetShown(hwnd, which, travel || (info->fMask & SIF_DISABLENOSCROLL));
   }
-  if (redraw && IsWindowVisible(hwnd)) SendMessageW(hwnd, WM_NCPAINT, 1, 0);
+  // A list fills its bar at each line it takes: the bar is painted again only when it changed.
+  const bool changed = before.min != bar->values.min || before.max != bar->values.max ||
+                       before.page != bar->values.page || before.pos != bar->values.pos ||
+                       wasDisabled != bar->disabled || styleBefore != Style(hwnd);
+  if (redraw && changed && IsWindowVisible(hwnd)) SendMessageW(hwnd, WM_NCPAINT, 1, 0);
   return pos;
 }
 

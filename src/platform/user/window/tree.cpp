@@ -67,7 +67,17 @@ WINSUB_API HWND GetWindow(HWND hwnd, UINT cmd) {
   if (cmd == GW_OWNER) return w->owner;
   std::vector<HWND>* siblings = winsub::user::SiblingsOf(t, w);
   if (siblings == nullptr || siblings->empty()) return nullptr;
-  auto it = std::find(siblings->begin(), siblings->end(), hwnd);
+  auto it = w->siblingHint < siblings->size() && (*siblings)[w->siblingHint] == hwnd
+                ? siblings->begin() + static_cast<std::ptrdiff_t>(w->siblingHint)
+                : std::find(siblings->begin(), siblings->end(), hwnd);
+  if (it != siblings->end()) {
+    w->siblingHint = static_cast<size_t>(it - siblings->begin());
+    // The next and previous windows learn their places too, for the walk's next step.
+    if (cmd == GW_HWNDNEXT && it + 1 != siblings->end())
+      if (Window* next = winsub::user::Find(*(it + 1))) next->siblingHint = w->siblingHint + 1;
+    if (cmd == GW_HWNDPREV && it != siblings->begin())
+      if (Window* prev = winsub::user::Find(*(it - 1))) prev->siblingHint = w->siblingHint - 1;
+  }
   switch (cmd) {
     case GW_HWNDFIRST:
       return siblings->front();

@@ -56,6 +56,9 @@ struct Window {
   HFONT madeFont;        // the font the dialog manager made from the template (freed with the dialog)
   UINT_PTR templateId;   // the integer resource id of a dialog's template (0: named by a string)
   HCURSOR ownCursor;
+  // Where the window last stood among its siblings: walking a parent's children one
+  // GW_HWNDNEXT at a time would otherwise search the list at every step. Checked before use.
+  size_t siblingHint = 0;
 };
 
 std::recursive_mutex& TableLock();
