@@ -369,6 +369,62 @@ TEST_F(QualityDialogUi, ASavedSetComesBackWithItsNameBalanceAndSign) {
   EXPECT_TRUE(SetWritten(2));
 }
 
+// A colour-balance number typed outside its slider's range (-50 to 50) is refused when the box is
+// left, with a word, and the number before it stays: in the box, on the slider and in what the
+// sheet commits. A number at the range's end is taken.
+struct BalanceBox {
+  const char* edit;
+  const char* slider;
+  const char* setting;
+  const char* kept;     // typed first, in range
+  const char* outside;  // typed next, refused
+};
+const BalanceBox kBalanceBoxes[] = {
+    {"RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS", "RPD_IDC_USER_QUALITY_SCROLLBAR_BRIGHTNESS", "rdmBrightness",
+     "7", "51"},
+    {"RPD_IDC_USER_QUALITY_EDIT_CONTRAST", "RPD_IDC_USER_QUALITY_SCROLLBAR_CONTRAST", "rdmContrast", "-50",
+     "-51"},
+    {"RPD_IDC_USER_QUALITY_EDIT_SATURATION", "RPD_IDC_USER_QUALITY_SCROLLBAR_SATURATION", "rdmSaturation",
+     "50", "300"},
+    {"RPD_IDC_USER_QUALITY_EDIT_COLORBALANCER", "RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER",
+     "rdmColorBalanceR", "-3", "-999"},
+    {"RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEG", "RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEG",
+     "rdmColorBalanceG", "4", "70000"},
+    {"RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEB", "RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEB",
+     "rdmColorBalanceB", "0", "-60"},
+};
+
+TEST_F(QualityDialogUi, ABalanceNumberOutsideItsSliderIsRefusedAndTheOneBeforeKept) {
+  const char kOutside[] =
+      "This number is outside the range of the slider beside it. The value before it is kept.";
+  std::string script =
+      "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30120\n"
+      "click RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1038\n";
+  for (const BalanceBox& box : kBalanceBoxes)
+    script += std::string("set ") + box.edit + " \"" + box.kept + "\"\nanswer IDOK\nset " + box.edit + " \"" +
+              box.outside + "\"\n";
+  script += "state\nok\nset RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\nok\nok\n";
+  HostResult r = Ui(script, " --out " + dir + "/balance.dm");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  ASSERT_EQ(r.json["result"].number, 1);
+  const JsonValue* window = nullptr;
+  for (const JsonValue& step : r.json["steps"].items)
+    if (step["step"].text == "state") window = &step["window"];
+  ASSERT_NE(window, nullptr);
+  std::map<std::string, std::string> shown;
+  for (const JsonValue& c : (*window)["controls"].items) shown[c["name"].text] = ShownValue(c);
+  std::vector<std::string> boxes;
+  for (const JsonValue& box : r.json["boxes"].items) boxes.push_back(box["text"].text);
+  for (const BalanceBox& box : kBalanceBoxes) {
+    SCOPED_TRACE(box.edit);
+    EXPECT_EQ(shown[box.edit], box.kept);
+    EXPECT_EQ(std::stoi(shown[box.slider]), std::stoi(box.kept));
+    EXPECT_EQ(Setting(r, box.setting), std::stoi(box.kept));
+  }
+  // Each refusal says why.
+  EXPECT_EQ(boxes, std::vector<std::string>(std::size(kBalanceBoxes), kOutside));
+}
+
 // With terminal services each user has a list of their own. A slot whose file lies outside the
 // user's folder (here one file both lists name) is saved into a new file of the user's, so the
 // other user's set stays as it was.
