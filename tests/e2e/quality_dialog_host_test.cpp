@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -686,10 +687,11 @@ TEST_F(ProfileListUi, AProfileOfThisFamilyIsAddedToTheListAndReachesTheJob) {
   const JsonValue& steps = r.json["steps"];
   EXPECT_EQ(steps[4]["window"]["page"].number, 4010);
   EXPECT_EQ(ModeEntries(steps[4]), (std::vector<std::string>{"None"}));
-  // The fields the model offers no setting for are not on the dialog.
+  // The fields the model offers no setting for are not on the dialog, nor the whole-page and
+  // object buttons (2633 to 2637), which would store nothing: the custom quality chooses those.
+  const std::set<double> absent = {3122, 3124, 3126, 2633, 2634, 2635, 2636, 2637};
   for (const JsonValue& c : steps[4]["window"]["controls"].items)
-    if (c["id"].number == 3122 || c["id"].number == 3124 || c["id"].number == 3126)
-      EXPECT_FALSE(c["visible"].boolean) << c["id"].number;
+    if (absent.count(c["id"].number)) EXPECT_FALSE(c["visible"].boolean) << c["id"].number;
   EXPECT_EQ(steps[6]["window"]["page"].number, 4011);
   EXPECT_EQ(steps[8]["window"]["page"].number, 4003);
   // The file dialog let the profile go into the add dialog's file field.
