@@ -530,8 +530,9 @@ TEST_F(SheetTextStamp, ItsTextReachesTheJob) {
 }
 
 // A custom quality adjusted by object, made on the sheet and saved as a quality set: the dithering
-// and brightness picked for each object are kept in the set, so the job printed with the set
-// chosen names each object's own, for an administrator and a standard user alike.
+// and brightness picked for each object are kept in the set, so the job of that sheet names each
+// object's own, and so does the job of a later sheet that chooses the set, for an administrator
+// and a standard user alike.
 class SheetPerObjectQuality : public FullModelHost, public ::testing::WithParamInterface<bool> {
  protected:
   SheetPerObjectQuality() : FullModelHost("per-object-quality") {}
@@ -543,15 +544,27 @@ class SheetPerObjectQuality : public FullModelHost, public ::testing::WithParamI
 
 TEST_P(SheetPerObjectQuality, EachObjectsDitheringAndBrightnessReachTheJob) {
   // 2634: by object; 2635 text, 2637 image; 30019 Photo dithering. The set goes into the third slot.
-  HostResult made = Ui(
-      "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30120\n"
-      "click RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1021\nset RPD_RADIOLIST_13 2634\n"
-      "set RPD_RADIOLIST_14 2637\nset RPD_IDC_USER_QUALITY_CHOICE_DITHERING 30019\npage 1038\n"
-      "set RPD_RADIOLIST_16 2635\nset RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS \"10\"\n"
-      "set RPD_RADIOLIST_16 2637\nset RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS \"30\"\nok\n"
-      "set RPD_IDC_SAVE_USER_EDIT_NAME \"Objects\"\nset RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\nok\nok\n");
+  const std::string madeOut = dir + "/made.dm";
+  HostResult made =
+      Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\n"
+         "set RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30120\n"
+         "click RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1021\nset RPD_RADIOLIST_13 2634\n"
+         "set RPD_RADIOLIST_14 2637\nset RPD_IDC_USER_QUALITY_CHOICE_DITHERING 30019\npage 1038\n"
+         "set RPD_RADIOLIST_16 2635\nset RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS \"10\"\n"
+         "set RPD_RADIOLIST_16 2637\nset RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS \"30\"\nok\n"
+         "set RPD_IDC_SAVE_USER_EDIT_NAME \"Objects\"\nset RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\nok\nok\n",
+         " --out " + madeOut);
   ASSERT_EQ(made.exit, 0) << made.err;
   ASSERT_EQ(made.json["result"].number, 1);
+  const char* const kPicked[] = {"@PJL SET ADJUSTMODE=1",         "@PJL SET WDMDITHERTYPETEXT=0",
+                                 "@PJL SET WDMDITHERTYPEIMAGE=5", "@PJL SET WDMBRIGHTNESSTEXT=10",
+                                 "@PJL SET WDMBRIGHTNESSLINE=0",  "@PJL SET WDMBRIGHTNESSIMAGE=30"};
+  // The sheet that made the set prints what was picked: its OK put the set in use.
+  HostResult printed = DumpBlankJob(madeOut);
+  ASSERT_EQ(printed.exit, 0) << printed.err;
+  const std::string madeCommands = CommandBlocks(printed.json);
+  for (const char* line : kPicked)
+    EXPECT_NE(madeCommands.find(line), std::string::npos) << "no " << line << "\n" << madeCommands;
   const std::string out = dir + "/chosen.dm";
   HostResult chosen =
       Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\n"
@@ -562,9 +575,7 @@ TEST_P(SheetPerObjectQuality, EachObjectsDitheringAndBrightnessReachTheJob) {
   HostResult dump = DumpBlankJob(out);
   ASSERT_EQ(dump.exit, 0) << dump.err;
   const std::string commands = CommandBlocks(dump.json);
-  for (const char* line :
-       {"@PJL SET ADJUSTMODE=1", "@PJL SET WDMDITHERTYPETEXT=0", "@PJL SET WDMDITHERTYPEIMAGE=5",
-        "@PJL SET WDMBRIGHTNESSTEXT=10", "@PJL SET WDMBRIGHTNESSLINE=0", "@PJL SET WDMBRIGHTNESSIMAGE=30"})
+  for (const char* line : kPicked)
     EXPECT_NE(commands.find(line), std::string::npos) << "no " << line << "\n" << commands;
   // Nothing picked per object reached the whole page's own settings.
   EXPECT_NE(commands.find("@PJL SET BRIGHTNESS=0"), std::string::npos) << commands;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -369,6 +370,62 @@ TEST_F(QualityDialogUi, ASavedSetComesBackWithItsNameBalanceAndSign) {
   EXPECT_TRUE(SetWritten(2));
 }
 
+// A colour-balance number typed outside its slider's range (-50 to 50) is refused when the box is
+// left, with a word, and the number before it stays: in the box, on the slider and in what the
+// sheet commits. A number at the range's end is taken.
+struct BalanceBox {
+  const char* edit;
+  const char* slider;
+  const char* setting;
+  const char* kept;     // typed first, in range
+  const char* outside;  // typed next, refused
+};
+const BalanceBox kBalanceBoxes[] = {
+    {"RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS", "RPD_IDC_USER_QUALITY_SCROLLBAR_BRIGHTNESS", "rdmBrightness",
+     "7", "51"},
+    {"RPD_IDC_USER_QUALITY_EDIT_CONTRAST", "RPD_IDC_USER_QUALITY_SCROLLBAR_CONTRAST", "rdmContrast", "-50",
+     "-51"},
+    {"RPD_IDC_USER_QUALITY_EDIT_SATURATION", "RPD_IDC_USER_QUALITY_SCROLLBAR_SATURATION", "rdmSaturation",
+     "50", "300"},
+    {"RPD_IDC_USER_QUALITY_EDIT_COLORBALANCER", "RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER",
+     "rdmColorBalanceR", "-3", "-999"},
+    {"RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEG", "RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEG",
+     "rdmColorBalanceG", "4", "70000"},
+    {"RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEB", "RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEB",
+     "rdmColorBalanceB", "0", "-60"},
+};
+
+TEST_F(QualityDialogUi, ABalanceNumberOutsideItsSliderIsRefusedAndTheOneBeforeKept) {
+  const char kOutside[] =
+      "This number is outside the range of the slider beside it. The value before it is kept.";
+  std::string script =
+      "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30120\n"
+      "click RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1038\n";
+  for (const BalanceBox& box : kBalanceBoxes)
+    script += std::string("set ") + box.edit + " \"" + box.kept + "\"\nanswer IDOK\nset " + box.edit + " \"" +
+              box.outside + "\"\n";
+  script += "state\nok\nset RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\nok\nok\n";
+  HostResult r = Ui(script, " --out " + dir + "/balance.dm");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  ASSERT_EQ(r.json["result"].number, 1);
+  const JsonValue* window = nullptr;
+  for (const JsonValue& step : r.json["steps"].items)
+    if (step["step"].text == "state") window = &step["window"];
+  ASSERT_NE(window, nullptr);
+  std::map<std::string, std::string> shown;
+  for (const JsonValue& c : (*window)["controls"].items) shown[c["name"].text] = ShownValue(c);
+  std::vector<std::string> boxes;
+  for (const JsonValue& box : r.json["boxes"].items) boxes.push_back(box["text"].text);
+  for (const BalanceBox& box : kBalanceBoxes) {
+    SCOPED_TRACE(box.edit);
+    EXPECT_EQ(shown[box.edit], box.kept);
+    EXPECT_EQ(std::stoi(shown[box.slider]), std::stoi(box.kept));
+    EXPECT_EQ(Setting(r, box.setting), std::stoi(box.kept));
+  }
+  // Each refusal says why.
+  EXPECT_EQ(boxes, std::vector<std::string>(std::size(kBalanceBoxes), kOutside));
+}
+
 // With terminal services each user has a list of their own. A slot whose file lies outside the
 // user's folder (here one file both lists name) is saved into a new file of the user's, so the
 // other user's set stays as it was.
@@ -630,10 +687,11 @@ TEST_F(ProfileListUi, AProfileOfThisFamilyIsAddedToTheListAndReachesTheJob) {
   const JsonValue& steps = r.json["steps"];
   EXPECT_EQ(steps[4]["window"]["page"].number, 4010);
   EXPECT_EQ(ModeEntries(steps[4]), (std::vector<std::string>{"None"}));
-  // The fields the model offers no setting for are not on the dialog.
+  // The fields the model offers no setting for are not on the dialog, nor the whole-page and
+  // object buttons (2633 to 2637), which would store nothing: the custom quality chooses those.
+  const std::set<double> absent = {3122, 3124, 3126, 2633, 2634, 2635, 2636, 2637};
   for (const JsonValue& c : steps[4]["window"]["controls"].items)
-    if (c["id"].number == 3122 || c["id"].number == 3124 || c["id"].number == 3126)
-      EXPECT_FALSE(c["visible"].boolean) << c["id"].number;
+    if (absent.count(c["id"].number)) EXPECT_FALSE(c["visible"].boolean) << c["id"].number;
   EXPECT_EQ(steps[6]["window"]["page"].number, 4011);
   EXPECT_EQ(steps[8]["window"]["page"].number, 4003);
   // The file dialog let the profile go into the add dialog's file field.

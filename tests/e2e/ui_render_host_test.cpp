@@ -97,6 +97,12 @@ const DialogPicture kDialogPictures[] = {
     {"document_1024",
      "open document\npage 1003\nset RPD_IDC_FINISH_CHOICE_MARGIN 1\nclick RPD_IDC_FINISH_BUTTON_MARGIN",
      "cancel\ncancel", true},
+    // Opened again once "By object" was OK'd: the resting boxes' marks stand right of the boxes,
+    // clear of the sliders, as when "By object" is clicked in the dialog.
+    {"document_1038_by_object",
+     "open document\npage 1006\nclick 2136\npage 1021\nset RPD_RADIOLIST_13 2634\nok\n"
+     "set RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\nok\nclick 2136\npage 1038",
+     "cancel\ncancel", true},
 };
 const PictureTolerance kEveryPixel{24, 0.0};
 

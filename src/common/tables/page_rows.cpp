@@ -1696,11 +1696,11 @@ static constinit const ControlRecord kControls4009[] = {
     {1902, 10376, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10376
 };
 static constinit const ControlRecord kControls4010[] = {
-    {1903, 2633, 41, 0, 23404, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_21
-    {1903, 2634, 41, 0, 23404, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_21
-    {1904, 2635, 41, 0, 23404, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_22
-    {1904, 2636, 41, 0, 23404, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_22
-    {1904, 2637, 41, 0, 23404, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_22
+    {1903, 2633, 41, 0, 23404, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_21
+    {1903, 2634, 41, 0, 23404, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_21
+    {1904, 2635, 41, 0, 23404, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_22
+    {1904, 2636, 41, 0, 23404, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_22
+    {1904, 2637, 41, 0, 23404, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_22
     {1905, 3116, 1, 0, 23402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_ICMMODE2
     {1014, 2256, 48, 0, 11603, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[132], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMMODE
     {1907, 3118, 21, 0, 23405, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_ADD

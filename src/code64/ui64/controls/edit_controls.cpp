@@ -285,6 +285,18 @@ bool TypedOutsideTray(PrinterContext* context, const PageRecord* page, ControlRe
   return typed < low || typed > high;
 }
 
+// The colour balance's numbers stand beside sliders that show their range: a number outside it
+// is refused as a whole when the edit is left, with a word, as a sign is, rather than brought
+// to the slider's end unseen.
+constexpr WORD kMessageOutsideSlider = 10264;
+
+bool TypedOutsideSlider(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
+                        const NumericRange* range, const WCHAR* text) {
+  if (!page || page->pageId != kPage_RPD_IDD_DIALOG_USER_BALANCE || !range || !text[0]) return false;
+  LONG typed = ParseScaledNumber(text, TextScale(context, control, range), context);
+  return typed < range->minimum || typed > range->maximum;
+}
+
 // The value a numeric edit held before the first keystroke of its typing, kept until it is left.
 void RememberValueBeforeTyping(PrinterContext* context, const ControlRecord* control) {
   ControlState* controls = GetControlState(context);
@@ -521,7 +533,8 @@ INT_PTR RefreshNumericEdit(PrinterContext* context, const PageRecord* page, Cont
   bool focused = GetFocus() == control->window;
   // A number too wide for the item was not stored: while it is being typed it stays as typed.
   bool typing = focused && (!ItemHolds(item, range, typed) || HasRefusedSign(context, text) ||
-                            TypedOutsideTray(context, page, control, range, text));
+                            TypedOutsideTray(context, page, control, range, text) ||
+                            TypedOutsideSlider(context, page, control, range, text));
   bool rewrite = (empty && !focused) || (ChangeStateOf(item) == kItemChanged && !focused) ||
                  (typed != current && !showsValue && !typing);
   if (!rewrite) return 0;
@@ -566,7 +579,9 @@ INT_PTR OnNumericEditCommand(PrinterContext* context, const PageRecord* page, Co
 
   GetWindowTextW(control->window, text, kTextRoom);
   RememberValueBeforeTyping(context, control);
-  if (HasRefusedSign(context, text) || TypedOutsideTray(context, page, control, range, text)) return 0;
+  if (HasRefusedSign(context, text) || TypedOutsideTray(context, page, control, range, text) ||
+      TypedOutsideSlider(context, page, control, range, text))
+    return 0;
   LONG raw = ParseScaledNumber(text, TextScale(context, control, range), context);
   LONG value = IsLength(control) ? SetItemFromDisplayUnits(context, 0, raw) : raw;
   LONG stored = static_cast<LONG>(GetItemMappedValue(context, item));
@@ -660,7 +675,9 @@ INT_PTR OnNumericEditKillFocus(PrinterContext* context, const PageRecord* page, 
   WCHAR text[kTextRoom] = {};
   if (control->window) GetWindowTextW(control->window, text, kTextRoom);
   bool signRefused = HasRefusedSign(context, text);
-  bool refused = control->window && (signRefused || TypedOutsideTray(context, page, control, range, text));
+  bool outsideSlider = TypedOutsideSlider(context, page, control, range, text);
+  bool refused = control->window &&
+                 (signRefused || outsideSlider || TypedOutsideTray(context, page, control, range, text));
   LONG before = 0;
   bool typed = TakeValueBeforeTyping(context, control, &before);
   if (refused) {
@@ -677,6 +694,8 @@ INT_PTR OnNumericEditKillFocus(PrinterContext* context, const PageRecord* page, 
     SetWindowTextW(control->window, shown);
     if (signRefused)
       ShowWarning(context, GetParent(control->window), kMessageNoSign);
+    else if (outsideSlider)
+      ShowWarning(context, GetParent(control->window), kMessageOutsideSlider);
     else
       WarnSizeBroughtBack(context, control);
     return 0;

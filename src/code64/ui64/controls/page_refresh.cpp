@@ -184,13 +184,16 @@ bool IsGroupFrame(HWND window) {
          (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
-// True when a visible control of the page other than window (marks and group frames aside)
+// A control shown on its page, whether or not the page itself is shown yet: a page's marks are
+// placed while it is built, and a tab not chosen is hidden with everything on it.
+bool ShownOnPage(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+// True when a control shown on the page other than window (marks and group frames aside)
 // covers part of the square of the mark's size at the page's client point at.
 bool MarkPlaceTaken(HWND page, HWND window, POINT at) {
   RECT square{at.x, at.y, at.x + kMarkSize, at.y + kMarkSize};
   for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (child == window || !IsWindowVisible(child) || GetDlgCtrlID(child) == 0 || IsGroupFrame(child))
-      continue;
+    if (child == window || !ShownOnPage(child) || GetDlgCtrlID(child) == 0 || IsGroupFrame(child)) continue;
     RECT other{};
     GetWindowRect(child, &other);
     MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&other), 2);
@@ -200,8 +203,8 @@ bool MarkPlaceTaken(HWND page, HWND window, POINT at) {
   return false;
 }
 
-void CreateMark(PrinterContext* context, HWND page, HWND window, ControlRecord* control) {
-  if (FindMark(page, control)) return;
+// Where the control's mark stands in the page: left of it, or right of it where the left is taken.
+POINT MarkPlace(HWND page, HWND window, const ControlRecord* control) {
   RECT rect{};
   GetWindowRect(window, &rect);
   POINT at{rect.left - kMarkSize, rect.bottom - rect.top <= kMarkSize ? rect.bottom - kMarkSize : rect.top};
@@ -227,6 +230,12 @@ void CreateMark(PrinterContext* context, HWND page, HWND window, ControlRecord* 
     POINT beside{right.x, at.y};
     if (beside.x + kMarkSize <= client.right && !MarkPlaceTaken(page, window, beside)) at = beside;
   }
+  return at;
+}
+
+void CreateMark(PrinterContext* context, HWND page, HWND window, ControlRecord* control) {
+  if (FindMark(page, control)) return;
+  POINT at = MarkPlace(page, window, control);
   HWND mark = CreateWindowExW(0, u"STATIC", u"", kMarkStyle, at.x, at.y, kMarkSize, kMarkSize, page, nullptr,
                               GetResourceModule(context), nullptr);
   if (!mark) return;
@@ -242,6 +251,25 @@ void CreateMark(PrinterContext* context, HWND page, HWND window, ControlRecord* 
 
 void RemoveMark(HWND page, const ControlRecord* control) {
   if (HWND mark = FindMark(page, control)) DestroyWindow(mark);
+}
+
+// The page's first refresh shows its controls one after another, so a mark placed then may
+// stand on a control shown after it (the colour balance's slider beside a resting box): once
+// all are shown, each mark whose place is taken is placed again.
+void PlaceMarksClearOfControls(PageRecord* page) {
+  for (int i = 0; i < page->controlCount; ++i) {
+    const ControlRecord* control = &page->controls[i];
+    HWND mark = control->window ? FindMark(page->window, control) : nullptr;
+    if (!mark) continue;
+    RECT rect{};
+    GetWindowRect(mark, &rect);
+    POINT now{rect.left, rect.top};
+    ScreenToClient(page->window, &now);
+    if (!MarkPlaceTaken(page->window, control->window, now)) continue;
+    POINT at = MarkPlace(page->window, control->window, control);
+    if (at.x != now.x || at.y != now.y)
+      SetWindowPos(mark, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  }
 }
 
 bool BeyondUsersReach(PrinterContext* context, const ControlRecord* control);
@@ -1138,6 +1166,7 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
     CloseHiddenBands(page);
     GreyDefaultsWithNothingToRestore(context, page);
     MarkGreyedButtons(context, page);
+    PlaceMarksClearOfControls(page);
   }
   ClearItemChangeBits(context);
   if (page->window && page->controls) InvalidatePageMarks(page);
