@@ -27,6 +27,7 @@
 #include "ui64/controls/control_state.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/features/limitation_hooks.h"
 #include "ui64/module_calls/preset_calls.h"
 #include "ui64/module_calls/preset_refresh.h"
 #include "ui64/pictures/picture_engine.h"
@@ -280,6 +281,7 @@ void AfterDeviceCommit(PrinterContext* context, InterfaceSession* session) {
   if (!IsBuildFeatureOn(context, kBuildFeatureLocks, 0) || HasLockInformation(context) ||
       !session->limitationChanged)
     return;
+  KeepShownLockedValues(context);
   BroadcastModuleEvent(context, kModuleEventBeforeLocksChanged, nullptr);
   BroadcastModuleEvent(context, kModuleEventLocksChanged, nullptr);
   if (GetItemValue(context, kSetting_rdmLock000InfoBitDefault) && context->workArea->defaultImage) {
