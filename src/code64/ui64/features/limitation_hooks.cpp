@@ -113,23 +113,6 @@ constexpr LockedValueText kLockedValueTexts[] = {
     {kColorEdit, kSetting_wdmLock008Info, kSetting_dmColor},
 };
 
-// The values the dialog shows, as they were when the sheet opened, and the settings they lock.
-// The device sheet moves some of those settings under the dialog (the options page's tray list
-// keeps its cursor in the paper source; a rule may answer another change): the apply puts back
-// what was shown before the locks are stored.
-struct ShownLock {
-  WORD lockBit;
-  WORD lockedValue;
-  WORD setting;
-};
-constexpr ShownLock kShownLocks[] = {
-    {kSetting_rdmLock000InfoBitTray, kSetting_wdmLock001Info, kSetting_dmDefaultSource},
-    {kSetting_rdmLock000InfoBitMedia, kSetting_wdmLock002Info, kSetting_rdmMediaType},
-    {kSetting_rdmLock000InfoBitNupKind, kSetting_wdmLock003Info, kSetting_rdmNUPPOSTKind},
-    {kSetting_rdmLock000InfoBitPrintType, kSetting_wdmLock006Info, kSetting_rdmPrnMethod},
-    {kSetting_rdmLock001InfoBitColor, kSetting_wdmLock008Info, kSetting_dmColor},
-};
-
 // The string of the option code the stored value has in the setting's value list.
 void LockedValueString(PrinterContext* context, WORD lockedValue, WORD namingSetting, WCHAR* text,
                        int capacity) {
@@ -374,14 +357,6 @@ void RememberPrintMethod(PrinterContext* context) {
   if (!context) return;
   INT_PTR method = GetItemValue(context, kSetting_rdmPrnMethod);
   if (IsLockablePrintMethod(method)) SetItemValue(context, kSetting_rdmLockPrnMethod, method);
-}
-
-void KeepShownLockedValues(PrinterContext* context) {
-  if (!context) return;
-  for (const ShownLock& row : kShownLocks)
-    if (GetItemValue(context, row.lockBit))
-      SetItemValue(context, row.setting, GetItemValue(context, row.lockedValue));
-  if (IsPrintTypeLocked(context)) RememberPrintMethod(context);
 }
 
 void StripExportedPresetLocks(PrinterContext* context, const WCHAR* path) {

@@ -44,9 +44,6 @@ int RestoreStampFromLockSection(PrinterContext* context, int index);
 void ReloadPrinterSettings(PrinterContext* context);
 // Command 326: rdmLockPrnMethod := rdmPrnMethod unless that is 2, 5 or 7.
 void RememberPrintMethod(PrinterContext* context);
-// Before the device sheet's apply stores the locks: each locked setting takes back the value the
-// limitation dialog showed for it, so that the lock keeps what the administrator saw.
-void KeepShownLockedValues(PrinterContext* context);
 
 // Events 63 and 64: the locked groups' companion keys deleted from the exported preset copies
 // (path: the export's settings-file path, as the preset copies left it) or, while the
