@@ -35,6 +35,13 @@ const char kTickTrayAndDefaults[] =
     "set RPD_IDC_LIMITATION_CHOICE_SOURCETRAY 1\nset RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT 1\n";
 // OK on the dialog (the question answered OK), then the sheet's OK, which applies.
 const char kAcceptAndApply[] = "answer IDOK\nok\nok\n";
+// Every lock box of the dialog ticked, the defaults' among them.
+const char kTickEveryBox[] =
+    "set RPD_IDC_LIMITATION_CHOICE_SOURCETRAY 1\nset RPD_IDC_LIMITATION_CHOICE_PRINT_TYPE 1\n"
+    "set RPD_IDC_LIMITATION_CHOICE_MEDIATYPE 1\nset RPD_IDC_LIMITATION_CHOICE_RESOLUTION 1\n"
+    "set RPD_IDC_LIMITATION_CHOICE_NUP 1\nset RPD_IDC_LIMITATION_CHOICE_NUP_ALL_EFFECTIVELY 1\n"
+    "set RPD_IDC_LIMITATION_CHOICE_DUPLEX 1\nset RPD_IDC_LIMITATION_CHOICE_COLOR 1\n"
+    "set RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT 1\n";
 
 class LimitationHost : public FullModelHost {
  protected:
@@ -193,7 +200,7 @@ bool TickedInLastState(const HostResult& r, std::vector<std::string>* ticked) {
 // Restore Defaults clears every ticked box: the defaults lock nothing.
 TEST_F(LimitationHost, RestoreDefaultsClearsTheTickedBoxes) {
   SetLocks("--raw rdmLock000InfoBitTray=1 --raw rdmLock001InfoBitColor=1");
-  HostResult r = Ui(std::string(kOpenLimitation) + kTickTrayAndDefaults +
+  HostResult r = Ui(std::string(kOpenLimitation) + kTickEveryBox +
                     "click RPD_IDC_LIMITATION_BUTTON_DEFAULT\nstate\ncancel\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600);
   std::vector<std::string> ticked;
@@ -312,6 +319,31 @@ std::string ShownText(const HostResult& r, const std::string& control) {
   return "<missing>";
 }
 }  // namespace locked_tray
+
+// The value beside a lock box is the one the lock keeps, from the printer's defaults: what is
+// typed into it (a sign, quotes, a huge number, a double-byte character) is refused, the box
+// keeps the value, and the locks store the values shown.
+TEST_F(LimitationHost, TypingIntoAValueBoxIsRefusedAndTheShownValueIsKept) {
+  struct Box {
+    const char* name;
+    const char* shown;
+  };
+  const Box boxes[] = {{"RPD_IDC_LIMITATION_EDIT_SOURCETRAY", "Automatic tray"},
+                       {"RPD_IDC_LIMITATION_EDIT_PRINT_TYPE", "Normal print"},
+                       {"RPD_IDC_LIMITATION_EDIT_MEDIATYPE", "Normal"},
+                       {"RPD_IDC_LIMITATION_EDIT_NUP", "2 pages per sheet"},
+                       {"RPD_IDC_LIMITATION_EDIT_COLOR", "Colour"}};
+  const char* const typed[] = {"-5", "\\\"Tray 9\\\"", "99999999999999999999", "\u8868"};
+  std::string script = std::string(kOpenLimitation) +
+                       "set RPD_IDC_LIMITATION_CHOICE_SOURCETRAY 1\nset RPD_IDC_LIMITATION_CHOICE_COLOR 1\n";
+  for (const char* text : typed)
+    for (const Box& box : boxes) script += std::string("type ") + box.name + " \"" + text + "\"\n";
+  HostResult r = Ui(script + "state\n" + kAcceptAndApply);
+  ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600) << r.out.substr(0, 600);
+  for (const Box& box : boxes) EXPECT_EQ(locked_tray::ShownText(r, box.name), box.shown) << box.name;
+  EXPECT_EQ(PrinterData("LockTrayData"), "07000000");
+  EXPECT_EQ(PrinterData("LockColorData"), "02000000");
+}
 
 // After the administrator locked the paper source (the printer's, the automatic tray) and the
 // defaults, a standard user's document sheet opens with the automatic tray, and an application's

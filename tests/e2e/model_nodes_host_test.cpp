@@ -227,7 +227,7 @@ const char kSmallerDeviceWindows[] = "open device\npage 1011\nstate\ncancel\n";
 // The fuller printer's sheets with a preset listed (its list, Maintenance's list and the nested
 // sheet of Change...), each print type's fields, the custom size's entry, the covers' dialogs,
 // the units, stamps, copy guard, folding, the colour profiles, the quality sheet with its save
-// dialog, Initial Settings' dialogs and a tray's own settings on the device sheet.
+// dialog, Initial Settings' dialogs, and on the device sheet a tray's own settings and the limitations.
 const char kFullerDocumentWindows[] =
     "open document\npage 1001\nstate\n"
     "click RPD_IDC_PRESET_BUTTON_UTILITY\nstate\ncancel\n"
@@ -274,7 +274,8 @@ const char kFullerDocumentWindows[] =
 const char kFullerDeviceWindows[] =
     "open device\npage 1011\nstate\nkey RPD_IDC_OPTION_CHOICE_SOURCE VK_DOWN\nstate\n"
     "page 1008\nstate\n"
-    "page 4019\nstate\nclick RPD_IDC_ADVANCED_BUTTON_TTFMOD\nstate\ncancel\ncancel\n";
+    "page 4019\nstate\nclick RPD_IDC_ADVANCED_BUTTON_TTFMOD\nstate\ncancel\n"
+    "click RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING\nstate\ncancel\ncancel\n";
 
 // An item a person reaches through another control of the same setting, or one the model offers
 // no one (control null), each with why.
@@ -444,9 +445,11 @@ class ModelItemsReached : public prepared_folder::MachineHost,
     HostResult r = Run(install);
     ASSERT_EQ(r.exit, 0) << r.err;
   }
-  // The fuller printer's preset list, Maintenance's list and nested sheet show with a preset listed.
+  // The fuller printer's preset list, Maintenance's list and nested sheet show with a preset listed;
+  // its limitations open to an administrator.
   void Prepare() override {
     if (!GetParam().fuller) return;
+    ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
     HostResult r = Run("export --root " + root + " --printer P 'C:\\Windows\\Temp\\standard.rst' --mask 0x4");
     ASSERT_EQ(r.exit, 0) << r.err;
     r = Run("presets add --root " + root + " --printer P 'C:\\Windows\\Temp\\standard.rst' --name Standard");

@@ -66,12 +66,12 @@ INSTANTIATE_TEST_SUITE_P(DocumentSheet, UiRenderPage, ::testing::Values(1001, 10
 
 // Dialogs a button or a switch opens, drawn by the script's render step as a person sees them:
 // the rotation switch in words, the version box holding every line, the limits each before the
-// value it holds, the font table beside the device fonts (also as the document's font table), the
-// options page's trays each with its paper, feed and paper type; and the service functions'
-// boxes clear of their list's frame, an empty chapter list without numbered rows, the colour
-// sliders' ticks over their whole range and the arrows' words, a size edit's unit beside it and
-// the margin group titled for what it holds: these compare every pixel, since a box's line or a
-// few ticks are fewer pixels than the default share lets pass.
+// value it holds (with any N-up kept, every kind on a line of its own), the font table beside the device
+// fonts (also as the document's font table), the options page's trays each with its paper, feed and paper
+// type; and the service functions' boxes clear of their list's frame, an empty chapter list without numbered
+// rows, the colour sliders' ticks over their whole range and the arrows' words, a size edit's unit beside it
+// and the margin group titled for what it holds: these compare every pixel, since a box's line or a few ticks
+// are fewer pixels than the default share lets pass.
 struct DialogPicture {
   const char* name;
   const char* steps;  // from the open sheet to the dialog on top
@@ -82,6 +82,10 @@ const DialogPicture kDialogPictures[] = {
     {"document_1012", "open document\npage 1010\nclick 2222", "cancel\ncancel"},
     {"device_4027", "open device\npage 1011\nclick 2296", "ok\ncancel"},
     {"device_4031", "open device\npage 4019\nclick 2877", "cancel\ncancel"},
+    {"device_4031_every_nup",
+     "open device\npage 4019\nclick 2877\nset RPD_IDC_LIMITATION_CHOICE_NUP 1\n"
+     "set RPD_IDC_LIMITATION_CHOICE_NUP_ALL_EFFECTIVELY 1",
+     "cancel\ncancel"},
     {"device_1009", "open device\npage 4019\nclick 2873", "cancel\ncancel"},
     {"document_4004", "open document\npage 1006\nclick 2136\npage 1029\nclick 2496",
      "cancel\ncancel\ncancel"},

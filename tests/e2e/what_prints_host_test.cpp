@@ -76,6 +76,14 @@ Check At(int step, const std::string& path, const std::string& value) { return {
 
 // The DEVMODE a sheet hands back, and a setting's value symbol in it.
 const std::string kSheetOut = " --out $DIR/sheet.dm";
+// The device sheet's way to the Limitation dialog, and every lock box ticked.
+const std::string kOpenLimitation =
+    "open device\npage RPD_IDD_ADVANCED\nclick RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING\n";
+const std::string kTickEveryLock =
+    "set RPD_IDC_LIMITATION_CHOICE_SOURCETRAY 1\nset RPD_IDC_LIMITATION_CHOICE_PRINT_TYPE 1\n"
+    "set RPD_IDC_LIMITATION_CHOICE_MEDIATYPE 1\nset RPD_IDC_LIMITATION_CHOICE_RESOLUTION 1\n"
+    "set RPD_IDC_LIMITATION_CHOICE_NUP 1\nset RPD_IDC_LIMITATION_CHOICE_DUPLEX 1\n"
+    "set RPD_IDC_LIMITATION_CHOICE_COLOR 1\n";
 std::string SettingName(const std::string& name) { return "devmode/settings/name=" + name + "/valueName"; }
 std::string ControlOf(const std::string& name, const std::string& member) {
   return "steps/*/window/controls/name=" + name + "/" + member;
@@ -527,6 +535,37 @@ const Row kRows[] = {
       PrintWith("$DIR/sheet.dm")},
      {At(0, ControlOf("RPD_IDC_EDIT_CHOICE_NUP_KIND", "text"), "4 pages per sheet"),
       InJob(1, "@PJL SET NUPPOSTKIND=1\r\n"), InJob(1, "@PJL SET NUPTYPE=33\r\n")}},
+    // A new administrator's walk: the values chosen as the printer's defaults, every lock ticked
+    // beside the value it keeps (the resolution chosen in the dialog), then a user's sheet shows
+    // each locked choice greyed with its value and the job prints them.
+    {"e3_item02_the_values_an_administrator_locks_are_shown_greyed_and_printed",
+     2,
+     {Admin(true),
+      Sheet("open document\npage RPD_IDD_PRESET\nset RPD_IDC_PRESET_CHOICE_SOURCETRAY \"Tray 2\"\n"
+            "set RPD_IDC_PRESET_CHOICE_COLOR \"Black and white\"\npage RPD_IDD_EDIT\nset "
+            "RPD_IDC_EDIT_CHOICE_NUP 1\n"
+            "set RPD_IDC_EDIT_CHOICE_NUP_KIND \"4 pages per sheet\"\nset RPD_IDC_EDIT_CHOICE_DUPLEX 1\nok\n",
+            " --printing-defaults"),
+      Sheet(kOpenLimitation + kTickEveryLock +
+            "set RPD_IDC_LIMITATION_CHOICE_COMBO_RESOLUTION \"200 dpi\"\nstate\nanswer IDOK\nok\nok\n"),
+      Admin(false),
+      Sheet("open document\npage RPD_IDD_PRESET\nstate\npage RPD_IDD_PRINTQUALITY\nstate\nok\n",
+            " --user bob" + kSheetOut),
+      PrintWith("$DIR/sheet.dm")},
+     {At(2, ControlOf("RPD_IDC_LIMITATION_EDIT_SOURCETRAY", "text"), "Tray 2"),
+      At(2, ControlOf("RPD_IDC_LIMITATION_EDIT_COLOR", "text"), "Black and white"),
+      At(2, ControlOf("RPD_IDC_LIMITATION_EDIT_NUP", "text"), "4 pages per sheet"),
+      At(2, ControlOf("RPD_IDC_LIMITATION_CHOICE_COMBO_RESOLUTION", "visible"), "true"),
+      At(4, ControlOf("RPD_IDC_PRESET_CHOICE_SOURCETRAY", "text"), "Tray 2"),
+      At(4, ControlOf("RPD_IDC_PRESET_CHOICE_SOURCETRAY", "enabled"), "false"),
+      At(4, ControlOf("RPD_IDC_PRESET_STATIC_SOURCETRAY", "marks/0"), "lock"),
+      At(4, ControlOf("RPD_IDC_PRESET_CHOICE_COLOR", "enabled"), "false"),
+      At(4, ControlOf("RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION", "text"), "200 dpi"),
+      At(4, ControlOf("RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION", "enabled"), "false"),
+      InJob(5, "@PJL SET TRAY=2\r\n"), InJob(5, "@PJL SET MEDIATYPE=PLAIN\r\n"),
+      InJob(5, "@PJL SET RENDERMODE=GRAYSCALE\r\n"), InJob(5, "@PJL SET RESOLUTION=200\r\n"),
+      InJob(5, "@PJL SET SIDES=2\r\n"), InJob(5, "@PJL SET PRNMETHOD=0\r\n"),
+      InJob(5, "@PJL SET NUPPOSTKIND=1\r\n"), NotInJob(5, "USERID")}},
 };
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }

@@ -1688,9 +1688,9 @@ static constinit const OptionValueEntry kValues10277[] = {
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues10434[] = {
-    {200, 30192, 0},
-    {300, 30193, 0},
-    {600, 30194, 0},
+    {6, 30192, 0},
+    {1, 30193, 0},
+    {3, 30194, 0},
     {0, 0, 0},
 };
 

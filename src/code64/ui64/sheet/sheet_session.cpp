@@ -276,10 +276,39 @@ void UpdateSmallPaperTrayLock(PrinterContext* context) {
   }
 }
 
+// The values the dialog shows, as they were when the sheet opened, and the settings they lock.
+// The device sheet moves some of those settings under the dialog (the options page's tray list
+// keeps its cursor in the paper source; a rule may answer another change): the apply puts back
+// what was shown before the locks are stored.
+struct ShownLock {
+  WORD lockBit;
+  WORD lockedValue;
+  WORD setting;
+};
+constexpr ShownLock kShownLocks[] = {
+    {kSetting_rdmLock000InfoBitTray, kSetting_wdmLock001Info, kSetting_dmDefaultSource},
+    {kSetting_rdmLock000InfoBitMedia, kSetting_wdmLock002Info, kSetting_rdmMediaType},
+    {kSetting_rdmLock000InfoBitNupKind, kSetting_wdmLock003Info, kSetting_rdmNUPPOSTKind},
+    {kSetting_rdmLock000InfoBitPrintType, kSetting_wdmLock006Info, kSetting_rdmPrnMethod},
+    {kSetting_rdmLock001InfoBitColor, kSetting_wdmLock008Info, kSetting_dmColor},
+};
+
+// Before the device sheet's apply stores the locks: each locked setting takes back the value the
+// limitation dialog showed for it, so that the lock keeps what the administrator saw.
+void KeepShownLockedValues(PrinterContext* context) {
+  for (const ShownLock& row : kShownLocks)
+    if (GetItemValue(context, row.lockBit))
+      SetItemValue(context, row.setting, GetItemValue(context, row.lockedValue));
+  INT_PTR method = GetItemValue(context, kSetting_rdmPrnMethod);
+  if (IsPrintTypeLocked(context) && IsLockablePrintMethod(method))
+    SetItemValue(context, kSetting_rdmLockPrnMethod, method);
+}
+
 void AfterDeviceCommit(PrinterContext* context, InterfaceSession* session) {
   if (!IsBuildFeatureOn(context, kBuildFeatureLocks, 0) || HasLockInformation(context) ||
       !session->limitationChanged)
     return;
+  KeepShownLockedValues(context);
   BroadcastModuleEvent(context, kModuleEventBeforeLocksChanged, nullptr);
   BroadcastModuleEvent(context, kModuleEventLocksChanged, nullptr);
   if (GetItemValue(context, kSetting_rdmLock000InfoBitDefault) && context->workArea->defaultImage) {
