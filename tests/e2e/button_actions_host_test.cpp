@@ -131,6 +131,28 @@ TEST_F(ButtonActionsFull, TheOverlayFrontAndPageBoxesAreKeptAndReachTheJob) {
   EXPECT_NE(text.find("@PJL SET WDMWMPAGE=1"), std::string::npos) << text;
 }
 
+// The image stamp dialog's First page only box is the stamp's page-range setting, as the text
+// stamp's: ticked for a new image stamp, the job prints that stamp on its first page only.
+TEST_F(ButtonActionsFull, TheImageStampFirstPageBoxReachesTheJob) {
+  // A bitmap the dialog's OK accepts: one of the driver's own pictures.
+  std::ifstream picture(SourcePath("data/ui/bitmaps/6190.bmp"), std::ios::binary);
+  PutFile("Windows/Temp/logo.bmp", std::string(std::istreambuf_iterator<char>(picture), {}));
+  const std::string devmode = dir + "/image.dm";
+  HostResult r =
+      Ui("open document\npage 1003\nclick RPD_IDC_EDIT_BUTTON_IMAGESTAMP\n"
+         "set RPD_IDC_STAMP_IMAGE_EDIT_NAME \"Logo\"\n"
+         "set RPD_IDC_STAMP_IMAGE_EDIT_FILE \"C:\\\\Windows\\\\Temp\\\\logo.bmp\"\n"
+         "set RPD_IDC_STAMP_IMAGE_CHOICE_PAGE 1\nok\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nok\n",
+         " --out " + devmode);
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(r.json["result"].number, 1);
+  HostResult dump = DumpBlankJob(devmode);
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  const std::string text = JobText(dump.json);
+  EXPECT_NE(text.find("@PJL SET WMKIND=2"), std::string::npos) << text;
+  EXPECT_NE(text.find("@PJL SET WDMWMPAGE=1"), std::string::npos) << text;
+}
+
 // The Utility page's preview box shows the preview setting: ticked and the sheet's OK, the
 // DEVMODE the sheet hands back asks for a preview (rdmPreviewPrint 1), and the sheet opened on
 // that DEVMODE shows the box ticked.

@@ -248,9 +248,10 @@ TEST_F(FullerModelLabels, AWindowButtonIsNamedForTheWindowItOpens) {
 }
 
 // What a person reads says what a control does: a button that opens a window ends in "...", a
-// check box names its effect ("Page", "Front" and "Switch" named nothing), and the preset choice
-// has its label (the preset-edit sheet's and, once presets are listed, the main sheet's), which
-// goes with the choice while no preset is listed.
+// check box names its effect ("Page", "Front" and "Switch" named nothing), the N-up pictures have
+// the chosen layout's words beside them, and the preset choice has its label (the preset-edit
+// sheet's and, once presets are listed, the main sheet's), which goes with the choice while no
+// preset is listed.
 TEST_F(FullerModelLabels, ButtonsSayTheyOpenAWindowAndBoxesSayWhatTheyDo) {
   auto shownText = [](const HostResult& r, int control, bool* found) {
     const JsonValue* window = nullptr;
@@ -281,9 +282,12 @@ TEST_F(FullerModelLabels, ButtonsSayTheyOpenAWindowAndBoxesSayWhatTheyDo) {
       {"page RPD_IDD_OTHERS\n", 1, 2189, "Save and restore..."},
       {"page RPD_IDD_DIALOG_INIT\nclick RPD_IDC_INIT_BUTTON_FREESIZE\n", 2, 2381, "Unit..."},
       {"page RPD_IDD_EDIT\nclick 2091\n", 2, 2505, "First page only"},
+      {"page RPD_IDD_EDIT\nclick 2092\n", 2, 2530, "First page only"},
       {"page RPD_IDD_EDIT\nclick 2407\n", 2, 2675, "In front of the document"},
       {"page RPD_IDD_EDIT\nclick 2407\n", 2, 2676, "First page only"},
       {"page RPD_IDD_EDIT\nclick 2929\n", 2, 2833, "Text in the pattern"},
+      {"page RPD_IDD_EDIT\nset RPD_IDC_EDIT_CHOICE_NUP 1\nset RPD_IDC_EDIT_CHOICE_NUP_KIND 30075\n", 1, 2113,
+       "4 pages: across, from the left"},
       {"page RPD_IDD_PRESET\nclick RPD_IDC_PRESET_BUTTON_CHANGE\npage 1002\n", 2, 65535, "Preset:"},
       {"page RPD_IDD_BASIC\n", 1, 65535, "Preset:"},
   };

@@ -50,13 +50,17 @@ class UiRenderHost : public FullModelHost {
 
 struct UiRenderPage : UiRenderHost, ::testing::WithParamInterface<int> {};
 
-// Pages 1001 (presets), 1002 (basic) and 1003 (layout) with the default settings.
+// Pages 1001 (presets), 1002 (basic) and 1003 (layout) with the default settings, pixel for
+// pixel: the drawing is the same on every run, and a share of pixels let pass would hide a
+// changed word or mark (the N-up layout's name beside its pictures is fewer than 0.5%).
 TEST_P(UiRenderPage, MatchesItsReviewedPicture) {
   const std::string page = std::to_string(GetParam());
   const std::string png = dir + "/document_" + page + ".png";
   HostResult r = Render("--page " + page + " -o " + png);
   ASSERT_EQ(r.exit, 0) << r.err;
-  EXPECT_EQ(ComparePictureFiles(png, SourcePath("tests/golden/ui/document_" + page + ".png")), "");
+  EXPECT_EQ(ComparePictureFiles(png, SourcePath("tests/golden/ui/document_" + page + ".png"),
+                                PictureTolerance{0, 0.0}),
+            "");
 }
 
 INSTANTIATE_TEST_SUITE_P(DocumentSheet, UiRenderPage, ::testing::Values(1001, 1002, 1003),

@@ -21,7 +21,7 @@ static constinit const SummaryEntry kExtra2148_4Entries[] = {
     {256, 0, 671}, {1021, 0, 105}, {1022, 0, 1097}, {1023, 0, 71}, {1024, 0, 1101}, {1025, 0, 1103},
     {1026, 0, 1105}, {1027, 0, 1107}, {1028, 0, 1110}, {1029, 0, 1113}, {1030, 0, 1088}, {1031, 0, 1089},
     {1032, 0, 1090}, {1033, 0, 1091}, {13075, 0, 0}, {1021, 0, 105}, {1030, 0, 1121}, {1034, 0, 1132},
-    {1031, 0, 1089}, {1032, 0, 1090}, {1033, 0, 1091}, {13076, 0, 0}, {1035, 0, 105}, {1036, 0, 1090},
+    {1031, 0, 1089}, {1032, 0, 1090}, {1033, 0, 1124}, {13076, 0, 0}, {1035, 0, 105}, {1036, 0, 1090},
     {1033, 0, 1091}, {258, 0, 649}, {1037, 0, 0}, {1038, 0, 129}, {1039, 0, 1145}, {1040, 0, 1148},
     {1043, 0, 1150}, {1044, 0, 1152}, {1041, 0, 1153}, {1043, 0, 1155}, {1044, 0, 1157}, {1042, 0, 1158},
     {1043, 0, 1160}, {1044, 0, 1162}, {1045, 0, 0}, {1046, 0, 1174}, {1047, 0, 1176}, {1048, 0, 1176},
@@ -69,7 +69,7 @@ static constinit const SummaryEntry kExtra3164_4Entries[] = {
     {1022, 0, 1097}, {1023, 0, 71}, {1024, 0, 1101}, {1025, 0, 1103}, {1027, 0, 1107}, {1028, 0, 1110},
     {1029, 0, 1113}, {1030, 0, 1088}, {1031, 0, 1089}, {1032, 0, 1090}, {1033, 0, 1091}, {13075, 0, 0},
     {1021, 0, 105}, {13406, 0, 1130}, {1030, 0, 1121}, {1034, 0, 1132}, {1031, 0, 1089}, {1032, 0, 1090},
-    {1033, 0, 1091}, {1035, 0, 105}, {1036, 0, 1090}, {1033, 0, 1091}, {258, 0, 649}, {1037, 0, 0},
+    {1033, 0, 1124}, {1035, 0, 105}, {1036, 0, 1090}, {1033, 0, 1091}, {258, 0, 649}, {1037, 0, 0},
     {1038, 0, 129}, {1039, 0, 1145}, {1040, 0, 1148}, {1043, 0, 1150}, {1044, 0, 1152}, {1041, 0, 1153},
     {1043, 0, 1155}, {1044, 0, 1157}, {1042, 0, 1158}, {1043, 0, 1160}, {1044, 0, 1162}, {1045, 0, 0},
     {1046, 0, 1174}, {1047, 0, 1176}, {1048, 0, 1176}, {1049, 0, 1180}, {1050, 0, 1180}, {13077, 0, 0},
@@ -115,6 +115,7 @@ static constinit const SliderBlock kExtra2537_3 = {{3}, 1, 10, 0};
 static constinit const SliderBlock kExtra2544_3 = {{3}, 1, 10, 0};
 static constinit const SliderBlock kExtra2844_3 = {{3}, 1, 10, 0};
 static constinit const SliderBlock kExtra2847_3 = {{3}, 1, 10, 0};
+static constinit const SliderBlock kExtra2850_3 = {{3}, 1, 10, 0};
 static constinit const SliderBlock kExtra2934_3 = {{3}, 1, 2, 0};
 static constinit const StepGroupRow kExtra2502_5Rows[] = {{2273, {0, 0}, -1}, {2275, {0, 0}, -1}, {2277, {0, 0}, -1}};
 static constinit const StepGroupBlock kExtra2502_5 = {{5}, 3, kExtra2502_5Rows};
@@ -785,7 +786,7 @@ static constinit const ControlRecord kControls1023[] = {
     {1121, 2527, 48, 0, 12501, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[958], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_POSITION
     {1122, 2528, 48, 0, 12502, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_TILING
     {1123, 2529, 48, 0, 12503, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_OPAQUE
-    {1124, 2530, 48, 0, 12504, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_PAGE
+    {1124, 2530, 22, 0, 12504, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[960], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_PAGE
     {1125, 2531, 48, 0, 12505, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_ORIGINALPAGE
     {1126, 2879, 22, 0, 12506, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_2PLANEPRINT
     {1127, 2533, 1, 0, 22501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_NAME
@@ -1217,7 +1218,7 @@ static constinit const ControlRecord kControls4017[] = {
     {1504, 2847, 84, 0, 21501, 0, 0, 2846, 0, 0, nullptr, &kOptionItemRows[527], nullptr, &kExtra2847_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_ANGLE
     {1505, 2848, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_SPACE
     {1506, 2849, 63, 0, 21509, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[528], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SPACE
-    {1507, 2850, 82, 0, 21501, 0, 0, 2849, 0, 0, nullptr, &kOptionItemRows[528], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SPACE
+    {1507, 2850, 84, 0, 21501, 0, 0, 2849, 0, 0, nullptr, &kOptionItemRows[528], nullptr, &kExtra2850_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SPACE
     {1508, 2851, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_BORDER
     {1509, 2852, 22, 0, 21510, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_TILING
     {1510, 2853, 22, 0, 21511, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_RETURN

@@ -749,6 +749,7 @@ struct PictureCaption {
   WORD caption;
 };
 constexpr PictureCaption kPictureCaptions[] = {
+    {kPage_RPD_IDD_EDIT, kControl_RPD_IDC_EDIT_CHOICE_NUP_TYPE, kControl_RPD_IDC_EDIT_STATIC_NUP_TERM},
     {kPage_RPD_IDD_EDIT, kControl_RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE, kControl_RPD_IDC_EDIT_STATIC_DUPLEX_TERM},
 };
 

@@ -264,7 +264,7 @@ TEST(ModelTables, RpdKeysRunOneToCountOnceAndNamesAreUnique) {
 
 TEST(ModelTables, RpdNameKindsHaveTheirCounts) {
   // The bindings decide which names the compiler turns into settings and which key each
-  // catalogue item takes, so their number is fixed: 719 rows for 600 settings.
+  // catalogue item takes, so their number is fixed: 720 rows for 600 settings.
   const TableVector<RpdNameRow>* t = GetRpdNameTable();
   int bound = 0, pages = 0, controls = 0;
   std::set<WORD> settings;
@@ -280,7 +280,7 @@ TEST(ModelTables, RpdNameKindsHaveTheirCounts) {
     }
     controls += std::strncmp(r.name, "RPD_IDC_", 8) == 0;
   }
-  EXPECT_EQ(bound, 719);
+  EXPECT_EQ(bound, 720);
   EXPECT_EQ(settings.size(), 600u);
   EXPECT_EQ(pages, 226);
   EXPECT_EQ(controls, 1125);

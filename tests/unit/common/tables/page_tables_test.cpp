@@ -94,20 +94,20 @@ TEST(PageTables, ControlKindsAndMarkedRowsCount) {
                                         {kControlLayeredPicture, 127},
                                         {kControlGroupFrame, 42},
                                         {kControlPictureButton, 314},
-                                        {kControlCheckBox, 126},
+                                        {kControlCheckBox, 127},
                                         {kControlSpin, 21},
                                         {kControlRadioButton, 94},
                                         {kControlListBox, 6},
                                         {kControlComboBox, 21},
                                         {kControlOwnerDrawnList, 33},
-                                        {kControlPictureCombo, 108},
+                                        {kControlPictureCombo, 107},
                                         {kControlHiddenFunctionList, 1},
                                         {kControlIconList, 2},
                                         {kControlTextEdit, 94},
                                         {kControlNumericEdit, 53},
                                         {kControlUnitSpin, 12},
-                                        {kControlMirroredSlider, 4},
-                                        {kControlSlider, 14},
+                                        {kControlMirroredSlider, 3},
+                                        {kControlSlider, 15},
                                         {kControlTree, 2}};
   EXPECT_EQ(kinds, expected);
   EXPECT_EQ(unit_pairs, 35);
@@ -297,7 +297,8 @@ TEST(PageTables, ControlsTakeTheKindsAndBlocksTheDesignGives) {
                         {1038, 2263, kControlNumericEdit, 0},    {1038, 2266, kControlNumericEdit, 0},
                         {1007, 2148, kControlTextEdit, 4},       {1020, 2248, kControlTextEdit, 4},
                         {4027, 3086, kControlTextEdit, 4},       {4032, 3164, kControlTextEdit, 4},
-                        {4017, 2934, kControlSlider, 3},         {4024, 3032, kControlMirroredSlider, 0},
+                        {4017, 2934, kControlSlider, 3},         {4017, 2850, kControlSlider, 3},
+                        {1023, 2530, kControlCheckBox, 0},       {4024, 3032, kControlMirroredSlider, 0},
                         {4024, 3035, kControlMirroredSlider, 0}, {4024, 3038, kControlMirroredSlider, 0},
                         {1038, 2502, kControlPictureButton, 5},  {1038, 2503, kControlPictureButton, 5}};
   for (const Case& c : cases) {
@@ -376,7 +377,7 @@ TEST(PageTables, EverySliderDrawnWithItsTrackHasASliderBlock) {
       EXPECT_EQ(b->trackPicture, picture) << c.controlId;
     }
   }
-  EXPECT_EQ(blocks, 14);
+  EXPECT_EQ(blocks, 15);
   EXPECT_EQ(pictures, 2);
 }
 
