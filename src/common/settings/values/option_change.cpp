@@ -84,13 +84,22 @@ bool IsTextType(DWORD type) {
          type == kItemTypeWideTextAlt;
 }
 
+// Storage kind of the items the per-user INI keeps.
+constexpr uint64_t kStoredInIni = 2;
+
 // A text that would not come back as given: a control character (a line break ends the INI
-// line or job line that carries the text, and no edit of the sheets takes one), or, in an ANSI
-// field, a character the active code page lacks (it would be stored as '?').
+// line or job line that carries the text, and no edit of the sheets takes one); for a setting
+// the per-user INI keeps, a blank at either end or enclosing quotes, which its read drops; in an
+// ANSI field, a character the active code page lacks (it would be stored as '?').
 bool TextChangesWhenStored(const OptionItem* item, const WCHAR* text) {
   int length = 0;
   for (const WCHAR* c = text; *c; ++c, ++length)
     if (*c < 0x20 || *c == 0x7F) return true;
+  if (length && item->storageKind == kStoredInIni && item->valueName) {
+    WCHAR first = text[0], last = text[length - 1];
+    if (first == u' ' || last == u' ') return true;
+    if (length >= 2 && (first == u'"' || first == u'\'') && last == first) return true;
+  }
   DWORD type = DescriptorType(item->descriptor);
   if (!length || (type != kItemTypeAnsiText && type != kItemTypeAnsiTextAlt)) return false;
   BOOL usedDefault = FALSE;

@@ -137,6 +137,14 @@ const ChangeCase kCases[] = {
      {kSetting_rdmOwnerName, ""},
      {kCheckValid, nullptr, 0, {}},
      ""},
+    // The per-user INI's read drops a text's end blanks and enclosing quotes; a quote inside stays.
+    {"IniTextInQuotes", {}, {kSetting_wdmImageFormName, "\"form\""}, {kCheckInvalid, nullptr, 0, {}}, ""},
+    {"IniTextWithAnEndBlank", {}, {kSetting_wdmImageFormName, "form "}, {kCheckInvalid, nullptr, 0, {}}, ""},
+    {"IniTextWithAQuoteInside",
+     {},
+     {kSetting_wdmImageFormName, "the \"form\""},
+     {kCheckValid, nullptr, 0, {}},
+     "the \"form\""},
     // A credential that breaks its rule is refused whole, never cut into another password.
     {"RefusedCredential",
      {kSetting_rdmJOBPassword, "1234"},
