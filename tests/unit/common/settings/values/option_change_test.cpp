@@ -180,9 +180,10 @@ class OptionChangeCase : public OptionChangeTest, public ::testing::WithParamInt
   // The setting's value now, in the form of Step's.
   std::string Now(WORD settingId) {
     if (!IsText(settingId)) return std::to_string(Get(settingId));
-    WCHAR text[64] = {};
-    GetItemText(context_, Item(settingId), text);
-    return winsub::Utf16ToUtf8(text);
+    // A character for every byte of the field.
+    std::vector<WCHAR> text(DescriptorSize(Item(settingId)->descriptor) + 1, 0);
+    GetItemText(context_, Item(settingId), text.data());
+    return winsub::Utf16ToUtf8(text.data());
   }
   // A value symbol as its stored value; numbers and texts as they are.
   static std::string Expected(const char* value) {
