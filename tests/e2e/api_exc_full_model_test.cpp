@@ -39,14 +39,16 @@ struct HostApiExcFull : ::testing::Test {
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
   HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
   // One api check with the required lines and the extra ones as its base.
-  HostResult Check(const std::string& extraLines, const std::string& options = "") {
+  HostResult Check(const std::string& extraLines, const std::string& options = "",
+                   const std::string& printer = "Full") {
     const std::string path = dir + "/base.txt";
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return {};
     const std::string text = kRequired + extraLines;
     std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
-    return Run("api check --root " + root + " --printer Full --base " + path + " " + options + " --json");
+    return Run("api check --root " + root + " --printer " + printer + " --base " + path + " " + options +
+               " --json");
   }
   // Saves settings of the printer as an administrator does, so that every fresh context starts
   // from them.
@@ -188,6 +190,50 @@ TEST_F(HostApiExcFull, PrinterValues) {
       EXPECT_EQ(r.json["printerValue"]["needed"].number,
                 text.empty() ? 0 : static_cast<int>(text.size()) + 1);
     }
+  }
+}
+
+// The media command takes every medium the sheets offer, thick paper, transparencies and
+// letterhead too, and reads it back by the model's own word; a word whose medium the model lacks
+// is answered as an unknown word is: the medium before it stays, and the change list names it
+// (result 1). Both samples offer the same five media.
+TEST_F(HostApiExcFull, MediaTheModelOffers) {
+  struct Case {
+    const char* word;
+    const char* stored;  // the base's MEDIATYPE after the update
+  };
+  const Case kCases[] = {
+      {"THICK", "THICK"},
+      {"FILM", "THICK"},
+      {"TRANSPARENCY", "TRANSPARENCY"},
+      {"PLAINORRECYCLED", "TRANSPARENCY"},
+      {"LETTERHEAD", "LETTERHEAD"},
+      {"AUTO", "LETTERHEAD"},
+      {"TRANSLUCENT", "LETTERHEAD"},
+      {"RECYCLED", "RECYCLED"},
+      {"PLAIN", "PLAIN"},
+  };
+  HostResult small =
+      Run("install --root " + root + " --printer Small --model " + SourcePath("samples/KOLTFEND.RPD"));
+  ASSERT_EQ(small.exit, 0) << small.err;
+  std::string updates = "--values MEDIATYPE";
+  for (const Case& c : kCases) updates += std::string(" --update '@PJL SET MEDIATYPE = ") + c.word + "'";
+  for (const char* printer : {"Full", "Small"}) {
+    SCOPED_TRACE(printer);
+    HostResult r = Check("@PJL SET MEDIATYPE = PLAIN\n", updates, printer);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(LinesOf(r.json["base"]["commandBase"]).back(), "MEDIATYPE=PLAIN") << r.out;
+    const JsonValue& done = r.json["updates"];
+    ASSERT_EQ(done.items.size(), std::size(kCases)) << r.out;
+    for (size_t n = 0; n < std::size(kCases); ++n) {
+      const std::string stored = std::string("MEDIATYPE=") + kCases[n].stored;
+      bool taken = std::string(kCases[n].word) == kCases[n].stored;
+      EXPECT_EQ(LinesOf(done[n]["commandBase"]).back(), stored) << kCases[n].word;
+      EXPECT_EQ(done[n]["result"].number, taken ? 0 : 1) << kCases[n].word;
+      EXPECT_EQ(LinesOf(done[n]["changes"]), taken ? Words{} : Words{stored}) << kCases[n].word;
+    }
+    EXPECT_EQ(WordsOf(r.json["values"]["words"]),
+              (Words{"PLAIN", "RECYCLED", "THICK", "TRANSPARENCY", "LETTERHEAD"}));
   }
 }
 

@@ -187,6 +187,10 @@ TEST_F(HostChapters, BadInputIsRefusedWithOneLine) {
       {"--insert 4,,6", "pages are numbers from 1 to 32767, not ''"},
       {"--insert 4 --range 4-6,7-8", "--range needs one range for each page of --insert"},
       {"--insert 4 --range 1234567890123456", "a page range has 1 to 15 characters, not '1234567890123456'"},
+      // The per-user INI would give these back as other texts, without the quotes or blanks.
+      {"--insert 4 --range '\"4-6\"'", "a page range is a page or two joined by '-' (4, 4-6), not '\"4-6\"'"},
+      {"--insert 4 --range ' 4'", "a page range is a page or two joined by '-' (4, 4-6), not ' 4'"},
+      {"--insert 4 --range 4-", "a page range is a page or two joined by '-' (4, 4-6), not '4-'"},
       {"--insert 4 --kind 256", "--kind takes a number from 0 to 255, not '256'"},
       {"--kind 3", "--kind, --tray, --print and --range need --insert"},
       // The smaller sample declares no chapter tray: an entry's tray would reach no rule or job.

@@ -333,8 +333,9 @@ TEST_F(QualityDialogUi, ASetSavedIntoAnUnlistedSlotIsListedAndLoadsAgain) {
   EXPECT_EQ(Setting(r, "rdmBrightness"), 25);
 }
 
-// What the colour-balance dialog shows is what a set keeps: its name, the saturation and colour
-// balance, and a minus typed where the range goes below zero; whether the slot was listed or not.
+// What the colour-balance dialog shows is what a set keeps: its name (in quotes too, which the
+// list's readers would otherwise drop), the saturation and colour balance, and a minus typed
+// where the range goes below zero; whether the slot was listed or not.
 TEST_F(QualityDialogUi, ASavedSetComesBackWithItsNameBalanceAndSign) {
   ListThreeQualitySets();
   const std::map<std::string, std::string> typed = {
@@ -344,12 +345,13 @@ TEST_F(QualityDialogUi, ASavedSetComesBackWithItsNameBalanceAndSign) {
   // Slot 2 is listed, slot 4 is not.
   for (int slot : {2, 4}) {
     SCOPED_TRACE(slot);
-    std::string name = "Vivid " + std::to_string(slot);
+    std::string name = slot == 2 ? "Vivid 2" : "\"Vivid 4\"";
+    std::string typedName = slot == 2 ? name : "\\\"Vivid 4\\\"";
     std::string script =
         "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30120\n"
         "click RPD_IDC_PRINTQUALITY_BUTTON_USER\n";
     for (const auto& [edit, text] : typed) script += "set " + edit + " \"" + text + "\"\n";
-    script += "ok\nset RPD_IDC_SAVE_USER_EDIT_NAME \"" + name +
+    script += "ok\nset RPD_IDC_SAVE_USER_EDIT_NAME \"" + typedName +
               "\"\nset RPD_IDC_SAVE_USER_CHOICE_USER_TYPE " + std::to_string(6369 + slot) + "\nok\nok\n";
     HostResult r = Ui(script);
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
@@ -788,6 +790,7 @@ TEST_F(ProfileListUi, WhatTheListCannotKeepIsRefusedAndTheDialogStaysOpen) {
       {"quote", "\"Off\\\"ice\"", family, kName},
       {"huge name", "\"" + std::string(300, 'a') + "\"", family, kName},
       {"outside the code page", "\"\u540d\u524d\"", family, kName},
+      {"a blank the list would drop", "\" Office\"", family, kName},
       {"missing file", "\"Office\"", "\"C:\\Users\\User\\Documents\\none.qcm\"", kFile},
   };
   for (const Case& c : cases) {

@@ -137,7 +137,13 @@ TEST_F(HostSettingsFiles, InputTheSystemCannotTakeIsRefusedWithNothingWritten) {
       {"presets add", "'C:\\Files\\none.rst'"},
       {"presets apply", "0"},
       {"presets apply", "x"},
+      // The list would give back a name or comment without its quotes or end blanks, and a
+      // line break would write a line of its own into the per-user INI.
+      {"presets add", "'C:\\Files\\p.rsr' --name '\"Office\"'"},
+      {"presets add", "'C:\\Files\\p.rsr' --name 'Office '"},
+      {"presets add", "'C:\\Files\\p.rsr' --name Office --comment \"$(printf 'one\\nPresetList0Name=two')\""},
   };
+  Write("p.rsr", "");
   for (const auto& [command, options] : refused) {
     SCOPED_TRACE(std::string(command) + " " + options);
     HostResult r = Run(command, "Q", options);

@@ -312,6 +312,19 @@ TEST_F(HostSettings, InputIsRefusedBeforeTheSystemSeesIt) {
     EXPECT_EQ(r.err.rfind("kolthost: settings: ", 0), 0u) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
   }
+  // A number is told from a malformed one: a setting holds 32 bits, a sign alone is no number.
+  const std::pair<const char*, const char*> said[] = {
+      {"--set dmCopies=99999999999", "number '99999999999' is out of range: a setting holds 32 bits"},
+      {"--set dmCopies=-4294967296", "number '-4294967296' is out of range: a setting holds 32 bits"},
+      {"--set dmCopies=", "malformed number ''"},
+      {"--set dmCopies=-", "malformed number '-'"},
+      {"--set dmCopies=5-", "malformed number '5-'"},
+  };
+  for (const auto& [options, message] : said) {
+    HostResult r = Run("settings", options);
+    EXPECT_EQ(r.exit, 2) << options;
+    EXPECT_EQ(r.err, std::string("kolthost: settings: ") + message + "\n");
+  }
   HostResult noPrinter = Run("rules", "--printer Q");
   EXPECT_EQ(noPrinter.exit, 2);
   EXPECT_EQ(noPrinter.err.rfind("kolthost: rules: ", 0), 0u) << noPrinter.err;

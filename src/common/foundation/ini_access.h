@@ -15,6 +15,11 @@ DWORD IniGetString(const WCHAR* section, const WCHAR* key, const WCHAR* defaultT
                    DWORD capacity, const WCHAR* file);
 BOOL IniPutString(const WCHAR* section, const WCHAR* key, const WCHAR* text, const WCHAR* file);
 
+// The value to write for text so that a read gives it back unchanged: reads drop the blanks at
+// a value's ends and one pair of quotes around it, so such a text is written inside one more
+// pair of quotes. False when out (capacity characters with the terminator) cannot hold it.
+bool IniValueKeepingText(const WCHAR* text, WCHAR* out, DWORD capacity);
+
 // A gather of key writes held in memory for one write per section (the section batch of the
 // persistence layer sets it). put answers true when it kept the write; find answers 1 with the
 // kept value, -1 for a kept delete, 0 when the key is not kept. Sections come sanitised.

@@ -19,8 +19,9 @@ namespace {
 // The list has one slot per preset snapshot; an entry beyond them could never be applied.
 constexpr UINT kPresetListSlots = kPresetSnapshotSlots;
 constexpr WCHAR kCountKey[] = u"Count";
-// What the list's readers take of a name.
+// What the list's readers take of a name, and what the preset's comment setting keeps.
 constexpr int kPresetNameMaxChars = 259;
+constexpr int kPresetCommentMaxChars = 512;
 
 // The per-user INI and the user-list section; false when either cannot be named.
 bool PresetListPlace(PrinterContext* context, const WCHAR** file, const WCHAR** section) {
@@ -82,18 +83,33 @@ bool PutCount(const WCHAR* section, UINT count, const WCHAR* file) {
 }
 }  // namespace
 
-int PresetNameFault(const WCHAR* name) {
-  if (!name) return kPresetNameKept;
+namespace {
+// A blank at either end is trimmed by the list's readers, and a text enclosed in quotes (double
+// or single) loses them.
+bool ReadBackChanged(const WCHAR* text, int length) {
+  if (length == 0) return false;
+  WCHAR first = text[0], last = text[length - 1];
+  if (first == u' ' || last == u' ') return true;
+  return length >= 2 && (first == u'"' || first == u'\'') && last == first;
+}
+
+int PresetTextFault(const WCHAR* text, int maxChars) {
+  if (!text) return kPresetNameKept;
   int length = 0;
-  for (const WCHAR* c = name; *c; ++c, ++length)
+  for (const WCHAR* c = text; *c; ++c, ++length)
     if (*c < 0x20 || *c == 0x7F) return kPresetNameLineBreak;
-  if (length > kPresetNameMaxChars) return kPresetNameTooLong;
+  if (length > maxChars) return kPresetNameTooLong;
+  if (ReadBackChanged(text, length)) return kPresetNameEdged;
   BOOL usedDefault = FALSE;
-  char bytes[4 * kPresetNameMaxChars + 4];
-  if (length && WideCharToMultiByte(CP_ACP, 0, name, length, bytes, sizeof bytes, nullptr, &usedDefault) <= 0)
+  if (length && WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, &usedDefault) <= 0)
     return kPresetNameNotInAnsi;
   return usedDefault ? kPresetNameNotInAnsi : kPresetNameKept;
 }
+}  // namespace
+
+int PresetNameFault(const WCHAR* name) { return PresetTextFault(name, kPresetNameMaxChars); }
+
+int PresetCommentFault(const WCHAR* comment) { return PresetTextFault(comment, kPresetCommentMaxChars); }
 
 const char* PresetNameFaultText(int fault) {
   switch (fault) {
@@ -103,6 +119,23 @@ const char* PresetNameFaultText(int fault) {
       return "a preset name cannot hold a line break or another control character";
     case kPresetNameNotInAnsi:
       return "a preset name can hold only characters of the system's ANSI code page";
+    case kPresetNameEdged:
+      return "a preset name cannot begin or end with a blank, nor be enclosed in quotes";
+    default:
+      return "";
+  }
+}
+
+const char* PresetCommentFaultText(int fault) {
+  switch (fault) {
+    case kPresetNameTooLong:
+      return "a preset comment holds at most 512 characters";
+    case kPresetNameLineBreak:
+      return "a preset comment cannot hold a line break or another control character";
+    case kPresetNameNotInAnsi:
+      return "a preset comment can hold only characters of the system's ANSI code page";
+    case kPresetNameEdged:
+      return "a preset comment cannot begin or end with a blank, nor be enclosed in quotes";
     default:
       return "";
   }
@@ -111,7 +144,7 @@ const char* PresetNameFaultText(int fault) {
 int AppendPresetEntry(PrinterContext* context, const WCHAR* file, const WCHAR* name, const WCHAR* comment) {
   const WCHAR* ini = nullptr;
   const WCHAR* section = nullptr;
-  if (PresetNameFault(name) != kPresetNameKept) {
+  if (PresetNameFault(name) != kPresetNameKept || PresetCommentFault(comment) != kPresetNameKept) {
     SetLastError(ERROR_INVALID_NAME);
     return 0;
   }

@@ -9,8 +9,8 @@ struct PrinterContext;
 // drops the preset snapshots. Holds the global mutex from the count's read to its write. 1
 // when written; 0 when the list holds 16 entries already (or a negative count), file is
 // null, or a write failed (the count then stays).
-// A name that the list cannot keep as given is refused (0, last error ERROR_INVALID_NAME)
-// rather than stored changed: see PresetNameFault.
+// A name or comment that the list cannot keep as given is refused (0, last error
+// ERROR_INVALID_NAME) rather than stored changed: see PresetNameFault.
 int AppendPresetEntry(PrinterContext* context, const WCHAR* file, const WCHAR* name, const WCHAR* comment);
 
 // Why a preset name would not come back from the list as given: the list lives in an ANSI INI
@@ -20,10 +20,14 @@ enum PresetNameFaultKind : int {
   kPresetNameTooLong = 1,    // more than 259 characters
   kPresetNameLineBreak = 2,  // a line break or another control character
   kPresetNameNotInAnsi = 3,  // a character the ANSI code page does not hold
+  kPresetNameEdged = 4,      // a blank at either end, or enclosed in quotes: the readers drop them
 };
 int PresetNameFault(const WCHAR* name);
+// The same rules for a comment, which the preset's comment setting keeps to 512 characters.
+int PresetCommentFault(const WCHAR* comment);
 // The fault's words for a message ("" for kPresetNameKept).
 const char* PresetNameFaultText(int fault);
+const char* PresetCommentFaultText(int fault);
 // A rebuild of the preset list as one unit: from Begin the appends of this thread for the
 // context go to a list drafted in memory (empty at first) while the global mutex is held; End
 // writes the whole draft with its count in one section write (with write set, dropping the

@@ -65,8 +65,18 @@ constinit const PjlValueRow kL6[] = {V("NONE", 0),    V("A0", 267),     V("A1", 
                                      V("JISB3", 269), V("JISB4", 12),   V("LETTER", 1),  V("LEGAL", 5),
                                      V("LEDGER", 3),  V("A3WIDE", 512), V("ANSIC", 518), V("CUSTOM", 256)};
 constinit const PjlValueRow kL7[] = {V("PORTRAIT", 0), V("LANDSCAPE", 1)};
-constinit const PjlValueRow kL8[] = {V("PLAINORRECYCLED", 300), V("AUTO", 301), V("PLAIN", 1),
-                                     V("RECYCLED", 260),        V("FILM", 294), V("TRANSLUCENT", 263)};
+// The media the model's sheets offer are named by their own job-command words, so that thick
+// paper, transparencies and letterhead can be set and read through the command base as well.
+constexpr int64_t kMediaTransparency = 1103, kMediaLetterhead = 1104, kMediaThick = 1106;
+constinit const PjlValueRow kL8[] = {V("PLAINORRECYCLED", 300),
+                                     V("AUTO", 301),
+                                     V("PLAIN", 1),
+                                     V("RECYCLED", 260),
+                                     V("FILM", 294),
+                                     V("TRANSLUCENT", 263),
+                                     V("THICK", kMediaThick),
+                                     V("TRANSPARENCY", kMediaTransparency),
+                                     V("LETTERHEAD", kMediaLetterhead)};
 constinit const PjlValueRow kL9[] = {V("A0", 267),     V("A1", 268),    V("A2", 66),     V("A3", 8),
                                      V("A4", 9),       V("JISB1", 270), V("JISB2", 271), V("JISB3", 269),
                                      V("JISB4", 12),   V("LETTER", 1),  V("LEGAL", 5),   V("LEDGER", 3),

@@ -52,6 +52,17 @@ bool ParseNumber(const std::string& text, long long limit, long long* value) {
   return *value <= limit;
 }
 
+// "first" or "first-last", each in digits.
+bool IsPageRangeText(const std::string& text) {
+  size_t dash = text.find('-');
+  std::string first = text.substr(0, dash);
+  std::string last = dash == std::string::npos ? "1" : text.substr(dash + 1);
+  auto digits = [](const std::string& part) {
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+  };
+  return digits(first) && digits(last);
+}
+
 std::vector<std::string> SplitCommas(const std::string& text) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -114,6 +125,11 @@ int ParseChapters(const std::vector<std::string>& args, SettingsSession* session
       // The entry keeps at most 15 characters; a longer text would be cut silently.
       if (range.empty() || range.size() >= kChapterRangeChars)
         return SessionFail(*session, 2, "a page range has 1 to 15 characters, not '" + range + "'");
+      // The system reads a range as its pages: anything else (a quote, a blank, a line break)
+      // would come back from the per-user INI as another text, or break the key's line.
+      if (!IsPageRangeText(range))
+        return SessionFail(*session, 2,
+                           "a page range is a page or two joined by '-' (4, 4-6), not '" + range + "'");
       edit->ranges.push_back(Utf8ToUtf16(range));
     }
     if (edit->ranges.size() != edit->pages.size())

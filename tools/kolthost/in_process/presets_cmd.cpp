@@ -135,6 +135,8 @@ int PresetsAddCommand(const std::vector<std::string>& args) {
   // refused before anything is written.
   if (int fault = PresetNameFault(winsub::Utf8ToUtf16(own.Value("--name")).c_str()))
     return SessionFail(session, 2, std::string("--name refused: ") + PresetNameFaultText(fault));
+  if (int fault = PresetCommentFault(winsub::Utf8ToUtf16(own.Value("--comment")).c_str()))
+    return SessionFail(session, 2, std::string("--comment refused: ") + PresetCommentFaultText(fault));
   if (int code = OpenFileSession(&session)) {
     CloseSession(&session);
     return code;

@@ -161,6 +161,10 @@ int ParseChange(const SettingsSession& session, bool raw, const std::string& wor
         if (change->number >= 0) return 0;
         return SessionFail(session, 2, "unknown value symbol '" + value + "'");
       }
+      // A number too wide for a setting is no malformed one: say which it is.
+      if (std::string digits = value.substr(!value.empty() && (value[0] == '-' || value[0] == '+'));
+          !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos)
+        return SessionFail(session, 2, "number '" + value + "' is out of range: a setting holds 32 bits");
       return SessionFail(session, 2, "malformed number '" + value + "'");
   }
   return 0;

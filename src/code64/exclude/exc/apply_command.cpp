@@ -7,6 +7,8 @@
 #include "exc/value_text.h"
 #include "settings/item_store.h"
 #include "settings/values/command_values.h"
+#include "settings/values/value_checks.h"
+#include "tables/setting_ids.h"
 
 namespace {
 bool IsChoiceType(uint64_t type) { return type == kPjlPickOne || type == kPjlBoolean; }
@@ -75,11 +77,20 @@ const PjlValueRow* SelectValueRowByText(PrinterContext* context, const PjlComman
   for (DWORD i = 0; i < list->count; ++i) {
     const PjlValueRow* candidate = &list->rows[i];
     if (!candidate->keyword || std::strcmp(candidate->keyword, text) != 0) continue;
-    if (!MatchesCommand(row, candidate, name)) continue;
+    if (!MatchesCommand(row, candidate, name) || !IsPjlValueOffered(context, row, candidate)) continue;
     if (EvaluateConditionChain(context, candidate->available)) return candidate;
     if (!first) first = candidate;
   }
   return first;
+}
+
+bool IsPjlValueOffered(PrinterContext* context, const PjlCommandRow* row, const PjlValueRow* value) {
+  if (!context || !row || !value || (value->flags & kPjlValueFallback)) return true;
+  // The media list names media the model has none of (and lacked three it has): its words
+  // are held to the model's media. The other lists keep the command vocabulary's values.
+  if (row->settingId != kSetting_rdmMediaType) return true;
+  int check = IsValueAllowed(kSetting_rdmMediaType, static_cast<DWORD>(value->value), context);
+  return check != 0 && check != 2 && check != 3;
 }
 
 const PjlValueRow* PickValueRowByValue(const ExclusiveHandle* handle, const PjlCommandRow* row,

@@ -94,6 +94,10 @@ int ApplyPjlCommand(ExclusiveHandle* handle, const PjlCommandRow* row, const cha
                     int live);
 const PjlValueRow* SelectValueRowByText(PrinterContext* context, const PjlCommandRow* row, const char* name,
                                         const char* text);
+// Whether the printer's model takes the media command's value (every other row, and fallback
+// rows, always): a media word whose medium the model lacks is taken as an unknown word, so no
+// medium the sheets could not show is ever stored.
+bool IsPjlValueOffered(PrinterContext* context, const PjlCommandRow* row, const PjlValueRow* value);
 // The first value row that writes value: its own value or a fallback, with no implied setting
 // that the records contradict (with a handle); null when none.
 const PjlValueRow* PickValueRowByValue(const ExclusiveHandle* handle, const PjlCommandRow* row,

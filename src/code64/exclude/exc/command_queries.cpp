@@ -69,7 +69,7 @@ int ListOwnValues(TextBuffer* buffer, ExclusiveHandle* handle, const PjlCommandR
   bool optionClass = row->name && (row->commandClass & kPjlOptionList);
   for (DWORD i = 0; list && i < list->count; ++i) {
     const PjlValueRow* value = &list->rows[i];
-    if (!AnswersTo(row, value, name)) continue;
+    if (!AnswersTo(row, value, name) || !IsPjlValueOffered(handle->context, row, value)) continue;
     bool alias = (value->flags & kPjlValueAlias) != 0;
     if (settableOnly) {
       if (pickOne && alias && !value->available) continue;

@@ -210,6 +210,10 @@ int SetCopyProtectItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
     return 1;
   }
   if (p.mode != kPattern && p.mode != kGuardAndPattern) return -1;
+  if (IsItemFieldUnfit(data, kTextAt, kTextWidth) || IsItemFieldUnfit(data, kFontAt, kFontWidth)) {
+    setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_BAD_TEXT);
+    return -1;
+  }
   if (!PatternAcceptable(context, p)) return -1;
   WritePattern(context, p);
   return 1;

@@ -64,6 +64,10 @@ int SetHeaderFooterItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, in
   if (margin && IsOptionHidden(margin, 0, context) > 0) return -1;
   DWORD flags = ItemU32(data, kFlagsAt) & kAllParts;
   PutItemU32(data, kFlagsAt, flags);
+  if (IsItemFieldUnfit(data, kTextAt, kTextWidth) || IsItemFieldUnfit(data, kFontNameAt, kFontNameWidth)) {
+    setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_BAD_TEXT);
+    return -1;
+  }
   CHAR text[kItemTextRoom];
   CHAR font[kItemTextRoom];
   size_t textLength = ReadItemField(data, kTextAt, kTextWidth, text);

@@ -182,6 +182,33 @@ bool TextsFitTheirSettings(DWORD kind, DWORD flags, const BYTE* data) {
   }
 }
 
+// A text field the set would write that would not come back as given.
+bool AnyTextUnfit(DWORD flags, const BYTE* data) {
+  struct Flagged {
+    DWORD flag;
+    TextField field;
+  };
+  static const Flagged kTexts[] = {
+      {kFlagUserId, kUserId},
+      {kFlagJobPassword4, kJobPassword4},
+      {kFlagStoredPassword4, kStoredPassword4},
+      {kFlagOwnerName, kOwnerName},
+      {kFlagDocumentName, kDocumentName},
+      {kFlagMergeFileName, kMergeFileName},
+      {kFlagOverlayFile, kOverlayFile},
+      {kFlagJobPassword8, kJobPassword8},
+      {kFlagStoredPassword8, kStoredPassword8},
+      {kFlagHoldDocument, kDocumentName},
+      {kFlagSaveDocument, kDocumentName},
+      {kFlagSavePassword, kStoredPassword8},
+      {kFlagPrintSaveDocument, kDocumentName},
+      {kFlagPrintSavePassword, kStoredPassword8},
+  };
+  for (const Flagged& t : kTexts)
+    if ((flags & t.flag) && IsItemFieldUnfit(data, t.field.at, t.field.width)) return true;
+  return false;
+}
+
 // The credentials a set would write are judged by the rule every other path applies: one that
 // breaks it is refused whole with the field named, rather than stored to stop the job later.
 bool CredentialsAcceptable(PrinterContext* context, DWORD kind, DWORD flags, const BYTE* data) {
@@ -375,8 +402,14 @@ int SetJobTypeItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
       trySetUnlessAlert(context, kSetting_rdmPrnMethod, kMessage_StoredFreeSize, kKindStored, 1))
     return -1;
   DWORD flags = MaskedFlags(ItemU32(data, 8), version);
-  if (!CredentialsAcceptable(context, kind, flags, data) || !TextsFitTheirSettings(kind, flags, data) ||
-      !UserIdAcceptable(context, kind, flags, data) || !KindChecks(context, kind, flags, data, maxLength))
+  // The credentials are judged first, so that a refusal names the field.
+  if (!CredentialsAcceptable(context, kind, flags, data)) return -1;
+  if (AnyTextUnfit(flags, data)) {
+    Refuse11(context);
+    return -1;
+  }
+  if (!TextsFitTheirSettings(kind, flags, data) || !UserIdAcceptable(context, kind, flags, data) ||
+      !KindChecks(context, kind, flags, data, maxLength))
     return -1;
   CHAR overlay[kItemTextRoom] = {};
   if (kind == kKindOverlay && (flags & kFlagOverlayFile) &&

@@ -342,6 +342,11 @@ bool FillStamp(PrinterContext* context, BYTE* out, DWORD version, DWORD size) {
 int SetStampItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
   DWORD version = EffectiveVersion(id, ItemU32(data, 0));
   if (!UsableVersionRow(id, version)) return -1;
+  if (IsItemFieldUnfit(data, kTextAt, kTextChars) || IsItemFieldUnfit(data, kFontAt, kFontWidth) ||
+      IsItemFieldUnfit(data, kFileAt, kFileWidth)) {
+    setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_BAD_TEXT);
+    return -1;
+  }
   Stamp s = ReadStamp(data, version);
   const StampKind& k = s.kind;
   int planeKinds = 0;

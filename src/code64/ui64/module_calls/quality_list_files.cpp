@@ -33,7 +33,10 @@ bool ListPlace(PrinterContext* context, WCHAR* ini, const WCHAR** section) {
 int AppendQualityEntry(PrinterContext* context, const WCHAR* path, const WCHAR* name) {
   WCHAR ini[kUserIniPathChars];
   const WCHAR* section = nullptr;
-  if (!context || !ListPlace(context, ini, &section)) return 0;
+  WCHAR value[kQualityNameChars + 2];
+  if (!context || !ListPlace(context, ini, &section) ||
+      !IniValueKeepingText(name ? name : u"", value, kQualityNameChars + 2))
+    return 0;
   // The entry and the count that names it go in one write, so a kill leaves neither or both.
   WaitGlobalMutex(context);
   int count = GetQualityCount(context);
@@ -44,7 +47,7 @@ int AppendQualityEntry(PrinterContext* context, const WCHAR* path, const WCHAR* 
   SectionLines lines = {};
   int written = QualityEntryKeyName(key, kKeyChars, count, kQualityKeyPath) &&
                         QualityEntryKeyName(nameKey, kKeyChars, count, kQualityKeyName) &&
-                        AppendSectionLine(&lines, key, path) && AppendSectionLine(&lines, nameKey, name) &&
+                        AppendSectionLine(&lines, key, path) && AppendSectionLine(&lines, nameKey, value) &&
                         AppendSectionLine(&lines, kCountKey, countText)
                     ? ReplaceSectionGroup(ini, section, &lines, nullptr)
                     : 0;
@@ -89,8 +92,9 @@ int SaveQualityFileWithName(PrinterContext* context, const WCHAR* key) {
   if (!context || !NameKeyOf(nameKey, key) || !ListPlace(context, ini, &section)) return 0;
   int result = SaveQualityFileByKey(context, key);
   WCHAR name[kQualityNameChars] = {};
+  WCHAR value[kQualityNameChars + 2];
   GetItemTextById(context, kSetting_wdmUserSetName, name, kQualityNameChars);
-  IniPutString(section, nameKey, name, ini);
+  if (IniValueKeepingText(name, value, kQualityNameChars + 2)) IniPutString(section, nameKey, value, ini);
   return result;
 }
 
@@ -145,13 +149,17 @@ int SaveQualityIntoSlot(PrinterContext* context, int slot) {
   WCHAR file[kListPathChars];
   if (!ListPlace(context, ini, &section) || !NextUserSettingsFile(context, file)) return 0;
   WCHAR name[kQualityNameChars] = {};
+  WCHAR value[kQualityNameChars + 2];
   GetItemTextById(context, kSetting_wdmUserSetName, name, kQualityNameChars);
+  // The list's readers drop a name's end blanks and enclosing quotes: it is written so that
+  // they give it back as typed.
+  if (!IniValueKeepingText(name, value, kQualityNameChars + 2)) return 0;
   WaitGlobalMutex(context);
   int count = GetQualityCount(context);
   WCHAR countText[16];
   wsprintfW(countText, u"%d", count > slot ? count : slot + 1);
   SectionLines lines = {};
-  int written = AppendSectionLine(&lines, key, file) && AppendSectionLine(&lines, nameKey, name) &&
+  int written = AppendSectionLine(&lines, key, file) && AppendSectionLine(&lines, nameKey, value) &&
                         AppendSectionLine(&lines, kCountKey, countText)
                     ? ReplaceSectionGroup(ini, section, &lines, nullptr)
                     : 0;

@@ -84,6 +84,29 @@ bool IsTextType(DWORD type) {
          type == kItemTypeWideTextAlt;
 }
 
+// Storage kind of the items the per-user INI keeps.
+constexpr uint64_t kStoredInIni = 2;
+
+// A text that would not come back as given: a control character (a line break ends the INI
+// line or job line that carries the text, and no edit of the sheets takes one); for a setting
+// the per-user INI keeps, a blank at either end or enclosing quotes, which its read drops; in an
+// ANSI field, a character the active code page lacks (it would be stored as '?').
+bool TextChangesWhenStored(const OptionItem* item, const WCHAR* text) {
+  int length = 0;
+  for (const WCHAR* c = text; *c; ++c, ++length)
+    if (*c < 0x20 || *c == 0x7F) return true;
+  if (length && item->storageKind == kStoredInIni && item->valueName) {
+    WCHAR first = text[0], last = text[length - 1];
+    if (first == u' ' || last == u' ') return true;
+    if (length >= 2 && (first == u'"' || first == u'\'') && last == first) return true;
+  }
+  DWORD type = DescriptorType(item->descriptor);
+  if (!length || (type != kItemTypeAnsiText && type != kItemTypeAnsiTextAlt)) return false;
+  BOOL usedDefault = FALSE;
+  int bytes = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, &usedDefault);
+  return bytes <= 0 || usedDefault;
+}
+
 // Bytes of a text field before its terminator: what a reader of the text sees.
 DWORD TextBytes(const BYTE* field, DWORD size, bool wide) {
   if (!field) return 0;
@@ -159,6 +182,10 @@ void StoreCheckedValue(PrinterContext* context, WORD settingId, INT_PTR optionCo
     }
   }
   OptionItem* item = FindItemById(context, settingId);
+  if (text && item && TextChangesWhenStored(item, text)) {
+    change->check = kCheckInvalid;
+    return;
+  }
   change->stored = text ? 0 : MapValueIn(context, item, optionCode);
   change->check = CheckOptionValueById(item, settingId, static_cast<DWORD>(change->stored), context);
   change->accepted = change->check == kCheckValid || change->check == kCheckHidden;

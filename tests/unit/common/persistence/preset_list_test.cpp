@@ -85,6 +85,7 @@ TEST_F(PresetListTest, ANameTheListWouldChangeIsRefused) {
     const char* what;
     std::u16string name;
     int fault;
+    std::u16string comment = u"";  // judged by the same rules
   };
   const Case cases[] = {
       {"259 characters", std::u16string(259, u'n'), kPresetNameKept},
@@ -96,14 +97,27 @@ TEST_F(PresetListTest, ANameTheListWouldChangeIsRefused) {
       {"characters of the code page", u"Caf\u00E9 \u00BD", kPresetNameKept},
       {"a character outside it", u"Office \u4E00", kPresetNameNotInAnsi},
       {"an empty name", u"", kPresetNameKept},
+      // The list's readers drop the quotes around a text and the blanks at its ends.
+      {"a name in quotes", u"\"Office\"", kPresetNameEdged},
+      {"a name in single quotes", u"'Office'", kPresetNameEdged},
+      {"a blank before the name", u" Office", kPresetNameEdged},
+      {"a blank after the name", u"Office ", kPresetNameEdged},
+      {"quotes inside the name", u"The \"Office\" set", kPresetNameKept},
+      {"one quote", u"\"", kPresetNameKept},
+      {"a line break in the comment", u"Office", kPresetNameLineBreak, u"one\nPresetList0Name=two"},
+      {"a comment in quotes", u"Office", kPresetNameEdged, u"\"two-sided\""},
+      {"a comment outside the code page", u"Office", kPresetNameNotInAnsi, u"\u4E00"},
+      {"513 characters of comment", u"Office", kPresetNameTooLong, std::u16string(513, u'c')},
+      {"512 characters of comment", u"Office", kPresetNameKept, std::u16string(512, u'c')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(PresetNameFault(c.name.c_str()), c.fault);
+    int nameFault = PresetNameFault(c.name.c_str());
+    EXPECT_EQ(nameFault ? nameFault : PresetCommentFault(c.comment.c_str()), c.fault);
     if (c.fault == kPresetNameKept) continue;
-    EXPECT_STRNE(PresetNameFaultText(c.fault), "");
+    EXPECT_STRNE(nameFault ? PresetNameFaultText(c.fault) : PresetCommentFaultText(c.fault), "");
     SetLastError(0);
-    EXPECT_EQ(AppendPresetEntry(context_, u"C:\\presets\\a.rsr", c.name.c_str(), u""), 0);
+    EXPECT_EQ(AppendPresetEntry(context_, u"C:\\presets\\a.rsr", c.name.c_str(), c.comment.c_str()), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_NAME));
     EXPECT_EQ(Get(u"Count"), u"<missing>");
   }

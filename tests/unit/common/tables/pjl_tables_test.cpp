@@ -56,7 +56,9 @@ TEST(PjlTables, ValueListCountsByAddress) {
   // The two resolution lists are distinct tables with the same rows.
   EXPECT_NE(t->rows[38].values, t->rows[39].values);
   EXPECT_EQ(t->rows[38].values, t->rows[40].values);
-  const DWORD expected[] = {3, 4, 8, 11, 12, 16, 2, 15, 2, 26, 3, 16, 2, 6, 2, 2, 1};
+  // The media list (the fourteenth) holds the model's thick paper, transparency and letterhead
+  // beside the six media of the command vocabulary.
+  const DWORD expected[] = {3, 4, 8, 11, 12, 16, 2, 15, 2, 26, 3, 16, 2, 9, 2, 2, 1};
   const int row_of_list[] = {0, 1, 2, 5, 9, 11, 12, 26, 27, 28, 30, 35, 36, 19, 38, 39, 42};
   for (int i = 0; i < 17; ++i) {
     const void* list = t->rows[row_of_list[i]].values;

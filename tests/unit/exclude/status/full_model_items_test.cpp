@@ -193,7 +193,35 @@ TEST_F(FullModelItems, RefusalsReportTheirCodeAndRollBack) {
        512,
        {{4, 3}, {8, 0x19}, {12, 0, "USER1"}, {31, 0, "OWNERNAME17LETTER"}, {48, 0, "Doc"}},
        7},
+      // A text whose last character lost its trail byte would be stored cut: refused as a bad
+      // text, on the double-byte machine the table runs on.
+      {"a stored job's owner name ending in a lead byte",
+       10,
+       2,
+       512,
+       {{4, 3}, {8, 0x19}, {12, 0, "USER1"}, {31, 0, "Owner\x81"}, {48, 0, "Doc"}},
+       KOLTDRV_ERROR_BAD_TEXT},
+      {"a stored job's document name ending in a lead byte",
+       10,
+       2,
+       512,
+       {{4, 3}, {8, 0x19}, {12, 0, "USER1"}, {31, 0, "Owner"}, {48, 0, "Doc\xE0"}},
+       KOLTDRV_ERROR_BAD_TEXT},
+      {"a stamp text ending in a lead byte",
+       16,
+       1,
+       372,
+       {{4, 1}, {32, 50}, {36, 36}, {44, 0, "Draft\x9F"}, {77, 0, "Arial"}},
+       KOLTDRV_ERROR_BAD_TEXT},
+      // A line break would end the stamp's INI line: the rest would be read as a key of its own.
+      {"a stamp text with a line break",
+       16,
+       1,
+       372,
+       {{4, 1}, {32, 50}, {36, 36}, {44, 0, "Top\nwdmWmKind=2"}, {77, 0, "Arial"}},
+       KOLTDRV_ERROR_BAD_TEXT},
   };
+  ASSERT_TRUE(winsub::machine::SetSetting("codepage", "932"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const auto& [setting, value] : c.settings) SetItemValue(context_, setting, value);

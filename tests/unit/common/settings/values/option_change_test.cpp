@@ -20,6 +20,7 @@
 #include "settings/values/value_checks.h"
 #include "tables/model_tables.h"
 #include "tables/setting_ids.h"
+#include "winsub/wtext.h"
 
 namespace values_option_change_test {
 
@@ -114,6 +115,36 @@ const ChangeCase kCases[] = {
      "0"},
     // A text is checked as 0 and stored whole.
     {"Text", {}, {kSetting_rdmJOBPassword, "1234"}, {kCheckValid, nullptr, 0, {}}, "1234"},
+    // A text that would not come back as given is refused: a line break would end the line
+    // that carries it, and a character the code page lacks would be stored as '?'.
+    {"TextWithALineBreak",
+     {kSetting_rdmOwnerName, "Ann"},
+     {kSetting_rdmOwnerName, "Ann\nBob"},
+     {kCheckInvalid, nullptr, 0, {}},
+     "Ann"},
+    {"TextOutsideTheCodePage",
+     {kSetting_rdmOwnerName, "Ann"},
+     {kSetting_rdmOwnerName, "Ann \xE4\xB8\x80"},
+     {kCheckInvalid, nullptr, 0, {}},
+     "Ann"},
+    {"TextWithQuotes",
+     {},
+     {kSetting_rdmOwnerName, "\"Ann\" O'Neil"},
+     {kCheckValid, nullptr, 0, {}},
+     "\"Ann\" O'Neil"},
+    {"EmptyText",
+     {kSetting_rdmOwnerName, "Ann"},
+     {kSetting_rdmOwnerName, ""},
+     {kCheckValid, nullptr, 0, {}},
+     ""},
+    // The per-user INI's read drops a text's end blanks and enclosing quotes; a quote inside stays.
+    {"IniTextInQuotes", {}, {kSetting_wdmImageFormName, "\"form\""}, {kCheckInvalid, nullptr, 0, {}}, ""},
+    {"IniTextWithAnEndBlank", {}, {kSetting_wdmImageFormName, "form "}, {kCheckInvalid, nullptr, 0, {}}, ""},
+    {"IniTextWithAQuoteInside",
+     {},
+     {kSetting_wdmImageFormName, "the \"form\""},
+     {kCheckValid, nullptr, 0, {}},
+     "the \"form\""},
     // A credential that breaks its rule is refused whole, never cut into another password.
     {"RefusedCredential",
      {kSetting_rdmJOBPassword, "1234"},
@@ -143,15 +174,16 @@ class OptionChangeCase : public OptionChangeTest, public ::testing::WithParamInt
                 1);
       return change;
     }
-    std::u16string text(step.value, step.value + std::strlen(step.value));
+    std::u16string text = winsub::Utf8ToUtf16(step.value);
     return Change(step.settingId, 0, text.c_str());
   }
   // The setting's value now, in the form of Step's.
   std::string Now(WORD settingId) {
     if (!IsText(settingId)) return std::to_string(Get(settingId));
-    WCHAR text[64] = {};
-    GetItemText(context_, Item(settingId), text);
-    return std::string(text, text + std::char_traits<char16_t>::length(text));
+    // A character for every byte of the field.
+    std::vector<WCHAR> text(DescriptorSize(Item(settingId)->descriptor) + 1, 0);
+    GetItemText(context_, Item(settingId), text.data());
+    return winsub::Utf16ToUtf8(text.data());
   }
   // A value symbol as its stored value; numbers and texts as they are.
   static std::string Expected(const char* value) {
