@@ -262,6 +262,20 @@ TEST_F(SampleOffers, EveryChoiceOnTheDocumentSheetChangesTheJob) {
   }
 }
 
+// The media type and colour an administrator locks are what a standard user's job prints.
+TEST_F(SampleOffers, LockedMediaTypeAndColourArePrinted) {
+  ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+  HostResult locked = Run("locks --root " + root +
+                          " --printer P --set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_THICK "
+                          "--set RPD_IDC_PRESET_CHOICE_COLOR=IDS_COLOR --raw rdmLock000InfoBitMedia=1 "
+                          "--raw rdmLock001InfoBitColor=1 --json");
+  ASSERT_EQ(locked.exit, 0) << locked.err;
+  ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
+  const std::string job = Job("");
+  EXPECT_NE(job.find("@PJL SET MEDIATYPE=THICK\r\n"), std::string::npos) << job;
+  EXPECT_NE(job.find("@PJL SET RENDERMODE=COLOR\r\n"), std::string::npos) << job;
+}
+
 class FullReach : public FullModelHost {
  protected:
   FullReach() : FullModelHost("full-reach") {}
