@@ -80,7 +80,7 @@ TEST(DescToolTest, DumpJsonCountsMatchTheSampleFile) {
   EXPECT_NE(json.find("\"fileVersion\": \"9.01\""), std::string::npos);
   EXPECT_NE(json.find("\"deviceFonts\": 4, \"cartridgeFonts\": 2"), std::string::npos);
   EXPECT_NE(
-      json.find("\"commandBlocks\": {\"JobStart\": 10, \"JobEnd\": 1, \"PageStart\": 2, \"PageEnd\": 1, "
+      json.find("\"commandBlocks\": {\"JobStart\": 17, \"JobEnd\": 1, \"PageStart\": 2, \"PageEnd\": 1, "
                 "\"DocReset\": 1}"),
       std::string::npos);
 }

@@ -23,12 +23,12 @@
 namespace {
 // The sample model's job-start and page-start blocks; the job start names the device fonts the
 // printer's installation stored.
-constexpr const char* kJobStartBlock = "F3 337";
+constexpr const char* kJobStartBlock = "F3 442";
 constexpr const char* kPageStartBlock = "F4 55";
 
 using Lines = std::vector<std::string>;
 
-// The capture as one entry per block ("F3 337"); the walk stops at bytes that are no block.
+// The capture as one entry per block ("F3 442"); the walk stops at bytes that are no block.
 Lines Blocks(const std::string& prn) {
   Lines out;
   size_t at = 0;

@@ -2,11 +2,15 @@
 // the print-quality page itself and behind its user settings, and the TrueType mode behind their
 // font table, each chosen by a person and followed into the job the printer receives, for a
 // standard user and an administrator. The fuller sample's emulation and its custom quality's colour
-// settings go the same way.
+// settings go the same way. Every choice the smaller sample's document sheet offers prints a
+// job of its own.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "full_model_host.h"
 #include "job_dump.h"
@@ -84,6 +88,192 @@ TEST_F(SampleReach, OutputResolutionAndTrueTypeModeGoFromTheSheetIntoTheJob) {
       EXPECT_NE(job.find("xdpi=1200"), std::string::npos) << job;
     }
   }
+}
+
+// A setting the smaller sample's document sheet offers, the enabled controls that choose it, what
+// else it needs to be printed at all, and each value it offers with the command that value
+// prints (none where the value is the printer's own default behaviour). An empty value is the
+// setting left as it is.
+struct OfferedValue {
+  const char* value;
+  const char* command;
+};
+struct Offered {
+  const char* setting;
+  std::vector<const char*> controls;
+  const char* base;
+  std::vector<OfferedValue> values;
+};
+const Offered kOffered[] = {
+    {"RPD_IDC_PRESET_CHOICE_PAPERSIZE",
+     {"RPD_IDC_PRESET_CHOICE_PAPERSIZE", "RPD_IDC_PRESET_CHOICE_PAPERSIZE2"},
+     "",
+     {{"IDS_PAPERSIZE_A3", "@PJL SET PAPER=A3\r\n"},
+      {"IDS_PAPERSIZE_A4", "@PJL SET PAPER=A4\r\n"},
+      {"IDS_PAPERSIZE_A5", "@PJL SET PAPER=A5\r\n"},
+      {"IDS_PAPERSIZE_B4", "@PJL SET PAPER=B4\r\n"},
+      {"IDS_PAPERSIZE_B5", "@PJL SET PAPER=B5\r\n"},
+      {"IDS_PAPERSIZE_LETTER", "@PJL SET PAPER=LETTER\r\n"},
+      {"IDS_PAPERSIZE_LEGAL", "@PJL SET PAPER=LEGAL\r\n"}}},
+    {"RPD_IDC_PRESET_CHOICE_PRINTSIZE",
+     {"RPD_IDC_PRESET_CHOICE_PRINTSIZE", "RPD_IDC_BASIC_CHOICE_PRINTSIZE"},
+     "",
+     {{"IDS_PAPERSIZE_A3", "@PJL SET OUTPAPER=A3\r\n"},
+      {"IDS_PAPERSIZE_A4", "@PJL SET OUTPAPER=A4\r\n"},
+      {"IDS_PAPERSIZE_A5", "@PJL SET OUTPAPER=A5\r\n"},
+      {"IDS_PAPERSIZE_B4", "@PJL SET OUTPAPER=B4\r\n"},
+      {"IDS_PAPERSIZE_B5", "@PJL SET OUTPAPER=B5\r\n"},
+      {"IDS_PAPERSIZE_LETTER", "@PJL SET OUTPAPER=LETTER\r\n"},
+      {"IDS_PAPERSIZE_LEGAL", "@PJL SET OUTPAPER=LEGAL\r\n"}}},
+    {"RPD_IDC_PRESET_CHOICE_MEDIATYPE",
+     {"RPD_IDC_PRESET_CHOICE_MEDIATYPE", "RPD_IDC_BASIC_CHOICE_MEDIATYPE"},
+     "",
+     {{"IDS_MEDIATYPE_NORMAL", "@PJL SET MEDIATYPE=PLAIN\r\n"},
+      {"IDS_MEDIATYPE_RECYCLED", "@PJL SET MEDIATYPE=RECYCLED\r\n"},
+      {"IDS_MEDIATYPE_THICK", "@PJL SET MEDIATYPE=THICK\r\n"},
+      {"IDS_MEDIATYPE_TRANSPARENCY", "@PJL SET MEDIATYPE=TRANSPARENCY\r\n"},
+      {"IDS_MEDIATYPE_LTHEAD", "@PJL SET MEDIATYPE=LETTERHEAD\r\n"}}},
+    {"RPD_IDC_PRESET_CHOICE_SOURCETRAY",
+     {"RPD_IDC_PRESET_CHOICE_SOURCETRAY", "RPD_IDC_PRESET_CHOICE_SOURCETRAY2"},
+     "",
+     {{"IDS_SOURCE_AUTO", "@PJL SET TRAY=AUTO\r\n"},
+      {"IDS_SOURCE_TRAY1", "@PJL SET TRAY=1\r\n"},
+      {"IDS_SOURCE_TRAY2", "@PJL SET TRAY=2\r\n"},
+      {"IDS_SOURCE_TRAY3", "@PJL SET TRAY=3\r\n"},
+      {"IDS_SOURCE_MANUAL", "@PJL SET TRAY=MANUAL\r\n"}}},
+    {"RPD_IDC_PRESET_CHOICE_OUTPUT",
+     {"RPD_IDC_PRESET_CHOICE_OUTPUT", "RPD_IDC_BASIC_CHOICE_OUTPUT"},
+     "",
+     {{"IDS_OUTPUT_STANDARD", "@PJL SET OUTBIN=STANDARD\r\n"},
+      {"IDS_OUTPUT_UPPERBIN", "@PJL SET OUTBIN=UPPER\r\n"},
+      {"IDS_OUTPUT_REAR", "@PJL SET OUTBIN=REAR\r\n"}}},
+    {"RPD_IDC_PRESET_CHOICE_COLOR",
+     {"RPD_IDC_PRESET_CHOICE_COLOR", "RPD_IDC_BASIC_CHOICE_COLOR"},
+     "",
+     {{"IDS_COLOR", "@PJL SET RENDERMODE=COLOR\r\n"}, {"IDS_MONO", "@PJL SET RENDERMODE=GRAYSCALE\r\n"}}},
+    {"RPD_RADIOLIST_1",
+     {"RPD_RADIOLIST_1", "RPD_RADIOLIST_2"},
+     "",
+     {{"IDC_PRESET_RADIO_PORTRAIT", "@PJL SET ORIENTATION=PORTRAIT\r\n"},
+      {"IDC_PRESET_RADIO_LANDSCAPE", "@PJL SET ORIENTATION=LANDSCAPE\r\n"}}},
+    {"RPD_IDC_PRESET_EDIT_COPIES",
+     {"RPD_IDC_PRESET_EDIT_COPIES", "RPD_IDC_BASIC_EDIT_COPIES"},
+     "",
+     {{"1", "@PJL SET COPIES=1\r\n"}, {"2", "@PJL SET COPIES=2\r\n"}}},
+    {"RPD_IDC_EDIT_CHOICE_DUPLEX",
+     {"RPD_IDC_EDIT_CHOICE_DUPLEX"},
+     "",
+     {{"0", "@PJL SET SIDES=1\r\n"}, {"1", "@PJL SET SIDES=2\r\n"}}},
+    {"RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE",
+     {"RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE"},
+     " --set RPD_IDC_EDIT_CHOICE_DUPLEX=1",
+     {{"IDB_E_DUP_L_P", "@PJL SET BINDING=LONGEDGE\r\n"},
+      {"IDB_E_DUP_T_P", "@PJL SET BINDING=SHORTEDGE\r\n"}}},
+    {"RPD_IDC_FINISH_CHOICE_SORT",
+     {"RPD_IDC_FINISH_CHOICE_SORT"},
+     "",
+     {{"IDS_SORT_OFF", nullptr}, {"IDS_SORT_ON", "@PJL SET SORT=ON\r\n"}}},
+    {"RPD_IDC_FINISH_CHOICE_STAPLE",
+     {"RPD_IDC_FINISH_CHOICE_STAPLE"},
+     "",
+     {{"0", nullptr}, {"1", "@PJL SET STAPLE=ON\r\n"}}},
+    {"RPD_IDC_FINISH_CHOICE_PUNCH",
+     {"RPD_IDC_FINISH_CHOICE_PUNCH"},
+     "",
+     {{"0", nullptr}, {"1", "@PJL SET PUNCH=ON\r\n"}}},
+    // 1200 dpi is refused in black and white.
+    {"RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION",
+     {"RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION"},
+     " --set RPD_IDC_PRESET_CHOICE_COLOR=IDS_COLOR",
+     {{"IDS_RESOLUTION_600", "@PJL SET RESOLUTION=600\r\n"},
+      {"IDS_RESOLUTION_1200", "@PJL SET RESOLUTION=1200\r\n"}}},
+    {"RPD_IDC_PRINTTYPE_EDIT_USERID",
+     {"RPD_IDC_PRINTTYPE_EDIT_USERID"},
+     "",
+     {{"", nullptr}, {"ABC", "@PJL SET USERID=\"ABC\"\r\n"}}},
+};
+// The fields that name a preset being saved: they choose nothing a job prints.
+const std::set<std::string> kPresetNames = {"RPD_IDC_PRESET_EDIT_PRESETNAME", "RPD_IDC_BASIC_EDIT_NAME",
+                                            "RPD_IDC_EDIT_EDIT_NAME", "RPD_IDC_FINISH_EDIT_NAME"};
+// Control kinds that choose a value: lists, combos, radio buttons, check boxes and edit fields.
+bool ChoosesAValue(long long kind) {
+  return kind == 22 || kind == 41 || kind == 47 || kind == 48 || kind == 61 || kind == 63;
+}
+
+class SampleOffers : public SamplePrinterHost {
+ protected:
+  SampleOffers() : SamplePrinterHost("sample-offers") {}
+  HostResult Ui(const std::string& script) {
+    std::string path = dir + "/script.txt";
+    return Run("ui --root " + root + " --printer P --script " + path + " --json", script,
+               [&] { std::ofstream(path) << script; });
+  }
+  // The names of the enabled, shown controls that choose a value, on every page of the sheet.
+  std::set<std::string> EnabledChoices() {
+    HostResult opened = Ui("open document\ncancel\n");
+    EXPECT_EQ(opened.exit, 0) << opened.err;
+    std::string script = "open document\n";
+    for (const JsonValue& page : opened.json["pages"].items)
+      script += "page " + std::to_string(page.number) + "\nstate\n";
+    HostResult states = Ui(script + "cancel\n");
+    EXPECT_EQ(states.exit, 0) << states.err;
+    std::set<std::string> names;
+    for (const JsonValue& step : states.json["steps"].items)
+      if (step["step"].text == "state")
+        for (const JsonValue& c : step["window"]["controls"].items)
+          if (c["enabled"].boolean && c["visible"].boolean && ChoosesAValue(c["kind"].number))
+            names.insert(c["name"].text);
+    return names;
+  }
+  // The bytes of the job printed with the changes.
+  std::string Job(const std::string& sets) {
+    const std::string job = dir + "/offer.prn";
+    HostResult print = Run("print --root " + root + " --printer P builtin:blank" + sets + " -o " + job);
+    EXPECT_EQ(print.exit, 0) << sets << "\n" << print.err;
+    std::ifstream in(job, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+};
+
+// Each value of each setting the sheet offers prints its own command and a job no other value of
+// that setting prints; a control the table does not know fails, so a new choice is swept too.
+TEST_F(SampleOffers, EveryChoiceOnTheDocumentSheetChangesTheJob) {
+  for (const char* admin : {"0", "1"}) {
+    SCOPED_TRACE(std::string("user.admin=") + admin);
+    ASSERT_EQ(Run("machine set " + root + " user.admin=" + admin).exit, 0);
+    std::set<std::string> known = kPresetNames;
+    for (const Offered& offered : kOffered) known.insert(offered.controls.begin(), offered.controls.end());
+    for (const std::string& name : EnabledChoices())
+      EXPECT_EQ(known.count(name), 1u) << name << " is offered on the sheet and is in no row";
+
+    for (const Offered& offered : kOffered) {
+      SCOPED_TRACE(offered.setting);
+      std::vector<std::string> jobs;
+      for (const OfferedValue& v : offered.values) {
+        SCOPED_TRACE(v.value);
+        const std::string sets =
+            offered.base + (*v.value ? std::string(" --set ") + offered.setting + "=" + v.value : "");
+        const std::string job = Job(sets);
+        if (v.command) EXPECT_NE(job.find(v.command), std::string::npos) << job;
+        for (const std::string& other : jobs) EXPECT_NE(job, other) << "prints as another value";
+        jobs.push_back(job);
+      }
+    }
+  }
+}
+
+// The media type and colour an administrator locks are what a standard user's job prints.
+TEST_F(SampleOffers, LockedMediaTypeAndColourArePrinted) {
+  ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+  HostResult locked = Run("locks --root " + root +
+                          " --printer P --set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_THICK "
+                          "--set RPD_IDC_PRESET_CHOICE_COLOR=IDS_COLOR --raw rdmLock000InfoBitMedia=1 "
+                          "--raw rdmLock001InfoBitColor=1 --json");
+  ASSERT_EQ(locked.exit, 0) << locked.err;
+  ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
+  const std::string job = Job("");
+  EXPECT_NE(job.find("@PJL SET MEDIATYPE=THICK\r\n"), std::string::npos) << job;
+  EXPECT_NE(job.find("@PJL SET RENDERMODE=COLOR\r\n"), std::string::npos) << job;
 }
 
 class FullReach : public FullModelHost {

@@ -27,9 +27,10 @@ TEST_F(SampleCommandTextTest, EveryGroupGivesItsText) {
   Pdev* pdev = Enable();
   ASSERT_NE(pdev, nullptr);
   EXPECT_EQ(Text(pdev->context, JobStartCommandText),
-            "\x1B%-12345X@PJL\r\n@PJL JOB NAME=\"KOLT\"\r\n@PJL SET PAPER=A4\r\n@PJL SET TRAY=AUTO\r\n"
-            "@PJL SET COPIES=1\r\n@PJL SET RESOLUTION=600\r\n@PJL SET TTMODE=TABLE\r\n@PJL SET SIDES=1\r\n"
-            "@PJL ENTER LANGUAGE=KOLT\r\n");
+            "\x1B%-12345X@PJL\r\n@PJL JOB NAME=\"KOLT\"\r\n@PJL SET PAPER=A4\r\n@PJL SET OUTPAPER=A4\r\n"
+            "@PJL SET TRAY=AUTO\r\n@PJL SET MEDIATYPE=PLAIN\r\n@PJL SET OUTBIN=STANDARD\r\n"
+            "@PJL SET RENDERMODE=GRAYSCALE\r\n@PJL SET COPIES=1\r\n@PJL SET RESOLUTION=600\r\n"
+            "@PJL SET TTMODE=TABLE\r\n@PJL SET SIDES=1\r\n@PJL ENTER LANGUAGE=KOLT\r\n");
   EXPECT_EQ(Text(pdev->context, PageStartCommandText),
             "@PJL SET JOBSTART=PAGE\r\n@PJL SET ORIENTATION=PORTRAIT\r\n");
   EXPECT_EQ(Text(pdev->context, PageEndCommandText), "");

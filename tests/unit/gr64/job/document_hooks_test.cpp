@@ -35,7 +35,7 @@
 
 namespace {
 // The sample model's job-start and page-start blocks.
-constexpr const char* kJobStartBlock = "F3 187";
+constexpr const char* kJobStartBlock = "F3 292";
 constexpr const char* kPageStartBlock = "F4 55";
 
 using Lines = std::vector<std::string>;
@@ -49,7 +49,7 @@ std::string HostFile(const char* path) {
   return bytes.str();
 }
 
-// The capture as one entry per block ("F3 187", "F5 20"); bytes that are no block header end
+// The capture as one entry per block ("F3 292", "F5 20"); bytes that are no block header end
 // the walk as "raw N".
 Lines Blocks(const std::string& prn) {
   Lines out;
@@ -143,7 +143,7 @@ TEST_F(DocumentHooksTest, TwoPagesGiveTheBlocksAndSpoolCallsInOrder) {
        {kPageStartBlock, "F0 0", "F5 20", "F1 0", kPageStartBlock, "F0 0", "F5 20", "F1 0"})
     expected.push_back(block);
   EXPECT_EQ(CaptureBlocks(7), expected);
-  Lines calls = {"DrvSplStartDocEx 7", "DrvSplStartPage", "DrvSplWritePrinter 195"};
+  Lines calls = {"DrvSplStartDocEx 7", "DrvSplStartPage", "DrvSplWritePrinter 300"};
   for (const char* write : {"8", "20", "6", "3"}) calls.push_back(std::string("DrvSplWritePrinter ") + write);
   if (pdev->jobDevmodeBlock) calls.insert(calls.end(), {"DrvSplWritePrinter 8", "DrvSplWritePrinter 1236"});
   for (int page = 0; page < 2; ++page) {
