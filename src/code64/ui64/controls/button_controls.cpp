@@ -208,11 +208,14 @@ int DrawCaption(PrinterContext* context, HWND window, HDC dc, RECT* rect, bool f
   rect->bottom = top + size.cy;
   rect->top = top;
   bool arrow = (caption[0] == u'<' || caption[0] == u'>') && caption[1] == 0;
+  // The caption stands on the face just painted: an item's DC fills behind text by default.
+  int oldMode = SetBkMode(dc, TRANSPARENT);
   if (arrow)
     DrawArrowCaption(dc, *rect, caption[0] == u'<', focused);
   else if (caption[0])
     DrawCaptionText(dc, caption, rect, DT_EXPANDTABS | DT_WORDBREAK | DT_CENTER,
                     IsWindowEnabled(window) != FALSE);
+  SetBkMode(dc, oldMode);
   if (oldFont) SelectObject(dc, oldFont);
   FreeMem(caption);
   return size.cx;
