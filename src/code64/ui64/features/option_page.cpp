@@ -597,6 +597,10 @@ void DrawTrayRow(PrinterContext* context, const ControlRecord* control, const DR
   int bit = GetTrayBitIndex(static_cast<DWORD>(row.lParam));
   RowColours colours = TrayRowColours(control, draw);
   HDC dc = draw->hDC;
+  // The whole row takes its colour, the cells with no text too (the automatic tray's feed).
+  HBRUSH fill = CreateSolidBrush(GetSysColor(colours.fill));
+  FillRect(dc, &draw->rcItem, fill);
+  DeleteObject(fill);
   COLORREF oldBackground = SetBkColor(dc, GetSysColor(colours.fill));
   SetTextColor(dc, GetSysColor(colours.text));
   int height = TextHeight(dc, name);
