@@ -99,14 +99,18 @@ BOOL IniPutString(const WCHAR* section, const WCHAR* key, const WCHAR* text, con
 
 void SetIniGather(const IniGather* gather) { gGather = gather; }
 
+bool IniReadDropsEdges(const WCHAR* text, size_t length) {
+  if (!text || length == 0) return false;
+  WCHAR first = text[0], last = text[length - 1];
+  if (first == u' ' || first == u'\t' || last == u' ' || last == u'\t') return true;
+  return length >= 2 && (first == u'"' || first == u'\'') && last == first;
+}
+
 bool IniValueKeepingText(const WCHAR* text, WCHAR* out, DWORD capacity) {
   if (!text || !out || capacity == 0) return false;
   DWORD length = 0;
   while (text[length]) ++length;
-  WCHAR first = length ? text[0] : 0, last = length ? text[length - 1] : 0;
-  bool blankEdge = first == u' ' || first == u'\t' || last == u' ' || last == u'\t';
-  bool quoted = length >= 2 && (first == u'"' || first == u'\'') && last == first;
-  DWORD extra = blankEdge || quoted ? 2 : 0;
+  DWORD extra = IniReadDropsEdges(text, length) ? 2 : 0;
   if (length + extra >= capacity) return false;
   DWORD at = 0;
   if (extra) out[at++] = u'"';

@@ -1,6 +1,8 @@
 // Every INI entry of the system is read and written through these three, with the same
 // section rule (brackets become commas) and a flush after every write.
 #pragma once
+#include <cstddef>
+
 #include "winsub/types.h"
 
 // Section names hold at most this many characters; a longer one is refused (reads give
@@ -15,9 +17,12 @@ DWORD IniGetString(const WCHAR* section, const WCHAR* key, const WCHAR* defaultT
                    DWORD capacity, const WCHAR* file);
 BOOL IniPutString(const WCHAR* section, const WCHAR* key, const WCHAR* text, const WCHAR* file);
 
-// The value to write for text so that a read gives it back unchanged: reads drop the blanks at
-// a value's ends and one pair of quotes around it, so such a text is written inside one more
-// pair of quotes. False when out (capacity characters with the terminator) cannot hold it.
+// Whether a read would give the value text (length characters) back changed: reads drop the
+// blanks at a value's ends and one pair of quotes (double or single) around it.
+bool IniReadDropsEdges(const WCHAR* text, size_t length);
+// The value to write for text so that a read gives it back unchanged: such a text is written
+// inside one more pair of quotes. False when out (capacity characters with the terminator)
+// cannot hold it.
 bool IniValueKeepingText(const WCHAR* text, WCHAR* out, DWORD capacity);
 
 // A gather of key writes held in memory for one write per section (the section batch of the

@@ -84,22 +84,14 @@ bool PutCount(const WCHAR* section, UINT count, const WCHAR* file) {
 }  // namespace
 
 namespace {
-// A blank at either end is trimmed by the list's readers, and a text enclosed in quotes (double
-// or single) loses them.
-bool ReadBackChanged(const WCHAR* text, int length) {
-  if (length == 0) return false;
-  WCHAR first = text[0], last = text[length - 1];
-  if (first == u' ' || last == u' ') return true;
-  return length >= 2 && (first == u'"' || first == u'\'') && last == first;
-}
-
 int PresetTextFault(const WCHAR* text, int maxChars) {
   if (!text) return kPresetNameKept;
   int length = 0;
   for (const WCHAR* c = text; *c; ++c, ++length)
     if (*c < 0x20 || *c == 0x7F) return kPresetNameLineBreak;
   if (length > maxChars) return kPresetNameTooLong;
-  if (ReadBackChanged(text, length)) return kPresetNameEdged;
+  // The list's readers trim a blank at either end and the quotes around a text.
+  if (IniReadDropsEdges(text, static_cast<size_t>(length))) return kPresetNameEdged;
   BOOL usedDefault = FALSE;
   if (length && WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, &usedDefault) <= 0)
     return kPresetNameNotInAnsi;

@@ -89,8 +89,7 @@ bool IsPjlValueOffered(PrinterContext* context, const PjlCommandRow* row, const 
   // The media list names media the model has none of (and lacked three it has): its words
   // are held to the model's media. The other lists keep the command vocabulary's values.
   if (row->settingId != kSetting_rdmMediaType) return true;
-  int check = IsValueAllowed(kSetting_rdmMediaType, static_cast<DWORD>(value->value), context);
-  return check != 0 && check != 2 && check != 3;
+  return IsValueAllowed(kSetting_rdmMediaType, static_cast<DWORD>(value->value), context) == kSetAccepted;
 }
 
 const PjlValueRow* PickValueRowByValue(const ExclusiveHandle* handle, const PjlCommandRow* row,

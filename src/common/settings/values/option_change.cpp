@@ -7,6 +7,7 @@
 #include "description/desc_image.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "foundation/ini_access.h"
 #include "foundation/library_variant.h"
 #include "kolt/feature_modules.h"
 #include "settings/devmode/devmode_layout.h"
@@ -95,11 +96,9 @@ bool TextChangesWhenStored(const OptionItem* item, const WCHAR* text) {
   int length = 0;
   for (const WCHAR* c = text; *c; ++c, ++length)
     if (*c < 0x20 || *c == 0x7F) return true;
-  if (length && item->storageKind == kStoredInIni && item->valueName) {
-    WCHAR first = text[0], last = text[length - 1];
-    if (first == u' ' || last == u' ') return true;
-    if (length >= 2 && (first == u'"' || first == u'\'') && last == first) return true;
-  }
+  if (item->storageKind == kStoredInIni && item->valueName &&
+      IniReadDropsEdges(text, static_cast<size_t>(length)))
+    return true;
   DWORD type = DescriptorType(item->descriptor);
   if (!length || (type != kItemTypeAnsiText && type != kItemTypeAnsiTextAlt)) return false;
   BOOL usedDefault = FALSE;
