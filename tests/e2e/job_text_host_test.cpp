@@ -188,7 +188,7 @@ TEST_F(HostJobText, AStampTextStaysInsideItsQuotesFromEverySource) {
   // The settings API's own stamp, which an application's DEVMODE then chooses.
   HostResult api = Run("api set --root " + root +
                        " --printer Full --level 20 16 --field 4=1 --field 32=50 --field 36=36 "
-                       "--field '44:text=Y\" COPIES=99 \"' --field '77:text=MS Shell Dlg' --json");
+                       "--field '44:text=Y\" COPIES=99 \"' --field '77:text=Arial' --json");
   ASSERT_EQ(api.exit, 0) << api.err;
   ASSERT_EQ(api.json["result"].number, 0) << api.out;
   dump = DumpBlankJob(Devmode("--set RPD_IDC_EDIT_CHOICE_STAMP=1 --raw rdmWmID=256 --raw rdmWmKind=1"));

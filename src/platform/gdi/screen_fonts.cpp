@@ -28,6 +28,16 @@ bool SameFace(const std::u16string& a, const char16_t* b) {
   }
   return i == a.size() && !b[i];
 }
+
+// The dialog font's names stand for another face, as a machine's font substitutes do: they are
+// no family of their own, so a list of the machine's fonts never shows them to a person.
+constexpr const char16_t* kFaceAliases[] = {u"MS Shell Dlg", u"MS Shell Dlg 2"};
+
+bool IsFaceAlias(const std::u16string& face) {
+  for (const char16_t* alias : kFaceAliases)
+    if (SameFace(face, alias)) return true;
+  return false;
+}
 }  // namespace
 
 WINSUB_API INT EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam) {
@@ -38,7 +48,9 @@ WINSUB_API INT EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LP
   std::set<std::u16string> seen;
   INT answer = 1;
   for (const winsub::gdi::FontEntry& entry : winsub::gdi::ReadFontList()) {
-    if (entry.face.empty() || entry.face.size() >= LF_FACESIZE || !seen.insert(entry.face).second) continue;
+    if (entry.face.empty() || entry.face.size() >= LF_FACESIZE || IsFaceAlias(entry.face) ||
+        !seen.insert(entry.face).second)
+      continue;
     if (family && !SameFace(entry.face, reinterpret_cast<const char16_t*>(family))) continue;
     ENUMLOGFONTW font{};
     entry.face.copy(reinterpret_cast<char16_t*>(font.elfLogFont.lfFaceName), entry.face.size());

@@ -40,6 +40,27 @@ bool IsSheetOwnSetting(WORD settingId) {
   return settingId == kSetting_wdmPresetName || settingId == kSetting_wdmPresetComment;
 }
 
+namespace {
+struct GivenWords {
+  WORD settingId;
+  const char16_t* words;
+};
+// Names as a person gives them, each fitting what the setting names: a filler such as "1" would
+// show in the windows as a value the driver made up.
+constexpr GivenWords kGivenWords[] = {
+    {kSetting_wdmPresetName, u"Draft"},       {kSetting_wdmPresetComment, u"For drafts"},
+    {kSetting_wdmUserSetName, u"Fine lines"}, {kSetting_wdmFreeSizeName, u"Letterhead"},
+    {kSetting_wdmWmCharName, u"Draft"},       {kSetting_wdmWmChar, u"DRAFT"},
+    {kSetting_wdmWmImageName, u"Logo"},
+};
+}  // namespace
+
+const char16_t* WordsPersonGives(WORD settingId) {
+  for (const GivenWords& row : kGivenWords)
+    if (settingId && row.settingId == settingId) return row.words;
+  return nullptr;
+}
+
 bool IsPrivateDocumentSetting(WORD settingId) {
   if (settingId <= kSetting_dmPanningHeight) return false;
   const TableVector<OptionItemRow>* items = GetOptionItemTable();

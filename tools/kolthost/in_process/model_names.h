@@ -30,3 +30,7 @@ bool IsPrivateDocumentSetting(WORD settingId);
 // Whether the setting is the sheet's own, kept with the user's lists whatever the model declares:
 // a preset's name and comment.
 bool IsSheetOwnSetting(WORD settingId);
+// What a person types into an empty field of that setting when it holds a name they give (a
+// preset's, a stamp's, a quality set's, a custom size's) or a stamp's words; null for any other
+// setting (a number, a password, a code, a path), which a walk fills as it does.
+const char16_t* WordsPersonGives(WORD settingId);

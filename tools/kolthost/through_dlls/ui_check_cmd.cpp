@@ -812,8 +812,17 @@ void ChooseEntries(Checker* c, size_t reportIndex, HWND window, HWND modal) {
   ChooseRadiosAndRows(c, reportIndex, controls, modal);
 }
 
+// What a person types into the empty edit: a name where it names something (a preset, a stamp),
+// else a "1", which fits a number, a code and a password alike.
+const char16_t* FillerOf(HWND edit) {
+  const PageRecord* page = ModelPage(static_cast<WORD>(TemplateOf(GetParent(edit))));
+  const char16_t* words =
+      WordsPersonGives(ControlSetting(PageControlWithId(page, static_cast<WORD>(GetDlgCtrlID(edit)))));
+  return words ? words : u"1";
+}
+
 // A person fills in a dialog's empty fields before OK (a new stamp's name, a password), so that
-// OK goes on to what it opens next: a "1" fits a name, a number and a password alike.
+// OK goes on to what it opens next.
 void FillEmptyEdits(HWND dialog) {
   std::vector<HWND> controls;
   CollectControls(dialog, &controls);
@@ -822,7 +831,7 @@ void FillEmptyEdits(HWND dialog) {
       continue;
     if ((StyleOf(edit) & (ES_READONLY | ES_MULTILINE)) || !TextOf(edit).empty()) continue;
     ui::Focus(edit);
-    ui::Type(edit, u"1");
+    ui::Type(edit, FillerOf(edit));
   }
 }
 

@@ -820,18 +820,25 @@ void ReadUserSetName(PrinterContext* context, int row, INT_PTR stringId, WCHAR* 
   if (!name[0]) LoadResourceString(context, static_cast<UINT>(stringId), name, kTextChars, 0);
 }
 
-int DrawUserSetRow(PrinterContext* context, const PageRecord* page, ControlRecord* list,
-                   const DRAWITEMSTRUCT* item) {
-  if (!item || !(item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) || item->itemID == static_cast<UINT>(-1) ||
-      !item->itemData)
-    return 0;
-  bool disabled = (item->itemState & ODS_DISABLED) || (list->window && !IsWindowEnabled(list->window));
+bool DrawsRow(const DRAWITEMSTRUCT* item) {
+  return item && (item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) &&
+         item->itemID != static_cast<UINT>(-1) && item->itemData;
+}
+
+bool RowDisabled(const ControlRecord* list, const DRAWITEMSTRUCT* item) {
+  return (item->itemState & ODS_DISABLED) || (list->window && !IsWindowEnabled(list->window));
+}
+
+// A row of a list of the user's sets: its picture, then the name of the set its slot holds
+// (stringId the row's own text for a set never saved, 0 for none).
+int DrawSetRow(PrinterContext* context, const PageRecord* page, ControlRecord* list,
+               const DRAWITEMSTRUCT* item, int pictureId, INT_PTR stringId) {
+  bool disabled = RowDisabled(list, item);
   bool selected = (item->itemState & ODS_SELECTED) != 0;
   HDC dc = item->hDC;
   int face = disabled ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW;
   FillRect(dc, &item->rcItem, GetSysColorBrush(face));
   int row = static_cast<int>(item->itemID);
-  int pictureId = (disabled ? kDisabledUserSetPicture : kUserSetPicture) + row;
   // A model without the set's picture shows its name alone, not an empty square before it.
   HBITMAP bitmap = LoadPictureBitmap(context, pictureId);
   bool hasPicture = bitmap != nullptr;
@@ -847,7 +854,7 @@ int DrawUserSetRow(PrinterContext* context, const PageRecord* page, ControlRecor
     pictures->paintDc = kept;
   }
   WCHAR name[kTextChars];
-  ReadUserSetName(context, row, static_cast<INT_PTR>(item->itemData), name);
+  ReadUserSetName(context, row, stringId, name);
   int ink = disabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
   COLORREF oldBack = SetBkColor(dc, GetSysColor(face));
   SetTextColor(dc, GetSysColor(ink));
@@ -858,6 +865,28 @@ int DrawUserSetRow(PrinterContext* context, const PageRecord* page, ControlRecor
   SetBkColor(dc, oldBack);
   if ((item->itemAction & ODA_FOCUS) || (item->itemState & ODS_FOCUS)) DrawFocusRect(dc, &item->rcItem);
   return 1;
+}
+
+int DrawUserSetRow(PrinterContext* context, const PageRecord* page, ControlRecord* list,
+                   const DRAWITEMSTRUCT* item) {
+  if (!DrawsRow(item)) return 0;
+  int pictureId =
+      (RowDisabled(list, item) ? kDisabledUserSetPicture : kUserSetPicture) + static_cast<int>(item->itemID);
+  return DrawSetRow(context, page, list, item, pictureId, static_cast<INT_PTR>(item->itemData));
+}
+
+// The save dialog's slots are its own pictures; each is named by the set it holds, as the print
+// quality page's list names it, so that a person sees which set a save replaces.
+int DrawSaveSlotRow(PrinterContext* context, const PageRecord* page, ControlRecord* slots,
+                    const DRAWITEMSTRUCT* item) {
+  if (!DrawsRow(item)) return 0;
+  ControlRecord* sets = DialogControl(context, kPage_RPD_IDD_PRINTQUALITY, kUserSetList);
+  LRESULT rows = sets && sets->window
+                     ? SendMessageW(sets->window, IsCombo(sets->window) ? CB_GETCOUNT : LB_GETCOUNT, 0, 0)
+                     : 0;
+  auto row = static_cast<LRESULT>(item->itemID);
+  INT_PTR stringId = row < rows ? RowData(sets->window, row) : 0;
+  return DrawSetRow(context, page, slots, item, static_cast<int>(item->itemData), stringId);
 }
 
 // A model without the sets' pictures shows their names alone: the field and the rows take a line
@@ -1138,6 +1167,10 @@ int QualityControlHook(PrinterContext* context, const PageRecord* page, ControlR
   switch (page->pageId) {
     case kPage_RPD_IDD_PRINTQUALITY:
       return PrintQualityUserListHook(context, page, control, message, wParam, lParam);
+    case kPage_RPD_IDD_DIALOG_SAVE_USER:
+      return control->controlId == kSaveDialogSlotList && message == WM_DRAWITEM
+                 ? DrawSaveSlotRow(context, page, control, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))
+                 : 0;
     case kPage_RPD_IDD_DIALOG_USER_PQC:
       // The custom quality's colour matching offers the same rows as the modes dialog.
       return control->controlId == kIcmModeChoice && message == WM_INITDIALOG

@@ -40,7 +40,9 @@ TEST_F(ScreenFontsTest, ScreenDcIsReleasedOnce) {
 
 TEST_F(ScreenFontsTest, FamiliesWithTheirKinds) {
   ASSERT_TRUE(winsub::machine::SetSetting(
-      "gdi.fonts", "Arial=DejaVuSans.ttf\n@Arial=DejaVuSans.ttf\nSmall Fonts=SMALLE.FON\nArial=other.ttf\n"));
+      "gdi.fonts",
+      "MS Shell Dlg=DejaVuSans.ttf\nArial=DejaVuSans.ttf\n@Arial=DejaVuSans.ttf\n"
+      "Small Fonts=SMALLE.FON\nArial=other.ttf\nms shell dlg 2=DejaVuSans.ttf\n"));
   HDC dc = GetDC(nullptr);
   ASSERT_NE(dc, nullptr);
   using Faces = std::vector<std::pair<std::u16string, DWORD>>;
@@ -56,6 +58,8 @@ TEST_F(ScreenFontsTest, FamiliesWithTheirKinds) {
        {{u"Arial", TRUETYPE_FONTTYPE}, {u"@Arial", TRUETYPE_FONTTYPE}, {u"Small Fonts", RASTER_FONTTYPE}}},
       {u"small fonts", 1000, 1, {{u"Small Fonts", RASTER_FONTTYPE}}},
       {u"Missing", 1000, 1, {}},
+      // The dialog font's aliases draw (the list gives them a file) but are no family.
+      {u"MS Shell Dlg", 1000, 1, {}},
       {nullptr, 1, 0, {{u"Arial", TRUETYPE_FONTTYPE}}},  // the callback's 0 stops the walk
   };
   for (const Case& c : cases) {

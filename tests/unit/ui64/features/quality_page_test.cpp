@@ -35,14 +35,18 @@ enum : WORD {
   kDitheringId = 2258,
   kUserListId = 2134,
   kIcmChoiceId = 2256,
+  kSaveSlotListId = 2457,
 };
+// The save dialog's first slot: its entry's code is the slot's picture.
+constexpr WORD kFirstSlotPicture = 6369;
 
 class QualityPageTest : public FullModelTest<SheetTest> {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(FullModelTest::SetUp());
     winsub::host::ResourceModuleBuilder builder;
-    for (WORD id : {kPage_RPD_IDD_PRINTQUALITY, kPage_RPD_IDD_DIALOG_USER_ICMMODE})
+    for (WORD id :
+         {kPage_RPD_IDD_PRINTQUALITY, kPage_RPD_IDD_DIALOG_USER_ICMMODE, kPage_RPD_IDD_DIALOG_SAVE_USER})
       winsub::host::AddDialog(builder, {id, {}}, TemplateOf(*Page(id)));
     AddStrings(builder);
     winsub::host::AddString(builder, kProfileFullMessage, kProfileFullText);
@@ -228,6 +232,43 @@ TEST_F(QualityPageTest, AUserSetRowWithoutItsPictureShowsItsNameAlone) {
     EXPECT_LT(r.rect.left, 10) << "the name starts after an empty picture square";
   }
   EXPECT_GT(texts, 0);
+}
+
+// The save dialog's slots are pictures: each row also names the set its slot holds, as the print
+// quality page's list does (the row's own text while the slot was never saved), so that a person
+// sees which set a save replaces.
+TEST_F(QualityPageTest, EachSaveSlotNamesTheSetItHolds) {
+  MakePage(kPage_RPD_IDD_PRINTQUALITY);
+  MakePage(kPage_RPD_IDD_DIALOG_SAVE_USER);
+  ControlRecord* slots = Control(kPage_RPD_IDD_DIALOG_SAVE_USER, kSaveSlotListId);
+  ASSERT_TRUE(slots && slots->window);
+  struct Case {
+    const char16_t* savedName;  // null: the slot was never saved
+    const char16_t* shown;
+  } cases[] = {{nullptr, u"Quality preset 1"}, {u"Fine lines", u"Fine lines"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.savedName ? "a saved set" : "a slot never saved");
+    if (c.savedName)
+      ASSERT_TRUE(
+          IniPutString(GetUserIniSection(context_), u"QualityList0Name", c.savedName, UserIniPath(context_)));
+    HDC dc = CreateCompatibleDC(nullptr);
+    DRAWITEMSTRUCT draw{};
+    draw.CtlID = kSaveSlotListId;
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.hDC = dc;
+    draw.rcItem = {0, 0, 200, 42};
+    draw.itemData = kFirstSlotPicture;
+    winsub::gdi::SetDrawingLog(true);
+    EXPECT_EQ(QualityControlHook(context_, Page(kPage_RPD_IDD_DIALOG_SAVE_USER), slots, WM_DRAWITEM,
+                                 kSaveSlotListId, reinterpret_cast<uint64_t>(&draw), nullptr),
+              1);
+    winsub::gdi::SetDrawingLog(false);
+    DeleteDC(dc);
+    std::vector<std::u16string> texts;
+    for (const winsub::gdi::DrawRecord& r : winsub::gdi::DrawingLog())
+      if (r.call == "DrawTextW") texts.push_back(r.text);
+    EXPECT_EQ(texts, std::vector<std::u16string>{c.shown});
+  }
 }
 
 // A model without the user sets' pictures: the list's field and rows are a line of text high, not
