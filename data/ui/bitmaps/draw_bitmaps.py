@@ -273,33 +273,28 @@ PATTERN_TILES = [
 ]
 
 
-def pattern(tile, number_of):
-    """A sheet-shaped swatch filled with the pattern's tile, the pattern's number in its corner."""
+def pattern(tile):
+    """A sheet-shaped swatch filled with the pattern's tile: a person picks the pattern by its look
+    and its name, so no slot number stands in it."""
     pixels = canvas(77, 45, KEY)
     sheet(pixels, 2, 2, 73, 41, BLACK)
     for y in range(4, 39):
         for x in range(4, 71):
             if tile[(y - 4) % len(tile)][(x - 4) % len(tile[0])] == "#":
                 rect(pixels, x, y, x + 1, y + 1, GREY)
-    rect(pixels, 4, 4, 15, 11, WHITE)
-    number(pixels, 9, 7, number_of, BLACK)
     return pixels
 
 
 def quality_set(slot, disabled):
-    """A quality set's icon: a printed sheet with a gauge beside it, the set's number below;
-    each set has its own colour, so the sets tell apart at a glance."""
+    """A quality set's icon: a printed sheet in the set's own colour, so the sets tell apart at a
+    glance; the lists name each set beside its icon, so the icon carries no number."""
     colours = [BLUE, RED, (0, 140, 60), (240, 200, 0), BLUE, RED, (0, 140, 60), (240, 200, 0)]
     ink = GREY if disabled else BLACK
     tint = GREY if disabled else colours[slot]
     pixels = canvas(42, 42, KEY)
-    sheet(pixels, 6, 2, 26, 27, ink)
-    for y in range(6, 24, 4):
-        rect(pixels, 9, y, 23 - (y % 8), y + 2, tint)
-    rect(pixels, 30, 6, 35, 27, WHITE)
-    frame(pixels, 30, 6, 35, 27, ink)
-    rect(pixels, 31, 26 - 3 * (slot % 4 + 2), 34, 26, tint)
-    number(pixels, 17, 33, slot + 1, ink)
+    sheet(pixels, 11, 6, 31, 31, ink)
+    for y in range(10, 28, 4):
+        rect(pixels, 14, y, 28 - (y % 8), y + 2, tint)
     return pixels
 
 
@@ -480,7 +475,7 @@ def main():
     inks = palette_8 + [(240, 200, 0), (200, 0, 140), (0, 160, 220)]
     # The copy-guard patterns (6313-6322), in the order the model lists them.
     for i, tile in enumerate(PATTERN_TILES):
-        pictures[6313 + i] = (pattern(tile, i + 1), 8, inks)
+        pictures[6313 + i] = (pattern(tile), 8, inks)
     # The icons a saved quality set may take (6369-6376), one a slot; the quality page's list of
     # saved sets shows them at 6137 + row, and greyed at 6152 + row.
     for slot in range(8):
