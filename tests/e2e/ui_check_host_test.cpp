@@ -25,16 +25,16 @@ const char* const kMendedCategories[] = {
     // Controls that change nothing.
     "noNode", "greyedDialog", "noReason", "markOverlap", "greyedPage", "deadSwitch",
     // how the controls are drawn
-    "noArrow", "noTick", "zeroNumber", "noGlyph"};
-const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
-                                      "overlap", "clipped", "emptyCombo", "deadButton", "orphanLabel",
-                                      "noChoice", "placeholder", "outOfRange", "buttonsOnly", "helpNotWords",
-                                      "helpNotLabel", "helpTemplate", "wideGap", "emptyList",
-                                      "unlabelledSlider", "blankPicture", "checkManyValues", "markOverlap",
-                                      // Controls that change nothing.
-                                      "noNode", "greyedDialog", "noReason", "greyedPage", "deadSwitch",
-                                      // how the controls are drawn
-                                      "noArrow", "noTick", "zeroNumber", "noGlyph", "hiddenFile"};
+    "noArrow", "noTick", "zeroNumber", "noGlyph", "textOnEdge"};
+const char* const kAllCategories[] = {
+    "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap", "clipped", "emptyCombo",
+    "deadButton", "orphanLabel", "noChoice", "placeholder", "outOfRange", "buttonsOnly", "helpNotWords",
+    "helpNotLabel", "helpTemplate", "wideGap", "emptyList", "unlabelledSlider", "blankPicture",
+    "checkManyValues", "markOverlap",
+    // Controls that change nothing.
+    "noNode", "greyedDialog", "noReason", "greyedPage", "deadSwitch",
+    // how the controls are drawn
+    "noArrow", "noTick", "zeroNumber", "noGlyph", "textOnEdge", "thumbOff", "hiddenFile"};
 
 // Every window's counts name all the categories, and the mended ones are 0 on every window.
 void ExpectMended(const HostResult& r) {

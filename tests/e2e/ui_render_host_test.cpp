@@ -224,6 +224,15 @@ TEST_F(UiRenderHost, ChosenPictureIsFramedNotHidden) {
     }
   }
   EXPECT_LT(dark * 10, inside) << dark << " of " << inside << " pixels dark";
+  // The two-sided picture is as tall as its entry: the back sheet's top edge lies in the rows of
+  // the frame, and stays in sight over it.
+  size_t edge = 0;
+  for (uint32_t y = 1; y <= 3; ++y)
+    for (uint32_t x = 0; x < kTwoSidedList.width; ++x) {
+      const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * kTwoSidedList.width + x)];
+      if (p[0] + p[1] + p[2] == 0) ++edge;
+    }
+  EXPECT_GE(edge, 20u) << "the back sheet's top edge is hidden";
 }
 
 // Bad input exits 2 before any window opens; a page the sheet lacks or a file that cannot be

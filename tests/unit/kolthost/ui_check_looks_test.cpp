@@ -817,4 +817,115 @@ TEST_F(UiCheckLooksTest, ATextItsFontDrawsAsEmptyBoxes) {
   }
 }
 
+// A slider's thumb stands where the number beside it says; a range too wide for the bar's
+// pixels puts a small number's thumb at the end, where the bar's smallest value stands.
+TEST_F(UiCheckLooksTest, ASliderWhoseThumbDisagreesWithItsNumber) {
+  const std::vector<Place> places = {
+      {u"STATIC", 60, 0, u"Size:", 5, 5, 40, 10},
+      {u"SCROLLBAR", 61, SBS_HORZ, u"", 50, 5, 100, 10},
+      {u"EDIT", 62, ES_NUMBER | WS_BORDER, u"", 152, 5, 30, 10},
+      {u"BUTTON", IDOK, BS_DEFPUSHBUTTON, u"OK", 150, 90, 40, 14},
+  };
+  struct Case {
+    int low, high, position;
+    const char16_t* shown;
+    std::vector<int> off;
+  };
+  const Case cases[] = {
+      {0, 100, 50, u"50", {}},
+      {0, 100, 0, u"0", {}},
+      {0, 100, 100, u"100", {}},
+      {-50, 50, 0, u"0", {}},
+      // The number says 90, the thumb stands halfway.
+      {0, 100, 50, u"90", {61}},
+      // 100 of 1 to 9999: the thumb stands at the bar's start, where 1 stands.
+      {1, 9999, 100, u"100", {61}},
+      {1, 9999, 1, u"1", {}},
+      // A text that is no whole number says nothing of the thumb.
+      {0, 100, 50, u"", {}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    std::vector<DrawnFault> faults;
+    Looked(
+        places,
+        [&c](HWND w) {
+          HWND bar = GetDlgItem(w, 61);
+          SendMessageW(bar, SBM_SETRANGE, static_cast<WPARAM>(c.low), c.high);
+          SendMessageW(bar, SBM_SETPOS, static_cast<WPARAM>(c.position), TRUE);
+          SetWindowTextW(GetDlgItem(w, 62), c.shown);
+        },
+        [&](HWND w) {
+          faults = FindDrawnFaults(w);
+          return std::vector<LookFault>{};
+        });
+    EXPECT_EQ(DrawnControls(faults, kDrawnThumbOff), c.off) << "case " << i;
+  }
+}
+
+// How far in the owner draws each column's text, and whether it rules the second column off at
+// x 40.
+int gFirstIndent = 0, gSecondIndent = 0;
+bool gRuled = false;
+
+INT_PTR CALLBACK RowDrawingProc(HWND, UINT message, WPARAM, LPARAM lParam) {
+  if (message != WM_DRAWITEM) return FALSE;
+  const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  HDC dc = draw->hDC;
+  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  RECT left = draw->rcItem, right = draw->rcItem;
+  left.right = right.left = 40;
+  ExtTextOutW(dc, left.left + gFirstIndent, left.top, ETO_CLIPPED | ETO_OPAQUE, &left, u"Arial", 5, nullptr);
+  ExtTextOutW(dc, right.left + gSecondIndent, right.top, ETO_CLIPPED | ETO_OPAQUE, &right, u"Courier", 7,
+              nullptr);
+  if (gRuled) {
+    RECT rule = {right.left - 1, draw->rcItem.top, right.left, draw->rcItem.bottom};
+    FillRect(dc, &rule, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  }
+  return TRUE;
+}
+
+// A list's text that starts at the list's edge, or right after a table's rule, is cramped; a
+// list the system draws itself keeps its text off the edge.
+TEST_F(UiCheckLooksTest, AListsTextTouchingItsEdgeOrARule) {
+  const std::vector<Place> places = {
+      {u"STATIC", 50, 0, u"Fonts:", 5, 5, 40, 10},
+      {u"LISTBOX", 51, LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_BORDER, u"", 50, 5, 100, 40},
+      {u"LISTBOX", 52, WS_BORDER, u"", 50, 50, 100, 30},
+      {u"BUTTON", IDOK, BS_DEFPUSHBUTTON, u"OK", 150, 90, 40, 14},
+  };
+  struct Case {
+    int first, second;
+    bool ruled;
+    std::vector<int> cramped;
+  };
+  const Case cases[] = {
+      {2, 2, true, {}},
+      // The first column at the list's edge.
+      {0, 2, true, {51}},
+      // The second column right after its rule; without the rule nothing is beside it.
+      {2, 0, true, {51}},
+      {2, 0, false, {}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    gFirstIndent = cases[i].first;
+    gSecondIndent = cases[i].second;
+    gRuled = cases[i].ruled;
+    std::vector<DrawnFault> faults;
+    Looked(
+        places,
+        [](HWND w) {
+          SetWindowLongPtrW(w, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(&RowDrawingProc));
+          for (int id : {51, 52})
+            SendMessageW(GetDlgItem(w, id), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Times New Roman"));
+        },
+        [&](HWND w) {
+          faults = FindDrawnFaults(w);
+          return std::vector<LookFault>{};
+        });
+    EXPECT_EQ(DrawnControls(faults, kDrawnTextOnEdge), cases[i].cramped) << "case " << i;
+  }
+}
+
 }  // namespace

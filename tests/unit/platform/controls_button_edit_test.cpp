@@ -10,6 +10,7 @@
 #include "winsub/memory.h"
 #include "winsub/ui_script.h"
 #include "winsub/window_picture.h"
+#include "winsub/wtext.h"
 
 namespace controls_button_edit_test {
 
@@ -327,6 +328,45 @@ TEST_F(ControlsTest, RadioButtonsPaintRoundAndCheckBoxesSquare) {
     ClientToScreen(c.control, &origin);
     EXPECT_EQ(GetPixel(screen, origin.x, origin.y), c.corner);
     EXPECT_EQ(GetPixel(screen, origin.x + kMark / 2, origin.y + kMark / 2), c.middle);
+  }
+  ReleaseDC(nullptr, screen);
+}
+
+// What can be typed in or clicked shows a white well; what cannot stands on the face colour, as
+// its greyed label does: a disabled box's or radio button's well, a read-only or disabled edit.
+TEST_F(ControlsTest, WellsAreWhiteOnlyWhereAPersonCanChangeThem) {
+  const int kMark = 13;
+  struct Case {
+    const char16_t* name;
+    const char16_t* cls;
+    LONG style;
+    bool enabled;
+    POINT probe;  // in the control's client area: the middle of the mark, or an empty part of the edit
+    int colour;
+  };
+  const POINT markMiddle{kMark / 2, kMark / 2}, editCorner{95, 10};
+  const Case cases[] = {
+      {u"check box", u"BUTTON", BS_AUTOCHECKBOX, true, markMiddle, COLOR_WINDOW},
+      {u"disabled check box", u"BUTTON", BS_AUTOCHECKBOX, false, markMiddle, COLOR_BTNFACE},
+      {u"radio button", u"BUTTON", BS_AUTORADIOBUTTON, true, markMiddle, COLOR_WINDOW},
+      {u"disabled radio button", u"BUTTON", BS_AUTORADIOBUTTON, false, markMiddle, COLOR_BTNFACE},
+      {u"edit", u"EDIT", WS_BORDER, true, editCorner, COLOR_WINDOW},
+      {u"read-only edit", u"EDIT", WS_BORDER | ES_READONLY, true, editCorner, COLOR_BTNFACE},
+      {u"disabled edit", u"EDIT", WS_BORDER, false, editCorner, COLOR_BTNFACE},
+  };
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  int id = kFirst;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(winsub::Utf16ToUtf8(c.name));
+    HWND control = MakeControl(c.cls, c.style, id++, u"9.01", {10, 10, 110, 26});
+    EnableWindow(control, c.enabled ? TRUE : FALSE);
+    InvalidateRect(control, nullptr, TRUE);
+    UpdateWindow(control);
+    POINT origin = c.probe;
+    ClientToScreen(control, &origin);
+    EXPECT_EQ(GetPixel(screen, origin.x, origin.y), GetSysColor(c.colour));
+    DestroyWindow(control);
   }
   ReleaseDC(nullptr, screen);
 }

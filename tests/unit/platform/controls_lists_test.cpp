@@ -64,6 +64,31 @@ TEST_F(ControlsTest, ComboDroppedStateAndRectangle) {
             (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
 }
 
+// The drop-down button reads as a button on the white field, whatever the field's height: its
+// edge is drawn all round, the top and left in the face colour against the white.
+TEST_F(ControlsTest, ComboButtonIsFramedOnItsField) {
+  HWND combo = MakeControl(u"COMBOBOX", CBS_DROPDOWNLIST, kList, u"", {10, 10, 150, 120});
+  ASSERT_TRUE(winsub::host::ui::RenderWindow(parent_));
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  RECT client{};
+  GetClientRect(combo, &client);
+  POINT origin{0, 0};
+  ClientToScreen(combo, &origin);
+  const int kButtonWidth = 17, kFieldEdge = 2;
+  LONG left = client.right - kFieldEdge - kButtonWidth, top = kFieldEdge;
+  LONG middleX = left + kButtonWidth / 2, middleY = top + 4;
+  EXPECT_EQ(GetPixel(screen, origin.x + middleX, origin.y + top), GetSysColor(COLOR_3DLIGHT));
+  EXPECT_EQ(GetPixel(screen, origin.x + left, origin.y + middleY), GetSysColor(COLOR_3DLIGHT));
+  EXPECT_EQ(GetPixel(screen, origin.x + left + 1, origin.y + middleY), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(GetPixel(screen, origin.x + left + kButtonWidth - 2, origin.y + middleY),
+            GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(GetPixel(screen, origin.x + left + kButtonWidth - 1, origin.y + middleY),
+            GetSysColor(COLOR_3DDKSHADOW));
+  ReleaseDC(nullptr, screen);
+  TakeHeard();
+}
+
 // Owner-drawn: the field (-1) and the entries (0) are measured once at creation; the parent
 // draws the field with the current entry's data.
 TEST_F(ControlsTest, OwnerDrawComboMeasuresAtCreationAndHasItsParentDraw) {
@@ -174,6 +199,10 @@ TEST_F(ControlsTest, ListBoxShowsItsBarWhileItsEntriesOverflow) {
       {WS_VSCROLL, 3, false},
       {WS_VSCROLL | LBS_DISABLENOSCROLL, 2, true},
       {0, 5, false},
+      // An empty list has nothing to scroll, drawn by its owner or not.
+      {WS_VSCROLL, 0, false},
+      {WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_NOTIFY, 0, false},
+      {WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_NOTIFY, 1, false},
   };
   const char16_t* texts[] = {u"one", u"two", u"three", u"four", u"five"};
   for (const Case& c : cases) {
@@ -295,6 +324,28 @@ TEST_F(ControlsTest, AScrolledListPaintsItsRowsAndItsBar) {
     for (int x = 2; x < cx - 2; ++x)
       arrowDark += GetPixel(screen, origin.x + x, origin.y + y) == GetSysColor(COLOR_BTNTEXT);
   EXPECT_EQ(arrowDark, 16);  // the up arrow's triangle: 1 + 3 + 5 + 7 pixels
+  ReleaseDC(nullptr, screen);
+  TakeHeard();
+}
+
+// A bar too short to move a thumb in shows its two arrows over the channel, not a sliver of a
+// thumb squeezed between them.
+TEST_F(ControlsTest, ABarTooShortForAThumbShowsItsArrowsAlone) {
+  HWND list = MakeControl(u"LISTBOX", WS_VSCROLL, kList, u"", {10, 10, 110, 49});  // three rows of 13
+  AddStrings(list, LB_ADDSTRING, {u"one", u"two", u"three", u"four", u"five", u"six", u"seven", u"eight"});
+  ASSERT_TRUE(winsub::host::ui::RenderWindow(parent_));
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  RECT client{};
+  GetClientRect(list, &client);
+  POINT origin{client.right, 0};
+  ClientToScreen(list, &origin);
+  int cx = GetSystemMetrics(SM_CXVSCROLL);
+  // 39 pixels: arrows of 17 and a 5-pixel channel between them.
+  ASSERT_EQ(client.bottom, 39);
+  COLORREF face = GetSysColor(COLOR_BTNFACE);
+  for (int y = cx + 1; y < client.bottom - cx - 1; ++y)
+    EXPECT_NE(GetPixel(screen, origin.x + cx / 2, origin.y + y), face) << "row " << y;
   ReleaseDC(nullptr, screen);
   TakeHeard();
 }

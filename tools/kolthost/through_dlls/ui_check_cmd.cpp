@@ -92,6 +92,8 @@ enum Category {
   kNoTick,
   kZeroNumber,
   kNoGlyph,
+  kTextOnEdge,
+  kThumbOff,
   // A file dialog's file of its type that its list does not show.
   kHiddenFile,
   kCategoryCount
@@ -104,7 +106,7 @@ const std::array<const char*, kCategoryCount> kCategoryNames = {
     // Controls that change nothing.
     "noNode", "greyedDialog", "noReason", "markOverlap", "greyedPage", "deadSwitch",
     // how the controls are drawn
-    "noArrow", "noTick", "zeroNumber", "noGlyph",
+    "noArrow", "noTick", "zeroNumber", "noGlyph", "textOnEdge", "thumbOff",
     // A file dialog's column.
     "hiddenFile"};
 const std::array<const char*, kCategoryCount> kCategoryHeads = {
@@ -114,7 +116,7 @@ const std::array<const char*, kCategoryCount> kCategoryHeads = {
     // Controls that change nothing.
     "nonode", "greyed", "noreason", "markov", "grpage", "deadsw",
     // how the controls are drawn
-    "arrow", "tick", "zero", "glyph",
+    "arrow", "tick", "zero", "glyph", "edge", "thumb",
     // A file dialog's column.
     "nofile"};
 

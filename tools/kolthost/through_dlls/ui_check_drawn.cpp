@@ -136,6 +136,82 @@ bool ShowsEmptyZero(HWND edit, HWND parent) {
   return !explained;
 }
 
+// The number a field shows, when it shows a whole number and nothing else.
+bool ShownNumber(HWND edit, long* number) {
+  std::string text = winsub::Utf16ToUtf8(TextOf(edit));
+  if (text.empty() || text.size() > 9) return false;
+  char* end = nullptr;
+  *number = std::strtol(text.c_str(), &end, 10);
+  return end && *end == 0;
+}
+
+// The number field on a slider's row, right beside it on either side.
+HWND NumberBeside(HWND bar, HWND parent) {
+  constexpr LONG kReach = 12;
+  RECT b = RectOn(bar, parent);
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (c == bar || !IsWindowVisible(c) || !IsClass(c, u"EDIT")) continue;
+    RECT r = RectOn(c, parent);
+    if (r.top >= b.bottom || r.bottom <= b.top) continue;
+    if ((r.left >= b.right && r.left - b.right <= kReach) ||
+        (r.right <= b.left && b.left - r.right <= kReach))
+      return c;
+  }
+  return nullptr;
+}
+
+// Where a horizontal slider's thumb stands, in pixels from the end of its left arrow: the thumb
+// is a raised face of the arrow's width in the track; across the bar's middle row its inside is
+// the face colour, which the channel is not. -1 when no thumb is seen.
+int ThumbOffset(const Pixels& p, int arrow) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const uint8_t faceRgb[3] = {GetRValue(face), GetGValue(face), GetBValue(face)};
+  int y = static_cast<int>(p.height) / 2;
+  int runStart = -1, runLength = 0, bestStart = -1, bestLength = 0;
+  for (int x = arrow; x < static_cast<int>(p.width) - arrow; ++x) {
+    const uint8_t* pixel = p.At(x, y);
+    bool isFace = pixel[0] == faceRgb[0] && pixel[1] == faceRgb[1] && pixel[2] == faceRgb[2];
+    if (!isFace) {
+      runStart = -1;
+      continue;
+    }
+    if (runStart < 0) {
+      runStart = x;
+      runLength = 0;
+    }
+    if (++runLength > bestLength) {
+      bestLength = runLength;
+      bestStart = runStart;
+    }
+  }
+  if (bestStart < 0 || bestLength > arrow) return -1;
+  return bestStart - (arrow - bestLength) / 2 - arrow;
+}
+
+// A slider disagrees with the number beside it when its thumb stands more than a little off the
+// place that number takes in the bar's range, or stands at an end of the bar while the number is
+// not that end's value: a range too wide for the bar's pixels shows every small number as the
+// smallest, and a person reads the two as saying different things.
+bool ThumbDisagrees(HWND bar, HWND parent) {
+  constexpr int kSlack = 2;
+  if (StyleOf(bar) & SBS_VERT) return false;
+  HWND edit = NumberBeside(bar, parent);
+  long number = 0;
+  int low = 0, high = 0;
+  if (!edit || !ShownNumber(edit, &number) || !RangeOf(bar, &low, &high) || high <= low) return false;
+  if (number < low || number > high) return false;  // the range column's finding
+  Pixels p;
+  const int arrow = GetSystemMetrics(SM_CXHSCROLL);
+  if (!ui::ReadWindowPixels(bar, true, &p.width, &p.height, &p.rgb) || static_cast<int>(p.width) < 3 * arrow)
+    return false;
+  int shown = ThumbOffset(p, arrow);
+  if (shown < 0) return false;
+  const int travel = static_cast<int>(p.width) - 3 * arrow;
+  const int expected = static_cast<int>(static_cast<long long>(travel) * (number - low) / (high - low));
+  if (std::abs(shown - expected) > kSlack) return true;
+  return (shown == 0 && number != low) || (shown == travel && number != high);
+}
+
 // Whether the control lies inside the window a person sees: a control the window's own bounds
 // cut off shows nothing to read.
 bool InsideWindow(HWND control, const RECT& window) {
@@ -160,6 +236,10 @@ void Look(HWND parent, const RECT& window, std::vector<DrawnFault>* out) {
       out->push_back({kDrawnNoTick, GetDlgCtrlID(c), text});
     if (IsNumberField(c) && ShowsEmptyZero(c, parent))
       out->push_back({kDrawnZeroNumber, GetDlgCtrlID(c), text});
+    if (IsClass(c, u"SCROLLBAR") && ThumbDisagrees(c, parent)) {
+      HWND edit = NumberBeside(c, parent);
+      out->push_back({kDrawnThumbOff, GetDlgCtrlID(c), winsub::Utf16ToUtf8(TextOf(edit))});
+    }
   }
 }
 
@@ -177,6 +257,48 @@ void LookAtGlyphs(HWND window, const std::vector<winsub::gdi::DrawRecord>& drawn
         {kDrawnNoGlyph, d.window == window ? 0 : GetDlgCtrlID(d.window), winsub::Utf16ToUtf8(d.text)});
   }
 }
+
+// A list's text reads as cramped when it starts right at the list's edge, or right after a
+// rule (a table's grid line): the column just left of it is ink against the text's own
+// background over the whole height of its cell, and a line, unlike the column before it (a
+// chosen row's fill, drawn under a text that keeps the background it was given, is no rule).
+constexpr LONG kTextMargin = 2;
+
+bool RuleBeside(const Pixels& p, const winsub::gdi::DrawRecord& d) {
+  LONG x = d.point.x - 1;
+  if (x < 0 || x >= static_cast<LONG>(p.width)) return false;
+  LONG top = d.rect.bottom > d.rect.top ? d.rect.top : d.point.y;
+  LONG bottom = d.rect.bottom > d.rect.top ? d.rect.bottom : d.point.y + 1;
+  top = std::max<LONG>(top, 0);
+  bottom = std::min<LONG>(bottom, static_cast<LONG>(p.height));
+  if (top >= bottom) return false;
+  const uint8_t back[3] = {GetRValue(d.bkColor), GetGValue(d.bkColor), GetBValue(d.bkColor)};
+  bool line = x == 0;
+  for (LONG y = top; y < bottom; ++y) {
+    const uint8_t* pixel = p.At(static_cast<int>(x), static_cast<int>(y));
+    if (!IsInk(pixel, back)) return false;
+    if (x > 0 && IsInk(pixel, p.At(static_cast<int>(x) - 1, static_cast<int>(y)))) line = true;
+  }
+  return line;
+}
+
+void LookAtListText(HWND window, const std::vector<winsub::gdi::DrawRecord>& drawn,
+                    std::vector<DrawnFault>* out) {
+  std::vector<HWND> counted;
+  for (const winsub::gdi::DrawRecord& d : drawn) {
+    if ((d.call != "ExtTextOutW" && d.call != "DrawTextW") || d.text.empty() || !d.window) continue;
+    if (!IsClass(d.window, u"LISTBOX") || !IsChild(window, d.window) || !IsWindowVisible(d.window)) continue;
+    if (std::find(counted.begin(), counted.end(), d.window) != counted.end()) continue;
+    Pixels p;
+    bool cramped = d.point.x < kTextMargin;
+    if (!cramped && ui::ReadWindowPixels(d.window, true, &p.width, &p.height, &p.rgb) &&
+        p.rgb.size() >= size_t{3} * p.width * p.height)
+      cramped = RuleBeside(p, d);
+    if (!cramped) continue;
+    counted.push_back(d.window);
+    out->push_back({kDrawnTextOnEdge, GetDlgCtrlID(d.window), winsub::Utf16ToUtf8(d.text)});
+  }
+}
 }  // namespace
 
 std::vector<DrawnFault> FindDrawnFaults(HWND window) {
@@ -189,5 +311,6 @@ std::vector<DrawnFault> FindDrawnFaults(HWND window) {
   GetWindowRect(window, &bounds);
   Look(window, bounds, &out);
   LookAtGlyphs(window, winsub::gdi::DrawingLog(), &out);
+  LookAtListText(window, winsub::gdi::DrawingLog(), &out);
   return out;
 }

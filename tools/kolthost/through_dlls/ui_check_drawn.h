@@ -2,7 +2,9 @@
 // whose button shows no arrow, a ticked check box that shows no tick (a filled square reads as
 // "partly set"), both from the window's pixels after it was painted; a number field showing
 // 0 where 0 is no value (its spin or slider cannot reach 0, or no unit beside it says 0 of what);
-// and a text the paint draws with characters its font cannot draw (empty boxes).
+// a text the paint draws with characters its font cannot draw (empty boxes); a list's text
+// that touches the list's edge or a rule drawn beside it; and a slider whose thumb stands
+// elsewhere than the number beside it says.
 #pragma once
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@ enum DrawnClass {
   kDrawnNoTick,
   kDrawnZeroNumber,
   kDrawnNoGlyph,
+  kDrawnTextOnEdge,
+  kDrawnThumbOff,
   kDrawnClassCount,
 };
 

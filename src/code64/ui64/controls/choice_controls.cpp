@@ -36,6 +36,9 @@ constexpr WORD kLowWordMask = 0xFFFF;
 constexpr DWORD kPictureListFlag = 0x08000000;
 // A picture list's entry is drawn over the item's fill; bit 0x0008 rides along unread.
 constexpr DWORD kPictureListFlags = 0x0009;
+// A list entry's text stands off the list's edge as the system's own lists draw it; a combo's
+// field is inset by the combo already.
+constexpr LONG kListTextIndent = 2;
 constexpr UINT kAnyBeep = 0xFFFFFFFF;
 // The check list's row pictures: checked and clear, each in a disabled form.
 constexpr WORD kPictureCheckSet = 7003;
@@ -296,11 +299,11 @@ void DrawTextBesidePicture(PrinterContext* context, const PageRecord* page, cons
   if (pictures) pictures->paintDc = nullptr;
 }
 
-void DrawPlainText(HDC dc, const RECT& item, const WCHAR* text) {
+void DrawPlainText(HDC dc, const RECT& item, const WCHAR* text, LONG indent = 0) {
   SIZE extent{};
   MeasureText(dc, text, &extent);
   RECT clip = item;
-  ExtTextOutW(dc, item.left, TextTop(item, extent), ETO_CLIPPED | ETO_OPAQUE, &clip, text,
+  ExtTextOutW(dc, item.left + indent, TextTop(item, extent), ETO_CLIPPED | ETO_OPAQUE, &clip, text,
               static_cast<UINT>(TextLength(text)), nullptr);
 }
 
@@ -515,6 +518,9 @@ INT_PTR DrawChoiceListItem(PrinterContext* context, const PageRecord* page, Cont
   FillRect(dc, &draw->rcItem, brush);
   DeleteObject(brush);
   if (pictured) {
+    // The frame goes under the picture: a picture as tall as its entry would lose its top and
+    // bottom rows under a frame drawn over it.
+    if (marked) DrawPictureSelectionFrame(dc, &draw->rcItem);
     DrawEntryPicture(context, page, control, dc, picture, &draw->rcItem, kPictureListFlags, fill);
   } else {
     WCHAR* text = context->workArea->scratchText;
@@ -526,12 +532,14 @@ INT_PTR DrawChoiceListItem(PrinterContext* context, const PageRecord* page, Cont
     COLORREF oldBackground = SetBkColor(dc, fill);
     if (!DrawDisabledOption(context, page, control, draw, text)) {
       SetTextColor(dc, GetSysColor(marked ? COLOR_MENUTEXT : TextColourIndex(control, draw)));
-      DrawPlainText(dc, draw->rcItem, text);
+      // A picture list's entries shown as text stand clear of the chosen entry's frame too.
+      LONG indent = kListTextIndent + ((control->flags & kPictureListFlag) ? kPictureSelectionFrameWidth : 0);
+      DrawPlainText(dc, draw->rcItem, text, indent);
     }
     SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
     SetBkColor(dc, oldBackground);
   }
-  if (marked) DrawPictureSelectionFrame(dc, &draw->rcItem);
+  if (marked && !pictured) DrawPictureSelectionFrame(dc, &draw->rcItem);
   DrawFocusRule(dc, draw);
   return 1;
 }

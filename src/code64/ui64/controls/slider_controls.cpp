@@ -38,6 +38,7 @@ constexpr int kGlyphInsetVertical = 4;
 constexpr int kPressedGlyphInset = 4;
 constexpr UINT kBevelFace = 2;   // the button face's style: a raised two-ring bevel
 constexpr LONG kTickLength = 3;  // a track tick's height in pixels, from the track's foot
+constexpr LONG kMinimumTickSpacing = 4;
 
 OptionItem* ItemOf(const ControlRecord* control) {
   return const_cast<OptionItem*>(static_cast<const OptionItem*>(control->optionItem));
@@ -136,14 +137,21 @@ void FillPlainTrack(HDC dc, const RECT& track) {
   DeleteObject(channel);
 }
 
-// A pictured slider's track carries a tick at every page step of its whole range, each under
-// the thumb's middle where the thumb stands at that value: the track picture's own width fits no
-// track, and drawn at its size it marked only part of the range.
+// A slider's track carries a tick at every page step of its whole range, each under the
+// thumb's middle where the thumb stands at that value: the track picture's own width fits no
+// track, and drawn at its size it marked only part of the range. Every drawn slider is marked
+// alike, its page step the picture block's or the plain one, so that the sliders of one dialog
+// look the same; where page steps stand closer than a few pixels, which would read as a grey
+// band, every so many page steps get a tick.
 void DrawTrackTicks(HDC dc, const RECT& track, LONG thumbWidth, LONG low, LONG high, LONG step) {
   FillPlainTrack(dc, track);
-  if (high <= low || step <= 0) return;
-  HBRUSH ink = GetSysColorBrush(COLOR_BTNTEXT);
   LONG travel = track.right - track.left - thumbWidth;
+  if (high <= low || step <= 0 || travel < kMinimumTickSpacing) return;
+  HBRUSH ink = GetSysColorBrush(COLOR_BTNTEXT);
+  // The fewest page steps that span the smallest spacing, rounded up.
+  int64_t span = static_cast<int64_t>(kMinimumTickSpacing) * (high - low);
+  int64_t perStep = static_cast<int64_t>(travel) * step;
+  if (perStep < span) step = static_cast<LONG>(step * ((span + perStep - 1) / perStep));
   for (LONG value = low; value <= high; value += step) {
     LONG x = track.left + thumbWidth / 2 + travel * (value - low) / (high - low);
     RECT tick = {x, track.bottom - kTickLength - 1, x + 1, track.bottom - 1};
@@ -416,9 +424,9 @@ void PaintSliderBar(PrinterContext* context, const PageRecord* page, ControlReco
   LONG thumbLeft = track.left + (track.right - track.left - arrow) * (position - low) / (high - low);
 
   SliderBlock block;
-  // A palette display keeps the bar's own track.
+  // A palette display keeps a pictured bar's own track.
   if (!ReadPictureBlock(control, &block))
-    FillPlainTrack(dc, track);
+    DrawTrackTicks(dc, track, arrow, low, high, kSliderPageStep);
   else if (!UpdatePicturePalette(nullptr, -1, 0))
     DrawTrackTicks(dc, track, arrow, low, high, block.pageStep);
 

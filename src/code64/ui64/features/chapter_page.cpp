@@ -58,6 +58,8 @@ constexpr UINT kNotifySelectionChanged = 1;
 constexpr LONG kCellStarts[] = {24, 50, 142, 246};
 constexpr LONG kCellScale = 320;
 constexpr int kCells = 5;
+// A cell's text stands off the list's edge and off the line before it.
+constexpr LONG kCellTextIndent = 2;
 
 constexpr UINT kKindStrings[] = {kString_ChapterKindChapter, kString_ChapterKindSlipSheet,
                                  kString_ChapterKindInsert, kString_ChapterKindDesign};
@@ -528,8 +530,8 @@ void DrawRow(PrinterContext* context, const PageRecord* page, const DRAWITEMSTRU
     GetTextExtentPoint32W(dc, texts->cells[i], length, &extent);
     RECT cell{starts[i], row.top, starts[i + 1], row.bottom};
     LONG y = row.top + (row.bottom - row.top - extent.cy) / 2;
-    ExtTextOutW(dc, starts[i], y, ETO_CLIPPED | ETO_OPAQUE, &cell, texts->cells[i], static_cast<UINT>(length),
-                nullptr);
+    ExtTextOutW(dc, starts[i] + kCellTextIndent, y, ETO_CLIPPED | ETO_OPAQUE, &cell, texts->cells[i],
+                static_cast<UINT>(length), nullptr);
   }
   FreeMem(texts);
   // The lines after the texts: a cell's text clears its whole cell, the line at its right edge too.

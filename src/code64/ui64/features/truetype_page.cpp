@@ -181,11 +181,15 @@ int RestoreDefaultTable(PrinterContext* context, const PageRecord* page, const C
 
 // ---- Drawing ----------------------------------------------------------------------------------
 
+// A cell's text stands off the list's edge and off the rule between the columns.
+constexpr LONG kCellTextIndent = 2;
+
 void DrawCellText(HDC dc, const RECT& cell, const WCHAR* text, int length) {
   SIZE extent{};
   GetTextExtentPoint32W(dc, u"A", 1, &extent);
   int top = cell.top + (cell.bottom - cell.top - extent.cy) / 2;
-  ExtTextOutW(dc, cell.left, top, ETO_CLIPPED | ETO_OPAQUE, &cell, text, static_cast<UINT>(length), nullptr);
+  ExtTextOutW(dc, cell.left + kCellTextIndent, top, ETO_CLIPPED | ETO_OPAQUE, &cell, text,
+              static_cast<UINT>(length), nullptr);
 }
 
 void DrawRow(const DRAWITEMSTRUCT* item, bool faceList) {

@@ -390,10 +390,9 @@ COLORREF PictureSelectionTint() {
 
 void DrawPictureSelectionFrame(HDC dc, const RECT* rect) {
   if (!dc || !rect) return;
-  constexpr int kFrameWidth = 2;
   HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
   RECT edge = *rect;
-  for (int i = 0; i < kFrameWidth; ++i) {
+  for (int i = 0; i < kPictureSelectionFrameWidth; ++i) {
     FrameRect(dc, &edge, brush);
     InflateRect(&edge, -1, -1);
   }

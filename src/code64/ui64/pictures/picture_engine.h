@@ -94,6 +94,8 @@ int GetCommonControlsVersion();
 // A selected picture is marked the way a person reads a chosen picture: on a light tint of the
 // highlight colour, framed in the highlight colour, never hidden behind a dark band.
 COLORREF PictureSelectionTint();
+// The frame round a picture list's chosen entry, this many pixels thick inside the entry.
+inline constexpr int kPictureSelectionFrameWidth = 2;
 void DrawPictureSelectionFrame(HDC dc, const RECT* rect);
 
 // An icon of resource module 1 at x, y of the DC; on a window at its 0, 0.

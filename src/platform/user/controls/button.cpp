@@ -164,18 +164,25 @@ void FillDisc(HDC dc, const RECT& box, double radius, int sysColour) {
   }
 }
 
+// The well of a box or radio button: white while it can be clicked, the face colour while
+// pressed or disabled, as the label beside a disabled one is greyed.
+int WellColour(const ButtonState& state, bool enabled) {
+  return state.pushed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW;
+}
+
 // A radio button is round: a shadowed ring, the well inside it and the dot of a chosen one.
-void DrawRadioMark(HDC dc, const ButtonState& state, const RECT& box) {
+void DrawRadioMark(HDC dc, const ButtonState& state, const RECT& box, bool enabled) {
   double radius = (box.right - box.left) / 2.0;
   FillDisc(dc, box, radius, COLOR_BTNSHADOW);
-  FillDisc(dc, box, radius - 1, state.pushed ? COLOR_BTNFACE : COLOR_WINDOW);
+  FillDisc(dc, box, radius - 1, WellColour(state, enabled));
   if (state.check != BST_UNCHECKED)
-    FillDisc(dc, box, radius / 2 - 0.5, state.check == BST_CHECKED ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    FillDisc(dc, box, radius / 2 - 0.5,
+             state.check == BST_CHECKED && enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
 }
 
 // A ticked box shows a tick; a filled square would read as "partly set", which is what a
 // three-state box's middle state shows, greyed.
-void DrawCheckMark(HDC dc, UINT check, const RECT& box) {
+void DrawCheckMark(HDC dc, UINT check, const RECT& box, bool enabled) {
   RECT mark = box;
   InflateRect(&mark, -kCheckMarkInset, -kCheckMarkInset);
   if (check == BST_INDETERMINATE) winsub::controls::FillColour(dc, mark, COLOR_GRAYTEXT);
@@ -184,7 +191,8 @@ void DrawCheckMark(HDC dc, UINT check, const RECT& box) {
   for (int column = 0; column < kTickColumns; ++column) {
     int top = kTickStartRow + kTickTurn - std::abs(column - kTickTurn);
     LONG x = mark.left + column, y = mark.top + top;
-    winsub::controls::FillColour(dc, {x, y, x + 1, y + kTickDepth}, COLOR_WINDOWTEXT);
+    winsub::controls::FillColour(dc, {x, y, x + 1, y + kTickDepth},
+                                 enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
   }
 }
 
@@ -193,16 +201,16 @@ void DrawCheck(HWND hwnd, HDC dc, const ButtonState& state, const RECT& client) 
   int top = client.top + ((client.bottom - client.top) - kCheckBoxSize) / 2;
   RECT box{client.left, top, client.left + kCheckBoxSize, top + kCheckBoxSize};
   LONG type = Type(hwnd);
+  bool enabled = IsWindowEnabled(hwnd) != FALSE;
   if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
-    DrawRadioMark(dc, state, box);
+    DrawRadioMark(dc, state, box, enabled);
   } else {
-    winsub::controls::FillColour(dc, box, state.pushed ? COLOR_BTNFACE : COLOR_WINDOW);
+    winsub::controls::FillColour(dc, box, WellColour(state, enabled));
     winsub::controls::DrawEdge3d(dc, box, true);
   }
-  if (type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON) DrawCheckMark(dc, state.check, box);
+  if (type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON) DrawCheckMark(dc, state.check, box, enabled);
   RECT text{box.right + kBoxTextGap, client.top, client.right, client.bottom};
-  winsub::controls::DrawControlText(dc, state.font, winsub::controls::WindowText(hwnd), text,
-                                    IsWindowEnabled(hwnd));
+  winsub::controls::DrawControlText(dc, state.font, winsub::controls::WindowText(hwnd), text, enabled);
 }
 
 void DrawGroup(HWND hwnd, HDC dc, const ButtonState& state, const RECT& client) {

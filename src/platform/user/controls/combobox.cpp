@@ -179,6 +179,27 @@ void DrawEntry(HWND hwnd, HDC dc, const ComboState& state, LRESULT index, RECT r
                                    IsWindowEnabled(hwnd), highlighted);
 }
 
+// The drop-down button stands on the white field: a raised edge of two rings, whose outer light
+// ring is the face colour, so that its top and left read as a button's edge on white too (a
+// single white ring vanished into the field, and a tall field's button read as a loose arrow).
+// Pressed, the button is flat in a shadow frame.
+void DrawButtonEdge(HDC dc, const RECT& button, bool pressed) {
+  if (pressed) {
+    winsub::controls::FrameColour(dc, button, COLOR_BTNSHADOW);
+    return;
+  }
+  auto ring = [dc](const RECT& r, int light, int dark) {
+    winsub::controls::FillColour(dc, {r.left, r.top, r.right, r.top + 1}, light);
+    winsub::controls::FillColour(dc, {r.left, r.top, r.left + 1, r.bottom}, light);
+    winsub::controls::FillColour(dc, {r.left, r.bottom - 1, r.right, r.bottom}, dark);
+    winsub::controls::FillColour(dc, {r.right - 1, r.top, r.right, r.bottom}, dark);
+  };
+  ring(button, COLOR_3DLIGHT, COLOR_3DDKSHADOW);
+  RECT inner = button;
+  InflateRect(&inner, -1, -1);
+  ring(inner, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
+}
+
 LRESULT OnPaint(HWND hwnd, const ComboState& state) {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(hwnd, &paint);
@@ -191,7 +212,7 @@ LRESULT OnPaint(HWND hwnd, const ComboState& state) {
   winsub::controls::DrawEdge3d(dc, field, true);
   RECT button{field.right - 2 - kButtonWidth, field.top + 2, field.right - 2, field.bottom - 2};
   winsub::controls::FillColour(dc, button, COLOR_BTNFACE);
-  winsub::controls::DrawEdge3d(dc, button, state.dropped);
+  DrawButtonEdge(dc, button, state.dropped);
   RECT arrow = button;
   if (state.dropped) OffsetRect(&arrow, 1, 1);
   winsub::controls::PaintArrowGlyph(dc, arrow, true, false, IsWindowEnabled(hwnd));

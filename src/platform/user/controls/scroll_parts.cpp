@@ -45,6 +45,12 @@ BarLayout LayOutBar(int length, int thickness, const BarValues& values) {
   layout.arrow = thickness;
   if (2 * layout.arrow > layout.length) layout.arrow = layout.length / 2;
   int track = layout.length - 2 * layout.arrow;
+  // A track shorter than an arrow button leaves no room to move a thumb: a thumb squeezed in
+  // there reads as a stray sliver, so the bar shows its arrows alone.
+  if (track < layout.arrow) {
+    layout.thumbStart = layout.thumbEnd = layout.arrow;
+    return layout;
+  }
   int span = values.max - values.min + 1;
   int thumb = values.page > 0 && span > 0 ? track * static_cast<int>(values.page) / span : layout.arrow;
   thumb = thumb < kMinimumThumb ? kMinimumThumb : (thumb > track ? track : thumb);
@@ -81,6 +87,7 @@ void PaintBar(HDC dc, const RECT& bar, const BarLayout& layout, const BarLook& l
   RECT first = span(0, layout.arrow), second = span(layout.length - layout.arrow, layout.length);
   RECT parts[] = {first, second, span(layout.thumbStart, layout.thumbEnd)};
   for (int i = 0; i < (look.thumb ? 3 : 2); ++i) {
+    if (IsRectEmpty(&parts[i])) continue;
     FillColour(dc, parts[i], COLOR_BTNFACE);
     DrawEdge3d(dc, parts[i], false);
   }

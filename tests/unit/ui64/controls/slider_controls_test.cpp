@@ -135,6 +135,51 @@ TEST_F(SliderControlsTest, ABlockWithATrackPictureSuppliesTheSteps) {
             reinterpret_cast<LONG_PTR>(GetStockObject(NULL_BRUSH)));
 }
 
+// Every drawn slider marks its page steps under the track, with a track picture (its block's
+// step) or without (the plain step of 10), so that the sliders of one dialog look alike; a
+// range whose steps would stand a pixel or two apart is marked every so many steps, at least
+// 4 pixels apart.
+TEST_F(SliderControlsTest, DrawnSlidersMarkTheirPageStepsAlike) {
+  static const SliderBlock kPictured = {{kSliderBlockTag}, 1, 10, 6162};
+  static const SliderBlock kPlain = {{kSliderBlockTag}, 1, 10, 0};
+  struct Case {
+    const char* name;  // what the case shows
+    const SliderBlock* block;
+    const DescItem* node;
+    WORD setting;
+  };
+  const Case cases[] = {
+      {"pictured", &kPictured, NumericNode(-50, 50), kSetting},
+      {"plain", &kPlain, NumericNode(-50, 50), kSetting_rdmCutPosHead},
+      {"too wide a range", &kPlain, NumericNode(1, 9999), kSetting_rdmCutPosFore},
+  };
+  std::vector<int> marks;
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  const int arrow = GetSystemMetrics(SM_CXHSCROLL);
+  WORD id = kSlider;
+  for (const Case& c : cases) {
+    ControlRecord& slider = Bind(id++, kControlSlider, c.setting, c.node);
+    slider.extraBlock = &c.block->head;
+    SetValue(c.setting, 1);
+    RefreshControl(context_, &page_, &slider);
+    RECT client{};
+    GetClientRect(slider.window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(slider.window, &origin);
+    int dark = 0;
+    for (LONG x = arrow; x < client.right - arrow; ++x)
+      dark += GetPixel(screen, origin.x + x, origin.y + client.bottom - 2) == GetSysColor(COLOR_BTNTEXT);
+    marks.push_back(dark);
+  }
+  ReleaseDC(nullptr, screen);
+  const int travel = 200 - 3 * arrow;
+  EXPECT_GT(marks[0], 5);
+  EXPECT_EQ(marks[1], marks[0]);
+  EXPECT_GT(marks[2], 5);
+  EXPECT_LE(marks[2], travel / 4 + 1);
+}
+
 TEST_F(SliderControlsTest, AMirroredSliderStoresAndShowsTheMaximumMinusThePosition) {
   for (WORD kind : {kKindPlainSlider, WORD{kControlSlider}}) {
     SCOPED_TRACE(kind);

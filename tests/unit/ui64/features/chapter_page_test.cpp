@@ -58,7 +58,8 @@ const std::map<WORD, std::u16string> kSourceNames = {
 };
 
 struct DrawnChapterRow {
-  std::map<LONG, std::u16string> cells;  // by the x where each text starts
+  std::map<LONG, std::u16string> cells;  // by the left of the cell each text is drawn in
+  LONG nearestIndent = 1000;             // the least distance of a text from its cell's left
   std::vector<POINT> lineEnds;
   bool textAfterLine = false;  // a text drawn after a line, which its cell's fill would clear
 };
@@ -155,7 +156,9 @@ class ChapterPageTest : public FullModelTest<SheetTest> {
               1);
     winsub::gdi::SetDrawingLog(false);
     for (const winsub::gdi::DrawRecord& r : winsub::gdi::DrawingLog()) {
-      if (r.call == "ExtTextOutW") drawn.cells[r.point.x] = r.text;
+      if (r.call == "ExtTextOutW") drawn.cells[r.rect.left] = r.text;
+      if (r.call == "ExtTextOutW")
+        drawn.nearestIndent = std::min(drawn.nearestIndent, r.point.x - r.rect.left);
       if (r.call == "ExtTextOutW" && !drawn.lineEnds.empty()) drawn.textAfterLine = true;
       if (r.call == "Polyline") drawn.lineEnds.push_back(r.point);
     }
@@ -464,6 +467,8 @@ TEST_F(ChapterPageTest, RowsAreDrawnInFiveCellsFromTheEntries) {
   EXPECT_EQ(first.lineEnds[4].y, 25);
   // The lines stand over the texts: each cell's text fills its cell, the line at its edge too.
   EXPECT_FALSE(first.textAfterLine);
+  // Each text stands off its cell's left, the list's edge or the line before it.
+  EXPECT_EQ(first.nearestIndent, 2);
   DrawnChapterRow design = draw(1);
   EXPECT_EQ(design.cells[24], u"7-9");
   EXPECT_EQ(design.cells[50], u"Design");
