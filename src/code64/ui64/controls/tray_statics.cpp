@@ -15,6 +15,8 @@
 
 namespace {
 constexpr WORD kStringTraySuffix = 854;
+// The option code (and string) of a tray's paper or media that is not known.
+constexpr INT_PTR kUnknownCode = 77;
 constexpr int kFirstExtensionTray = 29;
 constexpr int kLastExtensionTray = 31;
 constexpr WCHAR kMediaSeparator[] = u" / ";
@@ -57,13 +59,23 @@ void DrawLine(HDC dc, const RECT& rect, const WCHAR* text, LONG textHeight) {
 }
 
 // The string of the option code that a choice control's value list gives a tray setting's
-// value; empty when the control or its item is missing.
+// value; empty when the control or its item is missing, or when the code is the one of a paper
+// or media no one has told the driver (neither the printer nor the administrator).
 void ChoiceText(PrinterContext* context, const ControlRecord* choice, WORD setting, WCHAR* text) {
   text[0] = 0;
   auto* item = choice ? const_cast<OptionItem*>(static_cast<const OptionItem*>(choice->optionItem)) : nullptr;
   if (!item) return;
   INT_PTR code = MapValueOut(context, item, GetMappedValue(context, setting));
+  if (code == kUnknownCode) return;
   LoadResourceString(context, static_cast<UINT>(code), text, kScratchTextChars, 0);
+}
+
+// The paper a tray holds as its line names it; empty while it is not known (or the model offers
+// no paper choice), and the line then names the tray alone.
+void TrayPaperText(PrinterContext* context, int trayIndex, WCHAR* paper) {
+  const ControlRecord* paperChoice =
+      FindControlById(context, nullptr, kControl_RPD_IDC_OPTION_CHOICE_PAPERSIZE);
+  ChoiceText(context, paperChoice, TraySetting(kSetting_rdmTray1Paper, trayIndex), paper);
 }
 
 // The tray's name: the static's own text on the initial-settings dialog, else the string of
@@ -91,11 +103,10 @@ void AppendNameSeparator(WCHAR* name) {
   Append(name, n > 0 && name[n - 1] == u':' ? u" " : u": ", kScratchTextChars);
 }
 
-// After the name: the paper text and " / media", each moving the left edge on.
-void PaintPaperAndMedia(PrinterContext* context, HDC dc, RECT* rect, int trayIndex, int mode,
-                        LONG textHeight) {
-  const ControlRecord* paperChoice =
-      FindControlById(context, nullptr, kControl_RPD_IDC_OPTION_CHOICE_PAPERSIZE);
+// After the name: the paper text (known, not empty) and " / media", each moving the left edge
+// on. A media no one has told is left out with its separator.
+void PaintPaperAndMedia(PrinterContext* context, HDC dc, RECT* rect, int trayIndex, int mode, LONG textHeight,
+                        const WCHAR* paper) {
   const ControlRecord* mediaChoice =
       FindControlById(context, nullptr, kControl_RPD_IDC_OPTION_CHOICE_PAPERMEDIA);
   bool withMedia = mode == kTrayInfoWithMedia && mediaChoice;
@@ -103,15 +114,12 @@ void PaintPaperAndMedia(PrinterContext* context, HDC dc, RECT* rect, int trayInd
   if (withMedia) {
     WCHAR name[kScratchTextChars];
     ChoiceText(context, mediaChoice, TraySetting(kSetting_rdmTray1Media, trayIndex), name);
-    // No separator before a media the printer has no name for.
     if (name[0]) Append(media, kMediaSeparator, kScratchTextChars);
     Append(media, name, kScratchTextChars);
   }
-  if (paperChoice) {
+  {
     LONG kept = 0;
     if (!IsExtensionTray(trayIndex) && withMedia) kept = TextWidth(dc, media);
-    WCHAR paper[kScratchTextChars];
-    ChoiceText(context, paperChoice, TraySetting(kSetting_rdmTray1Paper, trayIndex), paper);
     LONG paperWidth = TextWidth(dc, paper);
     LONG room = rect->right - rect->left;
     if (paperWidth < room - kept) kept = room - paperWidth;
@@ -147,17 +155,22 @@ void PaintTray(PrinterContext* context, const PageRecord* page, ControlRecord* c
     COLORREF oldBack = SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
+    // A tray whose paper is not known reads its name alone, as in mode 2: "Tray 3", never a
+    // filler word where the paper belongs.
+    WCHAR paper[kScratchTextChars];
+    paper[0] = 0;
+    if (mode != kTrayInfoName && (!chosen || chosen->name)) TrayPaperText(context, trayIndex, paper);
     WCHAR name[kScratchTextChars];
     name[0] = 0;
     if (!chosen)
-      TrayName(context, page, control, mode, name);
+      TrayName(context, page, control, paper[0] ? mode : kTrayInfoName, name);
     else if (chosen->name)
       Append(name, chosen->name, kScratchTextChars);
-    if (mode != kTrayInfoName && name[0]) AppendNameSeparator(name);
+    if (paper[0] && name[0]) AppendNameSeparator(name);
     DrawLine(dc, rect, name, metrics.tmHeight);
-    if (mode != kTrayInfoName && (!chosen || chosen->name)) {
+    if (paper[0]) {
       rect.left += TextWidth(dc, name);
-      PaintPaperAndMedia(context, dc, &rect, trayIndex, mode, metrics.tmHeight);
+      PaintPaperAndMedia(context, dc, &rect, trayIndex, mode, metrics.tmHeight, paper);
     }
     if (oldFont) SelectObject(dc, oldFont);
     SetBkColor(dc, oldBack);

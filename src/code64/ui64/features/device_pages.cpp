@@ -310,6 +310,47 @@ int UserCodeQuestion(PrinterContext* context, DWORD message, uint64_t wParam) {
   return 0;
 }
 
+void HideControl(PrinterContext* context, const PageRecord* page, WORD id) {
+  if (ControlRecord* control = ContextControl(context, FindControlById(context, page, id)))
+    control->state =
+        static_cast<WORD>((control->state & ~kControlHiddenMask) | kControlHidden | kControlDisabled);
+  if (HWND window = page->window ? GetDlgItem(page->window, id) : nullptr) ShowWindow(window, SW_HIDE);
+}
+
+// The question whether to use the user code just typed names that code: "User code: 4711" on
+// its line, where the bare label once stood over nothing (the confirmation has no field of its
+// own; the code is the entry dialog's, which owns it). The line reaches to the question.
+int ShowTypedUserCode(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
+                      DWORD message) {
+  if (control || message != WM_INITDIALOG || !page->window) return 0;
+  HWND dialog = page->window;
+  HWND owner = GetWindow(dialog, GW_OWNER);
+  if (!owner) owner = GetParent(dialog);
+  WCHAR code[kValueTextChars] = {};
+  if (!owner || !GetDlgItemTextW(owner, kControl_RPD_IDC_USERCODE_INPUT_EDIT_USERCODE, code, kValueTextChars))
+    return 0;
+  HWND label = GetDlgItem(dialog, kControl_RPD_IDC_USERCODE_CONFIRMATION_STATIC_USERCODE);
+  HWND question = GetDlgItem(dialog, kControl_RPD_IDC_USERCODE_CONFIRMATION_STATIC_CONFIRMATION);
+  if (!label) return 0;
+  WCHAR line[2 * kValueTextChars] = {};
+  GetWindowTextW(label, line, kValueTextChars);
+  int length = lstrlenW(line);
+  if (length > 0) line[length++] = u' ';
+  lstrcpynW(line + length, code, kValueTextChars);
+  SetWindowTextW(label, line);
+  HideControl(context, page, kControl_RPD_IDC_USERCODE_CONFIRMATION_USERCODE);
+  if (question) {
+    RECT labelRect{}, questionRect{};
+    GetWindowRect(label, &labelRect);
+    GetWindowRect(question, &questionRect);
+    LONG width = questionRect.left - labelRect.left - (labelRect.bottom - labelRect.top);
+    if (width > labelRect.right - labelRect.left)
+      SetWindowPos(label, nullptr, 0, 0, width, labelRect.bottom - labelRect.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  return 0;
+}
+
 // ---- Version dialogs --------------------------------------------------------------------------
 
 OptionItem* DriverVersionItem(PrinterContext* context) {
@@ -362,8 +403,8 @@ constexpr VersionField kVersionFields[] = {
     {kControl_RPD_IDC_VERSION_EDIT_KOLT, kControl_RPD_IDC_VERSION_STATIC_KOLT, kSetting_rdmEmulationVersion,
      true},
 };
-constexpr UINT kStringNone = 13701;
 constexpr UINT kStringDriverCopyright = 13001;
+constexpr UINT kStringAllRightsReserved = 13002;
 
 bool IsEmptyValue(const WCHAR* text) { return !text[0] || (text[0] == u'0' && !text[1]); }
 
@@ -372,40 +413,58 @@ void FieldText(PrinterContext* context, const VersionField& field, WCHAR* text) 
   FormatSettingValueTextById(context, field.setting, text, kValueTextChars);
 }
 
-// A user code not in use reads "None" (the driver knows there is none); a version the printer
-// has not reported is left out.
-void FillVersionField(PrinterContext* context, HWND dialog, const VersionField& field) {
-  WCHAR text[kValueTextChars];
-  FieldText(context, field, text);
-  if (IsEmptyValue(text)) {
-    if (field.reported) return;
-    LoadResourceString(context, kStringNone, text, kValueTextChars, 0);
-  }
-  SetDlgItemTextW(dialog, field.control, text);
+// No user code in use is said in words across the row of its label and field ("No user code is
+// set."), as the other version box says it: a field reading "None" looked like a value left
+// to fill in. Without such words in the resource module the row is left out, as a version the
+// printer has not reported is.
+void SayNoUserCode(PrinterContext* context, const PageRecord* page, const VersionField& field) {
+  HWND dialog = page->window;
+  WCHAR words[kValueTextChars];
+  LoadResourceString(context, kStringNoUserCode, words, kValueTextChars, 0);
+  HideControl(context, page, field.control);
+  HWND label = dialog ? GetDlgItem(dialog, field.label) : nullptr;
+  HWND value = dialog ? GetDlgItem(dialog, field.control) : nullptr;
+  if (!words[0] || !label || !value) return HideControl(context, page, field.label);
+  RECT labelRect{}, valueRect{};
+  GetWindowRect(label, &labelRect);
+  GetWindowRect(value, &valueRect);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&labelRect), 2);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&valueRect), 2);
+  SetWindowPos(label, nullptr, 0, 0, valueRect.right - labelRect.left, labelRect.bottom - labelRect.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowTextW(label, words);
 }
 
 // A version the printer has not reported is one the driver cannot know: its field and label are
-// left out (the refresh keeps a control without a model node hidden once it is).
+// left out (the refresh keeps a control without a model node hidden once it is). No user code
+// in use is said in words.
 void HideUnknownVersions(PrinterContext* context, const PageRecord* page) {
   for (const VersionField& field : kVersionFields) {
-    if (!field.reported) continue;
     WCHAR text[kValueTextChars];
     FieldText(context, field, text);
     if (!IsEmptyValue(text)) continue;
-    for (WORD id : {field.control, field.label}) {
-      if (ControlRecord* control = ContextControl(context, FindControlById(context, page, id)))
-        control->state =
-            static_cast<WORD>((control->state & ~kControlHiddenMask) | kControlHidden | kControlDisabled);
-      if (HWND window = page->window ? GetDlgItem(page->window, id) : nullptr) ShowWindow(window, SW_HIDE);
+    if (!field.reported) {
+      if (field.setting == kSetting_rdmUserCode) SayNoUserCode(context, page, field);
+      continue;
     }
+    for (WORD id : {field.control, field.label}) HideControl(context, page, id);
   }
 }
 
-// The copyright lines the model has no text for: a bare label would stand in their place.
-constexpr WORD kUntoldCopyrights[] = {kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_OEM,
-                                      kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_MS};
+void FillVersionField(PrinterContext* context, HWND dialog, const VersionField& field) {
+  WCHAR text[kValueTextChars];
+  FieldText(context, field, text);
+  if (!IsEmptyValue(text)) SetDlgItemTextW(dialog, field.control, text);
+}
 
-// The driver's name over its versions, the deployed user code, and the driver maker's copyright.
+// The printer maker's and the system's copyright lines the model has no text for; the first of
+// them, the line under the driver maker's copyright, carries its second line, so that both
+// version boxes word the copyright alike.
+constexpr WORD kSecondCopyrightLine = kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_OEM;
+constexpr WORD kUntoldCopyright = kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_MS;
+
+// The driver's name over its versions, the deployed user code, and the driver maker's copyright
+// on two lines, as the other version box has them.
 void FillVersionDialog(PrinterContext* context, HWND dialog) {
   if (!dialog || !GetDlgItem(dialog, kControl_RPD_IDC_VERSION_EDIT_DRIVER_VERSION)) return;
   const WCHAR* name = DriverName(context);
@@ -414,7 +473,10 @@ void FillVersionDialog(PrinterContext* context, HWND dialog) {
   WCHAR copyright[kValueTextChars];
   LoadResourceString(context, kStringDriverCopyright, copyright, kValueTextChars, 0);
   if (copyright[0]) SetDlgItemTextW(dialog, kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_MELVO, copyright);
-  for (WORD id : kUntoldCopyrights) SetDlgItemTextW(dialog, id, u"");
+  copyright[0] = 0;
+  LoadResourceString(context, kStringAllRightsReserved, copyright, kValueTextChars, 0);
+  SetDlgItemTextW(dialog, kSecondCopyrightLine, copyright);
+  SetDlgItemTextW(dialog, kUntoldCopyright, u"");
 }
 
 int VersionDialog(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
@@ -454,6 +516,8 @@ int DevicePageHook(PrinterContext* context, const PageRecord* page, ControlRecor
       return UserCodePage(context, page, control, message, wParam, lParam);
     case kPage_RPD_IDD_DIALOG_USERCODE_CHANGE:
       return UserCodeQuestion(context, message, wParam);
+    case kPage_RPD_IDD_DIALOG_USERCODE_CONFIRMATION:
+      return ShowTypedUserCode(context, page, control, message);
     case kPage_RPD_IDD_DIALOG_VERSION:
     case kPage_RPD_IDD_DIALOG_VERSION2:
       return VersionDialog(context, page, control, message, wParam);

@@ -502,20 +502,30 @@ int OnTrayChanged(PrinterContext* context, const PageRecord* page, const Control
   return 1;
 }
 
-// The option code's text: the paper or media of a tray row, through the row's own setting.
-void CodeText(PrinterContext* context, WORD setting, WCHAR* text) {
-  LoadResourceString(context, static_cast<UINT>(GetMappedValue(context, setting)), text, kTextChars, 1);
+// The option code of a tray row's paper or media, through the row's own setting, and its text.
+INT_PTR CodeText(PrinterContext* context, WORD setting, WCHAR* text) {
+  INT_PTR code = GetMappedValue(context, setting);
+  LoadResourceString(context, static_cast<UINT>(code), text, kTextChars, 1);
+  return code;
 }
 
-// A tray's paper and paper type as its row shows them: a tray that names no paper (the
-// automatic tray) shows neither; a paper type the printer has not told reads as its paper does.
-void TrayCellTexts(PrinterContext* context, int bit, WCHAR* paper, WCHAR* media) {
-  constexpr UINT kNotReportedText = 77;  // IDS_UNKNOWN, the unknown paper's own text
+// A tray's paper and paper type as its row shows them; false for a tray that names no paper of
+// its own (the automatic tray), whose cells read that the document's paper decides. A paper or
+// paper type no one has told the driver (neither the printer nor the administrator) leaves its
+// cell empty: a filler word in every such cell read as a table not yet finished.
+bool TrayCellTexts(PrinterContext* context, int bit, WCHAR* paper, WCHAR* media) {
+  constexpr INT_PTR kUnknownPaper = 77;  // IDS_UNKNOWN, the code of a paper not known
+  constexpr UINT kStringAsTheDocument = 13960;
   paper[0] = media[0] = 0;
-  CodeText(context, TraySetting(kSetting_rdmTray1Paper, bit), paper);
-  if (!paper[0]) return;
+  INT_PTR code = CodeText(context, TraySetting(kSetting_rdmTray1Paper, bit), paper);
+  if (!paper[0] && code != kUnknownPaper) {
+    LoadResourceString(context, kStringAsTheDocument, paper, kTextChars, 0);
+    lstrcpynW(media, paper, kTextChars);
+    return false;
+  }
+  if (code == kUnknownPaper) paper[0] = 0;
   CodeText(context, TraySetting(kSetting_rdmTray1Media, bit), media);
-  if (!media[0]) LoadResourceString(context, kNotReportedText, media, kTextChars, 1);
+  return true;
 }
 
 // How the tray feeds its paper, in the words of the feed radio buttons: the machine's feed
@@ -606,7 +616,7 @@ void DrawTrayRow(PrinterContext* context, const ControlRecord* control, const DR
   int height = TextHeight(dc, name);
   WCHAR paper[kTextChars] = {};
   WCHAR media[kTextChars] = {};
-  TrayCellTexts(context, bit, paper, media);
+  bool ownPaper = TrayCellTexts(context, bit, paper, media);
   WCHAR feed[kTextChars] = {};
   TrayFeedText(context, bit, feed);
   RECT cell = draw->rcItem;
@@ -617,7 +627,7 @@ void DrawTrayRow(PrinterContext* context, const ControlRecord* control, const DR
     if (column == 1) DrawClippedText(dc, cell, cell.left, height, paper);
     if (column == 3) DrawClippedText(dc, cell, cell.left, height, media);
     // The automatic tray feeds from whichever tray it picks: no feed of its own to show.
-    if (column == 2 && paper[0] && feed[0]) DrawClippedText(dc, cell, cell.left, height, feed);
+    if (column == 2 && ownPaper && feed[0]) DrawClippedText(dc, cell, cell.left, height, feed);
     cell.left = cell.right;
   }
   SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));

@@ -16,6 +16,7 @@
 
 namespace {
 constexpr int kPaperChangeClass = 1;  // the paper and scale follow the paper size
+constexpr DWORD kDeviceBlock = 2;     // the printer's own settings: trays, options, memory
 
 // The preset's own identity is no setting of a page: which preset is selected follows from
 // the settings once they are restored.
@@ -55,6 +56,10 @@ int RestoreDefaults(PrinterContext* context, PageRecord* page, bool wholeSheet) 
     for (int16_t i = 0; i < each.controlCount; ++i) {
       auto* item = static_cast<OptionItem*>(const_cast<void*>(each.controls[i].optionItem));
       if (!item || IsPresetIdentity(static_cast<WORD>(item->id))) continue;
+      // Reset brings the document's settings back, not the printer's: the paper in each tray
+      // and the options fitted are the administrator's (or the printer's report), and the
+      // document's defaults know none of them (every tray's paper read "not reported" after it).
+      if (wholeSheet && DescriptorBlock(item->descriptor) == kDeviceBlock) continue;
       if (RestoreItem(context, item, defaults)) ++restored;
     }
   }

@@ -8,7 +8,8 @@ struct PageRecord;
 
 // Every setting bound to a control of the page (of every page with wholeSheet) takes its value
 // from the printer's default settings; the paper follows, the page is refreshed and the sheet
-// marked changed. The number of settings that changed.
+// marked changed. The whole sheet's reset leaves the printer's own settings (its trays' paper,
+// its options) as they are. The number of settings that changed.
 int RestoreDefaults(PrinterContext* context, PageRecord* page, bool wholeSheet);
 // The same for a dialog's own settings, the page reached through the context's copy of the
 // dialog's page record; 0 when the context has no such page.

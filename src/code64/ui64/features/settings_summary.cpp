@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "foundation/paths.h"
 #include "foundation/registry_values.h"
 #include "settings/item_store.h"
 #include "settings/services/decorated_strings.h"
@@ -29,6 +30,9 @@ constexpr WCHAR kLineBreak[] = u"\r\n";
 constexpr int kTailChars = kOverflowMarkChars + 2 + 1;
 
 constexpr WORD kLabelInstalledOptions = 13442;
+// The version list's first line and its user code.
+constexpr WORD kLabelVersionHeading = 13331;
+constexpr WORD kLabelUserCode = 13335;
 constexpr WORD kLabelBinderAction = 13420;
 // The line that parts two groups of lines.
 constexpr WORD kLabelSeparator = 1202;
@@ -158,7 +162,7 @@ const WORD kCountedLabels[] = {1021, 1030, 1031, 1032, 1033, 1043, 1044};
 constexpr int kCountedLabelCount = static_cast<int>(std::size(kCountedLabels));
 
 // A label left out while its text setting is empty: a version the printer has not reported is
-// nothing the driver can tell. (No user code in use reads "None", as the driver knows it.)
+// nothing the driver can tell. (No user code in use is said in words: AppendUserCodeLine.)
 struct TextRule {
   WORD label;
   WORD setting;
@@ -349,6 +353,35 @@ void AppendInstalledOptions(PrinterContext* context, SummaryText& out) {
   }
 }
 
+// The version list's user code: "User code: 4711", or in words that none is in use, where a
+// label reading "None" looked like a value left to fill in. Without such words the line is left
+// out, as a version the printer has not reported is.
+bool UserCodeLineLeftOut(PrinterContext* context, const SummaryEntry& entry, WORD setting) {
+  if (entry.label != kLabelUserCode) return false;
+  WCHAR text[kValueTextChars];
+  FormatLineValue(context, entry, setting, text);
+  if (text[0]) return false;
+  LoadResourceString(context, kStringNoUserCode, text, kValueTextChars, 0);
+  return text[0] == 0;
+}
+
+void AppendUserCodeLine(PrinterContext* context, SummaryText& out, const SummaryEntry& entry, WORD setting) {
+  WCHAR value[kValueTextChars];
+  FormatLineValue(context, entry, setting, value);
+  if (!value[0]) return AppendString(context, out, kStringNoUserCode);
+  AppendString(context, out, entry.label);
+  Append(out, value);
+}
+
+// The version list opens with what it is the version of: the driver's name, which names the
+// printer model, as the other version box's first line does; the bare heading where the driver
+// has no name.
+void AppendVersionHeading(PrinterContext* context, SummaryText& out, const SummaryEntry& entry) {
+  const WCHAR* name = DriverName(context);
+  if (name && name[0]) return Append(out, name);
+  AppendString(context, out, entry.label);
+}
+
 void EndWithMark(SummaryText& out) {
   int at = out.length;
   for (const WCHAR* c = kOverflowMark; *c && at + 1 < out.capacity; ++c) out.text[at++] = *c;
@@ -391,7 +424,9 @@ void BuildListText(PrinterContext* context, const SummaryListBlock* list, Summar
     const SummaryEntry& entry = list->entries[i];
     Verdict verdict = Judge(context, entry.label, CountOccurrence(counters, entry.label));
     WORD setting = ValueSetting(list, i);
-    if (verdict == Verdict::kHidden || !HasValueSetting(context, entry, setting)) continue;
+    if (verdict == Verdict::kHidden || !HasValueSetting(context, entry, setting) ||
+        UserCodeLineLeftOut(context, entry, setting))
+      continue;
     if (entry.label == kLabelSeparator) {
       separatorWaits = out.length > 0;
       continue;
@@ -404,6 +439,10 @@ void BuildListText(PrinterContext* context, const SummaryListBlock* list, Summar
     bool last = i + 1 == list->entryCount;
     if (entry.label == kLabelInstalledOptions) {
       AppendInstalledOptions(context, out);
+    } else if (entry.label == kLabelUserCode) {
+      AppendUserCodeLine(context, out, entry, setting);
+    } else if (entry.label == kLabelVersionHeading) {
+      AppendVersionHeading(context, out, entry);
     } else {
       AppendString(context, out, entry.label);
       AppendValue(context, out, entry, setting);

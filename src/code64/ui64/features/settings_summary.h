@@ -8,6 +8,9 @@
 
 struct PrinterContext;
 
+// The words both version boxes say when no user code is in use ("No user code is set.").
+inline constexpr UINT kStringNoUserCode = 13961;
+
 // Rebuilds the control's text and sets it only when it changed, so that the edit keeps its
 // scroll position.
 void BuildSettingsSummary(PrinterContext* context, const PageRecord* page, ControlRecord* control);

@@ -9,6 +9,7 @@
 
 #include "mini_page.h"
 #include "settings/item_store.h"
+#include "tables/control_ids.h"
 #include "tables/setting_ids.h"
 #include "winsub/host/gdi_host.h"
 
@@ -20,10 +21,27 @@ class TrayStaticsTest : public MiniPageTest {
   void SetUp() override {
     MiniPageTest::SetUp();
     name_ = static_cast<UINT>(Code("IDS_MEDIATYPE_NORMAL"));
-    ASSERT_NE(Open("", {{name_, u"Tray 1"}, {kTraySuffix, u" holds"}}), nullptr);
+    ASSERT_NE(Open("", {{name_, u"Tray 1"},
+                        {kTraySuffix, u" holds"},
+                        {static_cast<UINT>(Code("IDS_PAPERSIZE_A4")), u"A4"},
+                        {static_cast<UINT>(Code("IDS_MEDIATYPE_THICK")), u"Thick"},
+                        {static_cast<UINT>(Code("IDS_UNKNOWN")), u"Not reported"}}),
+              nullptr);
     control_ = Control(kMiniInfoStatic);
     ASSERT_NE(control_, nullptr);
     ASSERT_NE(control_->window, nullptr);
+    // The Options page's paper and media choices, whose value lists name a tray's paper and
+    // media; the first tray holds thick A4.
+    GiveChoice(kMiniIconList, kControl_RPD_IDC_OPTION_CHOICE_PAPERSIZE, kSetting_rdmTray1Paper);
+    GiveChoice(kMiniPlainButton, kControl_RPD_IDC_OPTION_CHOICE_PAPERMEDIA, kSetting_rdmTray1Media);
+    SetMappedValue(context_, kSetting_rdmTray1Paper, Code("IDS_PAPERSIZE_A4"));
+    SetMappedValue(context_, kSetting_rdmTray1Media, Code("IDS_MEDIATYPE_THICK"));
+  }
+  void GiveChoice(WORD miniControl, WORD asId, WORD setting) {
+    ControlRecord* choice = Control(miniControl);
+    ASSERT_NE(choice, nullptr);
+    choice->controlId = asId;
+    choice->optionItem = FindItemById(context_, setting);
   }
   void TearDown() override {
     winsub::gdi::SetDrawingLog(false);
@@ -52,6 +70,7 @@ TEST_F(TrayStaticsTest, NameAloneInModeTwo) {
   std::vector<std::u16string> withPaper = Paint(0, kTrayInfoWithPaper);
   ASSERT_FALSE(withPaper.empty());
   EXPECT_EQ(withPaper[0], u"Tray 1 holds: ");
+  SetMappedValue(context_, kSetting_rdmTray30PaperExt1, Code("IDS_PAPERSIZE_A4"));
   std::vector<std::u16string> withMedia = Paint(29, kTrayInfoWithMedia);
   ASSERT_FALSE(withMedia.empty());
   EXPECT_EQ(withMedia[0], u"Tray 1 holds: ");
@@ -96,5 +115,30 @@ TEST_F(TrayStaticsTest, NoFeedMarkOnTheLine) {
       for (const winsub::gdi::DrawRecord& r : winsub::gdi::DrawingLog())
         EXPECT_TRUE(r.call == "ExtTextOutW" || r.call == "DrawTextW" || r.call == "FillRect") << r.call;
     }
+}
+// What the line says of a tray: its paper (and media) where they are told, by the printer or the
+// administrator; its name alone where the paper is not, never a filler word after a colon
+// ("Tray 1: Not reported" stood on five lines of the Initial Settings page).
+TEST_F(TrayStaticsTest, TheLineSaysWhatIsKnownOfTheTray) {
+  const INT_PTR a4 = Code("IDS_PAPERSIZE_A4"), thick = Code("IDS_MEDIATYPE_THICK");
+  const INT_PTR unknown = Code("IDS_UNKNOWN"), untold = 0;
+  struct Case {
+    const char* form;
+    INT_PTR paper, media;
+    int mode;
+    std::vector<std::u16string> texts;
+  } const cases[] = {
+      {"paper and media told", a4, thick, kTrayInfoWithMedia, {u"Tray 1 holds: ", u"A4", u" / Thick"}},
+      {"paper told, media not", a4, untold, kTrayInfoWithMedia, {u"Tray 1 holds: ", u"A4", u""}},
+      {"paper told, no media asked", a4, thick, kTrayInfoWithPaper, {u"Tray 1 holds: ", u"A4"}},
+      {"paper not told", unknown, thick, kTrayInfoWithMedia, {u"Tray 1"}},
+      {"paper not told, no media asked", unknown, untold, kTrayInfoWithPaper, {u"Tray 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    SetMappedValue(context_, kSetting_rdmTray1Paper, c.paper);
+    SetMappedValue(context_, kSetting_rdmTray1Media, c.media);
+    EXPECT_EQ(Paint(0, c.mode), c.texts);
+  }
 }
 }  // namespace

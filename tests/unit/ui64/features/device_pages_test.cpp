@@ -11,6 +11,7 @@
 
 #include "font_pages_fixture.h"
 #include "ui64/features/print_type_page.h"
+#include "ui64/features/settings_summary.h"
 #include "ui64/session/page_lookups.h"
 #include "winsub/host.h"
 #include "winsub/ui_script.h"
@@ -55,8 +56,9 @@ class DevicePagesTest : public FontPagesTest {
                  {kString_A4FitTextLetter, kLetterText},
                  {kMessage_PrintAreaChanged, kAreaWarning},
                  {kMessage_BidiFailed, kBidiWarning},
-                 {13701, u"None"},
-                 {13001, u"Copyright (C) maker"}});
+                 {13001, u"Copyright (C) maker"},
+                 {13002, u"All rights reserved."},
+                 {kStringNoUserCode, u"No user code is set."}});
   }
   int Hook(WORD pageId, WORD controlId, UINT message, WPARAM wParam = 0) {
     return PrintTypePageHook(context_, Page(pageId), Control(pageId, controlId), message, wParam, 0);
@@ -127,17 +129,26 @@ TEST_F(DevicePagesTest, TheVersionDialogFillsItsFields) {
   EXPECT_FALSE(shown(kControl_RPD_IDC_VERSION_STATIC_SYSTEM));
   EXPECT_TRUE(shown(kControl_RPD_IDC_VERSION_EDIT_KOLT));
   EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_KOLT), u"203");
+  // The copyright on two lines, as the other version box has it.
   EXPECT_EQ(text(kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_MELVO), u"Copyright (C) maker");
-  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_OEM), u"");
+  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_OEM), u"All rights reserved.");
   EXPECT_EQ(text(kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_MS), u"");
   EXPECT_FALSE(text(kControl_RPD_IDC_VERSION_STATIC_DRIVER_NAME).empty());
+  EXPECT_TRUE(shown(kControl_RPD_IDC_VERSION_EDIT_USERCODE));
   DestroyWindow(dialog);
   pages_.clear();
-  // No user code in use is a fact the driver knows: the field says there is none.
+  // No user code in use is a fact the driver knows: it is said in words across the label's and
+  // the field's row, where a field reading "None" looked like a value left to fill in.
   SetText(kSetting_rdmUserCode, u"");
   dialog = MakePage(kPage_RPD_IDD_DIALOG_VERSION);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_USERCODE), u"None");
+  EXPECT_FALSE(shown(kControl_RPD_IDC_VERSION_EDIT_USERCODE));
+  EXPECT_TRUE(shown(kControl_RPD_IDC_VERSION_STATIC_USERCODE));
+  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_STATIC_USERCODE), u"No user code is set.");
+  RECT label{}, field{};
+  GetWindowRect(GetDlgItem(dialog, kControl_RPD_IDC_VERSION_STATIC_USERCODE), &label);
+  GetWindowRect(GetDlgItem(dialog, kControl_RPD_IDC_VERSION_EDIT_USERCODE), &field);
+  EXPECT_EQ(label.right, field.right);
   DestroyWindow(dialog);
 }
 

@@ -487,4 +487,35 @@ TEST_F(OptionPageTest, ATrayRowDrawsItsCellsAtTheColumns) {
   EXPECT_GT(left[1], name.cx);
   EXPECT_EQ(texts[0].textColor, GetSysColor(COLOR_HIGHLIGHTTEXT));
 }
+
+// What a tray row's paper and paper-type cells say: the paper and type told (by the printer or
+// the administrator), and an empty cell for what no one has told, where "Not reported" once
+// filled most of the table. The name and the feed stand in every case.
+TEST_F(OptionPageTest, ATrayRowLeavesEmptyWhatNoOneHasTold) {
+  OpenOptions();
+  const INT_PTR a4 = Code("IDS_PAPERSIZE_A4"), thick = Code("IDS_MEDIATYPE_THICK");
+  const INT_PTR unknown = Code("IDS_UNKNOWN"), untold = 0;
+  struct Case {
+    const char* form;
+    INT_PTR paper, media;
+    const char16_t *paperCell, *mediaCell;
+  } const cases[] = {
+      {"paper and type told", a4, thick, u"A4", u"Thick"},
+      {"paper told, type not", a4, untold, u"A4", u""},
+      {"type told, paper not", unknown, thick, u"", u"Thick"},
+      {"neither told", unknown, untold, u"", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    Set(kSetting_rdmTray2Paper, c.paper);
+    Set(kSetting_rdmTray2Media, c.media);
+    BuildTrays();
+    std::vector<winsub::gdi::DrawRecord> texts = Texts(Draw(trays_, 1, kOptPageSecondTray));
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0].text, u"Lower tray");
+    EXPECT_EQ(texts[1].text, c.paperCell);
+    EXPECT_EQ(texts[2].text, u"Long edge first");
+    EXPECT_EQ(texts[3].text, c.mediaCell);
+  }
+}
 }  // namespace

@@ -18,6 +18,7 @@
 #include "context/printer_context.h"
 #include "faults.h"
 #include "foundation/context_records.h"
+#include "foundation/paths.h"
 #include "foundation/resource_strings.h"
 #include "full_model_fixture.h"
 #include "services_machine.h"
@@ -212,12 +213,12 @@ const SummaryRuleCase kSummaryRuleCases[] = {
     {"the binder action needs the binder tool", {}, {13419, 13420, 13421}, "L13419|L13421"},
     {"a version of 0, never reported, is left out",
      {{kSetting_rdmSystemVersion, 0}, {kSetting_rdmEmulationVersion, 7}},
-     {13331, 13333, 13334, 1202},
-     "L13331|L13334|"},
+     {13002, 13333, 13334, 1202},
+     "L13002|L13334|"},
     {"a separator parts two shown lines, once, and never ends or opens the list",
      {{kSetting_rdmSystemVersion, 0}},
-     {1202, 13331, 1202, 1202, 13333, 13001, 1202, 1202},
-     "L13331|L1202|L13001|"},
+     {1202, 13002, 1202, 1202, 13333, 13001, 1202, 1202},
+     "L13002|L1202|L13001|"},
 };
 
 class SummaryRules : public SettingsSummaryTest, public ::testing::WithParamInterface<SummaryRuleCase> {};
@@ -251,21 +252,58 @@ TEST_F(SettingsSummaryTest, InstalledOptionsListTheOptionsThatAreOn) {
   EXPECT_EQ(Build(Labels({13442, 1202, 13001})), u"L13442 O13669, O13798\r\nL1202\r\nL13001");
 }
 
+// The version list opens with the driver's name, which names the printer model, where its
+// heading once repeated the dialog's title "Version".
+TEST_F(SettingsSummaryTest, TheVersionListOpensWithTheDriversName) {
+  UseLabelStrings({13331, 13001});
+  const std::u16string name = DriverName(context_);
+  ASSERT_FALSE(name.empty());
+  EXPECT_EQ(Build(Labels({13331, 13001})), name + u"\r\nL13001");
+}
+
+// The version list's user code line: the code where one is in use; where none is, the words
+// that say so (a label reading "None" looked like a value left to fill in), or no line at all
+// where the resource module has no such words.
+TEST_F(SettingsSummaryTest, TheUserCodeLineSaysTheCodeOrThatNoneIsSet) {
+  WORD codeKey = static_cast<WORD>(FindItemById(context_, kSetting_rdmUserCode)->key);
+  ASSERT_NE(codeKey, 0);
+  const SummaryEntry entries[] = {{13001, 0, 0}, {13335, 0, codeKey}};
+  const SummaryListBlock list = {{kSummaryListBlockTag}, 2, entries, nullptr};
+  struct Case {
+    const char* form;
+    const char16_t* code;
+    bool words;
+    const char16_t* expected;
+  } const cases[] = {
+      {"a code in use", u"4711", true, u"L13001\r\nUser code: 4711"},
+      {"none, said in words", u"", true, u"L13001\r\nNo user code is set."},
+      {"none, and no words for it", u"", false, u"L13001\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    std::map<UINT, std::u16string> strings = {{13001, u"L13001"}, {13335, u"User code: "}};
+    if (c.words) strings[kStringNoUserCode] = u"No user code is set.";
+    UseStrings(strings);
+    SetItemText(context_, FindItemById(context_, kSetting_rdmUserCode), c.code);
+    EXPECT_EQ(winsub::Utf16ToUtf8(Build(&list.head)), winsub::Utf16ToUtf8(c.expected));
+  }
+}
+
 // ---- Values ----------------------------------------------------------------------------------
 
 TEST_F(SettingsSummaryTest, ABothKeyLineShowsTheValueOnlyWhileItsSwitchIsOn) {
-  UseLabelStrings({13335});
+  UseLabelStrings({13332});
   WORD switchKey = static_cast<WORD>(FindItemById(context_, kSetting_rdmFuncSelectNup)->key);
   WORD textKey = static_cast<WORD>(FindItemById(context_, kSetting_rdmUserCode)->key);
   ASSERT_NE(switchKey, 0);
   ASSERT_NE(textKey, 0);
   SetItemText(context_, FindItemById(context_, kSetting_rdmUserCode), u"4711");
-  const SummaryEntry entries[] = {{13335, switchKey, textKey}};
+  const SummaryEntry entries[] = {{13332, switchKey, textKey}};
   const SummaryListBlock list = {{kSummaryListBlockTag}, 1, entries, nullptr};
   SetMappedValue(context_, kSetting_rdmFuncSelectNup, 1);
-  EXPECT_EQ(Build(&list.head), u"L133354711");
+  EXPECT_EQ(Build(&list.head), u"L133324711");
   SetMappedValue(context_, kSetting_rdmFuncSelectNup, 0);
-  EXPECT_NE(Build(&list.head).find(u"L13335"), std::u16string::npos);
+  EXPECT_NE(Build(&list.head).find(u"L13332"), std::u16string::npos);
   EXPECT_EQ(Build(&list.head).find(u"4711"), std::u16string::npos);
 }
 
