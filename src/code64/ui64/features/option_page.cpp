@@ -206,6 +206,8 @@ int TextHeight(HDC dc, const WCHAR* text) {
   return size.cy;
 }
 
+constexpr int kCellIndent = 2;
+
 void DrawClippedText(HDC dc, const RECT& rect, int x, int textHeight, const WCHAR* text) {
   int y = (rect.top + rect.bottom - textHeight) / 2;
   ExtTextOutW(dc, x, y, ETO_CLIPPED | ETO_OPAQUE, &rect, text, static_cast<UINT>(lstrlenW(text)), nullptr);
@@ -623,11 +625,13 @@ void DrawTrayRow(PrinterContext* context, const ControlRecord* control, const DR
   for (int column = 0; column < kTrayColumns; ++column) {
     cell.right =
         cell.left + static_cast<LONG>(SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
-    if (column == 0) DrawClippedText(dc, cell, cell.left, height, name);
-    if (column == 1) DrawClippedText(dc, cell, cell.left, height, paper);
-    if (column == 3) DrawClippedText(dc, cell, cell.left, height, media);
+    // Each cell's text stands a little off the cell's left line, as a list's text does.
+    int x = cell.left + kCellIndent;
+    if (column == 0) DrawClippedText(dc, cell, x, height, name);
+    if (column == 1) DrawClippedText(dc, cell, x, height, paper);
+    if (column == 3) DrawClippedText(dc, cell, x, height, media);
     // The automatic tray feeds from whichever tray it picks: no feed of its own to show.
-    if (column == 2 && ownPaper && feed[0]) DrawClippedText(dc, cell, cell.left, height, feed);
+    if (column == 2 && ownPaper && feed[0]) DrawClippedText(dc, cell, x, height, feed);
     cell.left = cell.right;
   }
   SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
