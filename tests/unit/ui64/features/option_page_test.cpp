@@ -458,7 +458,7 @@ TEST_F(OptionPageTest, AnOptionEntryIsDrawnGreyWhileItCannotBeChosen) {
   EXPECT_TRUE(Texts(Draw(options_, 0, 0)).empty());  // an entry without data draws nothing
 }
 
-// A tray row: name, paper and media texts at the columns' left edges (each column as wide as
+// A tray row: name, paper and media texts just inside the columns' left edges (each column as wide as
 // its texts), the selection's colours.
 TEST_F(OptionPageTest, ATrayRowDrawsItsCellsAtTheColumns) {
   OpenOptions();
@@ -474,11 +474,13 @@ TEST_F(OptionPageTest, ATrayRowDrawsItsCellsAtTheColumns) {
   // The feed in the words of the feed buttons, where a picture once stood.
   ASSERT_EQ(texts.size(), 4u);
   EXPECT_EQ(texts[0].text, u"Lower tray");
-  EXPECT_EQ(texts[0].point.x, 0);
-  EXPECT_EQ(texts[1].point.x, left[1]);
+  // Each text stands two pixels off its cell's left line, never on it.
+  constexpr LONG kIndent = 2;
+  EXPECT_EQ(texts[0].point.x, kIndent);
+  EXPECT_EQ(texts[1].point.x, left[1] + kIndent);
   EXPECT_EQ(texts[2].text, u"Long edge first");
-  EXPECT_EQ(texts[2].point.x, left[2]);
-  EXPECT_EQ(texts[3].point.x, left[3]);
+  EXPECT_EQ(texts[2].point.x, left[2] + kIndent);
+  EXPECT_EQ(texts[3].point.x, left[3] + kIndent);
   // The name's column holds the name whole.
   SIZE name{};
   HDC dc = GetDC(trays_->window);
