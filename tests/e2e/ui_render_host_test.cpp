@@ -105,6 +105,15 @@ const DialogPicture kDialogPictures[] = {
     {"document_1024",
      "open document\npage 1003\nset RPD_IDC_FINISH_CHOICE_MARGIN 1\nclick RPD_IDC_FINISH_BUTTON_MARGIN",
      "cancel\ncancel", true},
+    // Laid out as grids a person reads: each number's label names its unit (or its range), the
+    // sliders wide enough to move, the right column's fields in one column; the command dialog's
+    // buttons under the heading of what they choose; the version box's values as plain text.
+    {"document_1022", "open document\npage 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP", "cancel\ncancel",
+     true},
+    {"document_4017", "open document\npage 1003\nclick RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT",
+     "cancel\ncancel", true},
+    {"document_1040", "open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_COMMAND", "cancel\ncancel", true},
+    {"document_1025", "open document\npage 1001\nclick RPD_IDC_PRESET_BUTTON_VERSION", "ok\ncancel", true},
     // Opened again once "By object" was OK'd: the resting boxes' marks stand right of the boxes,
     // clear of the sliders, as when "By object" is clicked in the dialog.
     {"document_1038_by_object",

@@ -5,6 +5,7 @@ data/ and expects the generator to stop with the case's message, writing nothing
 Usage: modelgen_refusals_test.py <project root>
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -157,6 +158,9 @@ CASES = [
      {"page_id": "1006", "control_id": "2134"}, "cx", "0", "layout of page 1006: control 2134 is 0 x"),
     ("a control of a negative height", UI + "layout.tsv",
      {"page_id": "1006", "control_id": "2134"}, "cy", "-4", "layout of page 1006: control 2134 is"),
+    ("a static drawn as a read-only value: only an edit is one", UI + "layout.tsv",
+     {"page_id": "1025", "control_id": "2361"}, "style", "readonly",
+     "layout of page 1025 control 2361: \"readonly\" is a style of edits only, not of a Static"),
     ("a counted option a list names without an option name", MODEL + "option_texts.tsv",
      {"setting_id": "117", "option_code": "2"}, None, None,
      "setting 117: option RDMWATER_IMG (code 2) has no option name, its code would load string 2"),
@@ -180,6 +184,16 @@ class RefusalTest(unittest.TestCase):
             copy_sources(tmp)
             done = subprocess.run([sys.executable, SCRIPT, tmp], capture_output=True, text=True)
             self.assertEqual(done.returncode, 0, done.stderr)
+
+    def test_a_read_only_value_is_an_edit_without_its_border(self):
+        # The version box's values: read-only, and without the sunken border that asks for typing.
+        with open(os.path.join(ROOT, "data", "ui", "pages.rc"), encoding="utf-8") as f:
+            rc = f.read()
+        for control in ("2944", "3091", "3094", "3095"):
+            with self.subTest(control=control):
+                style = int(re.search(r"CONTROL \"\" %s Edit (0x[0-9A-F]+)" % control, rc).group(1), 16)
+                self.assertEqual(style & 0x0800, 0x0800, "ES_READONLY")
+                self.assertEqual(style & 0x00800000, 0, "no WS_BORDER")
 
     def test_each_contradiction_is_refused(self):
         for what, name, match, column, value, message in CASES:

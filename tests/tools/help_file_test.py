@@ -106,7 +106,17 @@ class HelpFileTest(unittest.TestCase):
                  ("kolt_rtf/IDH_TAB_SETUP.htm#scaletype", "Scale to"),
                  ("kolt_rtf/IDH_TAB_PRINTQUALITY_QUALITY.htm#user", "Use custom quality"),
                  ("kolt_rtf/IDH_TAB_PRINTQUALITY_QUALITY.htm#usersettings", "User settings"),
-                 ("kolt_rtf/IDH_TAB_UTILITY.htm#imageoverlay", "Image overlay")]
+                 ("kolt_rtf/IDH_TAB_UTILITY.htm#imageoverlay", "Image overlay"),
+                 # a number's label names its unit (or its range, where it has none)
+                 ("kolt_rtf/IDH_DLG_EDIT_STAMPADDTEXT.htm#chareditsize", "Size (pt)"),
+                 ("kolt_rtf/IDH_DLG_EDIT_STAMPADDTEXT.htm#chareditdensity", "Density (%)"),
+                 ("kolt_rtf/IDH_DLG_EDIT_STAMPADDTEXT.htm#angle", "Angle (degrees)"),
+                 ("kolt_rtf/IDH_DLG_EDIT_STAMPADDBMP.htm#imageeditsize", "Size (%)"),
+                 ("kolt_rtf/IDH_DLG_EDIT_MARGINDETAIL.htm#size", "Size (pt)"),
+                 ("kolt_rtf/IDH_DLG_EDIT_ILLEGALCOPY.htm#protecteditdensity", "Density (1-255)"),
+                 # radio buttons under a heading stand under it, not under their window's title
+                 ("koltvosh_rtf/IDH_DLG_PRESET_TOOLS_JOBLOAD.htm#processingmode", "Processing mode"),
+                 ("kolt_rtf/IDH_DLG_PRESET_TOOLS.htm#bypassorientation", "Paper in the bypass tray")]
         for path, heading in cases:
             with self.subTest(path=path):
                 file, anchor = path.split("#")
@@ -120,6 +130,7 @@ class HelpFileTest(unittest.TestCase):
                  ("koltDobb_rtf/IDH_DLG_COVERMARK_CHAPTER.htm", "Chapter"),
                  ("koltDobb_rtf/IDH_TAB_COVERMARK.htm", "Covers and Slip Sheets"),
                  ("koltColor_rtf/IDH_KEY_PRINTQUALITY_MATCH_QCM_BROWSE.htm", "Add a Colour Profile"),
+                 ("koltvosh_rtf/IDH_DLG_PRESET_TOOLS_JOBLOAD.htm", "Command"),
                  # a button every window has stands under its own name
                  ("koltContext_rtf/IDH_KEY_COM_HELP.htm", "Help")]
         for path, title in cases:

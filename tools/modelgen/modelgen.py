@@ -1024,10 +1024,28 @@ WS_GROUP_TABSTOP = 0x00030000
 WS_VISIBLE = 0x10000000
 
 
+WS_BORDER = 0x00800000
+ES_READONLY = 0x0800
+
+
 def layout_style(text):
     """The bits a layout row adds to its control's style; "hidden" takes WS_VISIBLE away (a copy of
     a file dialog's own item, which the dialog shows in its own control)."""
     return (-WS_VISIBLE if text == "hidden" else int(text, 0))
+
+
+def row_style(style, text, cls, where):
+    """A control's style with its layout row's word applied: "hidden" takes WS_VISIBLE away,
+    "readonly" makes an edit a value a person reads (read-only, without the border that would
+    ask for typing: the version box's fields) and may come with bits to add ("readonly 0x4"), any
+    other text adds its bits."""
+    words = text.split()
+    if words and words[0] == "readonly":
+        if cls != "Edit":
+            fail("layout of %s: \"readonly\" is a style of edits only, not of a %s" % (where, cls))
+        return (style | ES_READONLY | sum(int(w, 0) for w in words[1:])) & ~WS_BORDER
+    extra = layout_style(text)
+    return style & ~WS_VISIBLE if extra < 0 else style | extra
 # The file dialog's own items, which a file page's template holds without a control row: the
 # hook, not the page framework, runs them. The name edit, the folder list (with strings), the
 # file-type list, the save, load and delete buttons, the spool folder's default button and its
@@ -1129,7 +1147,6 @@ def gen_pages_rc(layout, pages, controls):
             if r["control_id"] == "0":
                 continue
             c = ctl_of.get(p["page_id"], {}).get(r["control_id"])
-            extra = layout_style(r["style"])
             if r["control_id"] in TEMPLATE_BUTTONS:
                 cls, style, name = "Button", TEMPLATE_BUTTONS[r["control_id"]], c["name"] if c else "template button"
             elif c is None and r["control_id"] == TEMPLATE_LABEL:
@@ -1147,7 +1164,8 @@ def gen_pages_rc(layout, pages, controls):
                     style |= WS_GROUP_TABSTOP  # the first button of a radio list starts its group
             last_key = c["key"] if c and c["kind"] == "41" else None
             out.append("  CONTROL %s %s %s 0x%08X %s %s %s %s  # %s\n" % (
-                rc_text(r["caption"]), r["control_id"], cls, style & ~WS_VISIBLE if extra < 0 else style | extra,
+                rc_text(r["caption"]), r["control_id"], cls,
+                row_style(style, r["style"], cls, "page %s control %s" % (p["page_id"], r["control_id"])),
                 r["x"], r["y"], r["cx"], r["cy"], name))
         out.append("END\n")
     if rows_of:

@@ -151,6 +151,7 @@ TEST_F(UiCheckNodesTest, AGreyedInputWithoutAMarkSayingWhy) {
 TEST_F(UiCheckNodesTest, AGreyedButtonThatOpensAWindowWithoutAMarkSayingWhy) {
   HWND settings = Add(1, BS_OWNERDRAW, u"Settings...");
   HWND defaults = Add(2, BS_PUSHBUTTON, u"Restore Defaults");
+  HWND sentenceCase = Add(7, BS_PUSHBUTTON, u"Restore defaults");
   HWND remove = Add(3, BS_PUSHBUTTON, u"Delete");
   Add(4, BS_PUSHBUTTON, u"Profiles...");
   HWND marked = Add(5, BS_PUSHBUTTON, u"Maintenance...");
@@ -160,10 +161,10 @@ TEST_F(UiCheckNodesTest, AGreyedButtonThatOpensAWindowWithoutAMarkSayingWhy) {
                               nullptr, nullptr, nullptr);
   ASSERT_NE(mark, nullptr);
   SetWindowLongPtrW(mark, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&record));
-  for (HWND greyed : {settings, defaults, remove, marked}) EnableWindow(greyed, FALSE);
+  for (HWND greyed : {settings, defaults, remove, marked, sentenceCase}) EnableWindow(greyed, FALSE);
   std::vector<int> ids;
   for (const NodelessSwitch& f : FindGreyedWithoutReason(window_)) ids.push_back(f.control);
-  EXPECT_EQ(ids, (std::vector<int>{1, 2}));
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 7}));
 }
 
 // The buttons that open a window say so with "..." ("Finishing margin...", "Save and restore...",
@@ -197,7 +198,11 @@ TEST_F(UiCheckNodesTest, AnyOtherGreyedButtonWithoutAMarkSayingWhy) {
   HWND margin = Add(14, BS_PUSHBUTTON, u"Finishing margin");
   HWND restore = Add(16, BS_PUSHBUTTON, u"Save and restore");
   HWND help = Add(IDHELP, BS_PUSHBUTTON, u"Help");
-  for (HWND greyed : {stamp, remove, up, margin, restore, help}) EnableWindow(greyed, FALSE);
+  // the row actions in sentence case, as the captions read now
+  HWND removeSentence = Add(17, BS_PUSHBUTTON, u"Delete stamp");
+  HWND downSentence = Add(18, BS_PUSHBUTTON, u"Move down");
+  for (HWND greyed : {stamp, remove, up, margin, restore, help, removeSentence, downSentence})
+    EnableWindow(greyed, FALSE);
   auto found = [this] {
     std::vector<int> ids;
     for (const NodelessSwitch& f : FindGreyedWithoutReason(window_)) ids.push_back(f.control);

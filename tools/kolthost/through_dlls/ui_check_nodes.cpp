@@ -41,7 +41,8 @@ bool IsShownInput(HWND hwnd) {
   return rc.right - rc.left > 1 && rc.bottom - rc.top > 1;
 }
 
-// A push button that opens a window ("Settings...") or brings back the defaults: greyed, a
+// A push button that opens a window ("Settings...") or brings back the defaults (in either case,
+// as captions change from title to sentence case): greyed, a
 // person cannot tell why from the button alone. Buttons that act on a chosen row (Delete, Move
 // up) rest plainly until a row is chosen, and the window's own OK, Cancel and Help are not judged.
 bool IsShownWindowButton(HWND hwnd) {
@@ -50,7 +51,7 @@ bool IsShownWindowButton(HWND hwnd) {
   if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_OWNERDRAW) return false;
   std::u16string text = TextOf(hwnd);
   bool opensWindow = text.size() > 3 && text.compare(text.size() - 3, 3, u"...") == 0;
-  return opensWindow || text == u"Restore Defaults";
+  return opensWindow || lstrcmpiW(text.c_str(), u"Restore defaults") == 0;
 }
 
 // Up to this id a button is the window's own (OK, Cancel, Yes, No, Close, Help): never greyed
@@ -59,8 +60,8 @@ constexpr int kLastOwnButtonId = IDHELP;
 
 // Any other push button shown greyed (not the window's own OK, Cancel, Close or Help). One that
 // acts on a chosen row or a named file rests plainly until one is chosen, as its caption says
-// (these windows' row actions, whole: "Delete", "Move Up", "Load"); any other greyed button rests
-// for a reason a person cannot see without its mark ("Save and restore" saves no chosen row).
+// (these windows' row actions, whole, in either case: "Delete", "Move up", "Load"); any other greyed button
+// rests for a reason a person cannot see without its mark ("Save and restore" saves no chosen row).
 bool IsShownOtherButton(HWND hwnd) {
   if (!IsWindowVisible(hwnd) || !IsClass(hwnd, u"BUTTON") || GetDlgCtrlID(hwnd) <= kLastOwnButtonId)
     return false;
@@ -68,9 +69,9 @@ bool IsShownOtherButton(HWND hwnd) {
   if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_OWNERDRAW) return false;
   std::u16string text = TextOf(hwnd);
   for (const char16_t* rowAction :
-       {u"Delete", u"Delete Stamp", u"Delete the profile", u"Remove", u"Move Up", u"Move Down", u"Up",
+       {u"Delete", u"Delete stamp", u"Delete the profile", u"Remove", u"Move up", u"Move down", u"Up",
         u"Down", u"Change", u"Edit", u"Rename", u"Save", u"Load", u"Default"})
-    if (text == rowAction) return false;
+    if (lstrcmpiW(text.c_str(), rowAction) == 0) return false;
   return true;
 }
 

@@ -583,7 +583,7 @@ constexpr HelpTopicRow kHelpTopics[] = {
     {23601, u"koltvosh_rtf/IDH_TAB_PRINTQUALITY_BALANCE.htm"},
     {23602, u"koltvosh_rtf/IDH_TAB_PRINTQUALITY_BALANCE.htm#control"},
     {23603, u"koltvosh_rtf/IDH_TAB_PRINTQUALITY_BALANCE.htm#control2"},
-    {23701, u"koltvosh_rtf/IDH_DLG_PRESET_TOOLS_JOBLOAD.htm"},
+    {23701, u"koltvosh_rtf/IDH_DLG_PRESET_TOOLS_JOBLOAD.htm#processingmode"},
     {23801, u"koltvosh_rtf/IDH_DLG_PRESET_TOOLS_BYPASSTRAY.htm"},
     {23901, u"koltvosh_rtf/IDH_DLG_PRESET_CUSTOM_TEMP.htm"},
     {23902, u"koltvosh_rtf/IDH_DLG_PRESET_CUSTOM_TEMP.htm#orientation"},
