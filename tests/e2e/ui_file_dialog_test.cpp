@@ -187,18 +187,25 @@ TEST_F(UiFileDialogHost, AFolderItemPastTheListIsIgnored) {
   EXPECT_EQ(r.json["files"][0]["path"].text, "C:\\Users\\y.rst");
 }
 
-// The folder list and the every-printer box of the spool folder's dialog as it opens.
+// The spool folder's dialog as it opens: the every-printer box, the path the folder list has
+// open (its rows down to the chosen one, each a level deeper) and the folder the edit names.
 struct SpoolView {
   bool checked = false;
   std::vector<std::string> folders;
+  std::string edit;
 };
 
 SpoolView ViewOf(const JsonValue& window) {
   SpoolView view;
   for (const JsonValue& c : window["controls"].items) {
     if (c["id"].number == 2897) view.checked = c["checked"].boolean;
-    if (c["id"].number == 1121)
-      for (const JsonValue& item : c["items"].items) view.folders.push_back(item["text"].text);
+    if (c["id"].number == 1152) view.edit = c["text"].text;
+    if (c["id"].number != 1121) continue;
+    for (size_t i = 0; i < c["items"].items.size() && static_cast<long long>(i) <= c["selected"].number;
+         ++i) {
+      EXPECT_EQ(c["items"][i]["data"].number, static_cast<long long>(i));
+      view.folders.push_back(c["items"][i]["text"].text);
+    }
   }
   return view;
 }
@@ -219,12 +226,14 @@ TEST_F(UiFileDialogHost, TheSpoolFolderIsStoredForEveryPrinterAndTheDefaultEmpti
   SpoolView stored = ViewOf(r.json["steps"][3]["window"]);
   EXPECT_TRUE(stored.checked);
   EXPECT_EQ(stored.folders, (std::vector<std::string>{"C:\\", "Windows"}));
+  EXPECT_EQ(stored.edit, "C:\\Windows");
   // The default folder emptied the value: the dialog starts in the default, the box clear.
   r = Ui(std::string(kSpoolFolder) + "state\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err;
   SpoolView emptied = ViewOf(r.json["steps"][3]["window"]);
   EXPECT_FALSE(emptied.checked);
   EXPECT_EQ(emptied.folders, (std::vector<std::string>{"C:\\", "Windows", "temp"}));
+  EXPECT_EQ(emptied.edit, "C:\\Windows\\temp");
 }
 
 TEST_F(UiFileDialogHost, AFailedDialogChoosesNothing) {

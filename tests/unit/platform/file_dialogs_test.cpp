@@ -211,12 +211,49 @@ TEST_F(FileDialogsTest, TheFileListShowsTheFolderFilesOfTheTypeAndChoosingOneNam
   ofn = Request();
   ui::QueueStep([&](HWND dialog) {
     HWND folders = ui::FindControl(dialog, kFileFolderList);
-    SendMessageW(folders, LB_SETCURSEL, 1, 0);
-    EXPECT_TRUE(ui::DoubleClick(folders));
+    EXPECT_TRUE(ui::ChooseItem(folders, 1));
     EXPECT_EQ(files(dialog), (std::vector<std::u16string>{u"a.txt"}));
     EXPECT_TRUE(ui::Click(ui::FindControl(dialog, IDCANCEL)));
   });
   EXPECT_FALSE(GetOpenFileNameW(&ofn));
+}
+
+// The folder list reads as a path: each step a row one level deeper than the one above, the
+// folders inside the one shown a level deeper still, each row's depth in its item data for the
+// dialog's own drawing. Choosing a folder opens it; a folder without files of the type shows a
+// grey row saying so, which is no file to choose.
+TEST_F(FileDialogsTest, TheFolderListIsAPathWithTheFoldersInsideOneLevelDeeper) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\data\\sub\\b", nullptr));
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\data\\sub\\A", nullptr));
+  auto depths = [](HWND list) {
+    std::vector<LRESULT> found;
+    for (LRESULT i = 0; i < SendMessageW(list, LB_GETCOUNT, 0, 0); ++i)
+      found.push_back(SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+    return found;
+  };
+  OPENFILENAMEW ofn = Request();
+  ofn.nFilterIndex = 1;
+  ui::QueueStep([&](HWND dialog) {
+    HWND folders = ui::FindControl(dialog, kFileFolderList);
+    EXPECT_EQ(ui::Read(folders).items, (std::vector<std::u16string>{u"C:\\", u"data", u"sub", u"A", u"b"}));
+    EXPECT_EQ(depths(folders), (std::vector<LRESULT>{0, 1, 2, 3, 3}));
+    EXPECT_EQ(ui::Read(folders).selection, 2);
+    // Both lists are drawn by the dialog, and the template's sorted file list stays sorted.
+    const DWORD drawn = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(folders, GWL_STYLE)) & (drawn | LBS_SORT), drawn);
+    HWND files = ui::FindControl(dialog, kFileList);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(files, GWL_STYLE)) & (drawn | LBS_SORT), drawn | LBS_SORT);
+    EXPECT_TRUE(ui::ChooseItem(folders, 4));
+    EXPECT_EQ(ui::Read(folders).items, (std::vector<std::u16string>{u"C:\\", u"data", u"sub", u"b"}));
+    EXPECT_EQ(ui::Read(folders).selection, 3);
+    EXPECT_EQ(ui::Read(files).items, (std::vector<std::u16string>{u"No files of this type."}));
+    EXPECT_TRUE(ui::ChooseItem(files, 0));
+    EXPECT_EQ(ui::Read(files).selection, -1);
+    EXPECT_EQ(ui::Read(ui::FindControl(dialog, kFileNameEdit)).text, u"*.txt");
+  });
+  QueueName(u"x");
+  EXPECT_TRUE(GetOpenFileNameW(&ofn));
+  EXPECT_EQ(std::u16string(file_), u"C:\\data\\sub\\b\\x.txt");
 }
 
 TEST_F(FileDialogsTest, AMissingFolderIsRefusedWhenThePathMustExist) {

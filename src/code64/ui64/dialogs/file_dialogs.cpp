@@ -362,8 +362,21 @@ struct OkCall {
   WCHAR* text;  // the edit's text (the work area's text buffer)
 };
 
+// The list's folder as the spool folder's edit shows it: without the backslash that ends it,
+// but a drive's root keeps its own.
+void ShownSpoolFolder(HWND dialog, WCHAR* out) {
+  ListFolder(dialog, out, kFileDialogChars);
+  int length = lstrlenW(out);
+  if (length > 3 && out[length - 1] == u'\\') out[length - 1] = 0;
+}
+
 UINT_PTR OkSpoolFolder(const OkCall& call) {
   if (lstrcmpW(call.text, u"*.*") == 0) call.text[0] = 0;
+  // The edit shows the folder the list has open: that folder is the one chosen. Another
+  // folder typed there is opened by the dialog first.
+  WCHAR shown[kFileDialogChars];
+  ShownSpoolFolder(call.dialog, shown);
+  if (call.text[0] && lstrcmpiW(call.text, shown) == 0) call.text[0] = 0;
   if (call.text[0]) return 0;
   WCHAR folder[kFileDialogChars], fallback[kFileDialogChars];
   ListFolder(call.dialog, folder, kFileDialogChars);
@@ -607,6 +620,13 @@ void HideUnofferedButtons(HWND dialog, WORD kind) {
 // command, so the hook posts itself a look at the list after each one.
 constexpr UINT kLookAtFolderMessage = WM_APP + 0x4B1;
 
+// The spool folder's edit, under its "Folders:" label, names the folder the list has open.
+void ShowSpoolFolder(HWND dialog) {
+  WCHAR shown[kFileDialogChars];
+  ShownSpoolFolder(dialog, shown);
+  SetDlgItemTextW(dialog, kFileNameEdit, shown);
+}
+
 void EnableSpoolDefault(HWND dialog) {
   HWND button = GetDlgItem(dialog, kSpoolDefaultButton);
   if (!button) return;
@@ -615,6 +635,12 @@ void EnableSpoolDefault(HWND dialog) {
   AppendText(folder, u"\\", kFileDialogChars);
   ListFolder(dialog, shown, kFileDialogChars);
   EnableWindow(button, lstrcmpiW(folder, shown) != 0);
+}
+
+// The commands after which the list may have another folder open: the list's own, OK with a
+// folder typed, and the default button. Typing in the edit is none of them.
+bool OpensAnotherFolder(WORD command) {
+  return command == kFileFolderList || command == IDOK || command == kSpoolDefaultButton;
 }
 
 // ---- The hook's commands -------------------------------------------------------------------------
@@ -706,7 +732,10 @@ UINT_PTR OnInitDialog(HWND dialog, LPARAM lParam) {
                    GetItemValue(context, kSetting_wdmSpoolDirectoryAll) == 1 ? BST_CHECKED : BST_UNCHECKED);
   HideUnofferedButtons(dialog, PageKind(HookPage(context)));
   EnableFileButtons(dialog);
-  if (PageKind(HookPage(context)) == kSpoolFolderPage) EnableSpoolDefault(dialog);
+  if (PageKind(HookPage(context)) == kSpoolFolderPage) {
+    ShowSpoolFolder(dialog);
+    EnableSpoolDefault(dialog);
+  }
   return 1;
 }
 
@@ -854,12 +883,14 @@ UINT_PTR CALLBACK FileDialogHookProc(HWND dialog, UINT message, WPARAM wParam, L
   if (message == WM_INITDIALOG) return OnInitDialog(dialog, lParam);
   if (message == WM_HELP || message == WM_CONTEXTMENU) return 1;
   if (message == kLookAtFolderMessage) {
+    if (wParam) ShowSpoolFolder(dialog);
     EnableSpoolDefault(dialog);
     return 1;
   }
   if (message != WM_COMMAND) return 0;
   PrinterContext* context = HookContext(dialog);
   if (!context || !context->workArea) return 0;
-  if (PageKind(HookPage(context)) == kSpoolFolderPage) PostMessageW(dialog, kLookAtFolderMessage, 0, 0);
+  if (PageKind(HookPage(context)) == kSpoolFolderPage)
+    PostMessageW(dialog, kLookAtFolderMessage, OpensAnotherFolder(LOWORD(wParam)) ? 1 : 0, 0);
   return OnCommand(context, dialog, wParam);
 }

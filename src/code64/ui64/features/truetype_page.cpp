@@ -198,8 +198,11 @@ void DrawRow(const DRAWITEMSTRUCT* item, bool faceList) {
   COLORREF background = GetSysColor(COLOR_WINDOW);
   COLORREF text = GetSysColor(COLOR_MENUTEXT);
   if (!IsWindowEnabled(item->hwndItem)) {
-    background = GetSysColor(COLOR_BTNFACE);
-    text = GetSysColor(COLOR_GRAYTEXT);
+    // A list the user may not change still shows which entry stands for the selected face
+    // (it is scrolled into sight for that): that row in the shadow colour, the others greyed.
+    bool chosen = (item->itemState & ODS_SELECTED) != 0;
+    background = GetSysColor(chosen ? COLOR_BTNSHADOW : COLOR_BTNFACE);
+    text = GetSysColor(chosen ? COLOR_HIGHLIGHTTEXT : COLOR_GRAYTEXT);
   } else if (item->itemState & ODS_SELECTED) {
     background = GetSysColor(COLOR_HIGHLIGHT);
     text = GetSysColor(COLOR_HIGHLIGHTTEXT);

@@ -56,15 +56,8 @@ static_assert(offsetof(OPENFILENAMEW, Flags) == 96 && offsetof(OPENFILENAMEW, lp
 #define OFN_NOLONGNAMES 0x00040000
 #define OFN_EXPLORER 0x00080000
 
-// The standard items of the old-style dialog, and the line winsub shows in place of a file list
-// without files.
-enum : int {
-  kFileListNote = 1119,
-  kFileList = 1120,
-  kFileFolderList = 1121,
-  kFileTypeList = 1136,
-  kFileNameEdit = 1152
-};
+// The standard items of the old-style dialog.
+enum : int { kFileList = 1120, kFileFolderList = 1121, kFileTypeList = 1136, kFileNameEdit = 1152 };
 
 // CommDlgExtendedError's codes.
 #define CDERR_STRUCTSIZE 0x0001

@@ -73,28 +73,80 @@ std::vector<std::u16string> Components(const std::u16string& folder) {
   return parts;
 }
 
+// The folders under the given one, in name order, without "." and "..".
+std::vector<std::u16string> Subfolders(const std::u16string& folder) {
+  std::vector<std::u16string> names;
+  std::u16string pattern = folder;
+  if (!pattern.empty() && pattern.back() != u'\\') pattern += u'\\';
+  pattern += u"*";
+  WIN32_FIND_DATAW found = {};
+  HANDLE find = FindFirstFileW(pattern.c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::u16string name = found.cFileName;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != u"." && name != u"..")
+      names.push_back(name);
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+  std::sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
+    return lstrcmpiW(a.c_str(), b.c_str()) < 0;
+  });
+  // Names that differ only in case are one folder on the machine, shown once.
+  auto same = [](const std::u16string& a, const std::u16string& b) {
+    return lstrcmpiW(a.c_str(), b.c_str()) == 0;
+  };
+  names.erase(std::unique(names.begin(), names.end(), same), names.end());
+  return names;
+}
+
+void AddListItem(HWND list, const std::u16string& text, ULONG_PTR data) {
+  LRESULT at = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  if (at >= 0) SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(data));
+}
+
+// The folder's path, one step a row, each row's depth in its item data so that it is drawn
+// indented under the one before; then the folders inside it one step deeper, to go down into.
+// The folder itself is the chosen row.
 void FillFolderList(HWND dialog, const std::u16string& folder) {
   HWND list = GetDlgItem(dialog, kFileFolderList);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   std::vector<std::u16string> parts = Components(folder);
-  for (const std::u16string& part : parts)
-    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(part.c_str()));
+  for (size_t depth = 0; depth < parts.size(); ++depth) AddListItem(list, parts[depth], depth);
+  for (const std::u16string& inside : Subfolders(folder)) AddListItem(list, inside, parts.size());
   if (!parts.empty()) SendMessageW(list, LB_SETCURSEL, parts.size() - 1, 0);
 }
 
-// The folder of the list's items up to the selected one.
+std::u16string ItemText(HWND list, LRESULT index) {
+  LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length < 0) return u"";
+  std::u16string item(static_cast<size_t>(length) + 1, u'\0');
+  SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item.data()));
+  item.resize(static_cast<size_t>(length));
+  return item;
+}
+
+ULONG_PTR ItemDepth(HWND list, LRESULT index) {
+  LRESULT data = SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+  return data == LB_ERR ? 0 : static_cast<ULONG_PTR>(data);
+}
+
+// The folder of the chosen row: its own name after those of the rows above it that are each
+// one step less deep (a folder inside the one shown is not under its siblings before it).
 std::u16string ListFolder(HWND dialog) {
   HWND list = GetDlgItem(dialog, kFileFolderList);
-  LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+  LRESULT selected = std::max<LRESULT>(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
+  if (SendMessageW(list, LB_GETCOUNT, 0, 0) <= 0) return u"";
+  std::vector<std::u16string> steps{ItemText(list, selected)};
+  ULONG_PTR depth = ItemDepth(list, selected);
+  for (LRESULT i = selected - 1; i >= 0 && depth > 0; --i) {
+    if (ItemDepth(list, i) >= depth) continue;
+    depth = ItemDepth(list, i);
+    steps.insert(steps.begin(), ItemText(list, i));
+  }
   std::u16string folder;
-  for (LRESULT i = 0; i <= std::max<LRESULT>(selected, 0); ++i) {
-    LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
-    if (length < 0) break;
-    std::u16string item(static_cast<size_t>(length) + 1, u'\0');
-    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
-    item.resize(static_cast<size_t>(length));
+  for (const std::u16string& step : steps) {
     if (!folder.empty() && folder.back() != u'\\') folder += u'\\';
-    folder += item;
+    folder += step;
   }
   return folder;
 }
@@ -126,34 +178,51 @@ std::u16string CurrentPattern(const FileDialogState& state) {
   return pairs[static_cast<size_t>(selected)].second;
 }
 
-// A standard item the template lacks, or holds in a form that cannot serve (a list without
-// strings), is made at the given place (dialog pixels) or in the template item's place.
-void EnsureItem(HWND dialog, int id, const char16_t* className, DWORD style, RECT place) {
+// The lists the dialog draws itself (the folders indented by their depth, an empty file list's
+// note in grey) are owner-drawn and keep their strings, which the hooks read.
+constexpr DWORD kDrawnList = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
+// Marks the file list's one row that says it has no files: it is no file to choose.
+constexpr ULONG_PTR kNoFilesRow = ~static_cast<ULONG_PTR>(0);
+
+// A standard item the template lacks is made at the given place (dialog pixels) with the given
+// style. One of another class, or one lacking the style bits the dialog needs, is made again in
+// the template item's place and turn, a list keeping its template style but for the bits
+// dropped (a folder list sorted by name would no longer read as a path).
+void EnsureItem(HWND dialog, int id, const char16_t* className, DWORD style, RECT place, DWORD needs = 0,
+                DWORD dropped = 0) {
   HWND item = GetDlgItem(dialog, id);
+  HWND before = nullptr;
   if (item != nullptr) {
     WCHAR name[32] = {};
     GetClassNameW(item, name, 32);
     DWORD has = static_cast<DWORD>(GetWindowLongW(item, GWL_STYLE));
-    bool stringless =
-        (has & LBS_OWNERDRAWFIXED) && !(has & LBS_HASSTRINGS) && lstrcmpiW(name, u"LISTBOX") == 0;
-    if (lstrcmpiW(name, className) == 0 && !stringless) return;
+    bool sameClass = lstrcmpiW(name, className) == 0;
+    if (sameClass && (has & needs) == needs && !(has & dropped & ~needs)) return;
     GetWindowRect(item, &place);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
-    style |= has & (WS_VISIBLE | WS_DISABLED);
+    style = sameClass ? (has & ~dropped & ~static_cast<DWORD>(LBS_OWNERDRAWVARIABLE))
+                      : style | (has & (WS_VISIBLE | WS_DISABLED));
+    before = GetWindow(item, GW_HWNDPREV);
     DestroyWindow(item);
   }
-  HWND made = CreateWindowExW(0, className, u"", style | WS_CHILD, place.left, place.top,
+  HWND made = CreateWindowExW(0, className, u"", style | needs | WS_CHILD, place.left, place.top,
                               place.right - place.left, place.bottom - place.top, dialog,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
-  if (made)
-    SendMessageW(made, WM_SETFONT, static_cast<WPARAM>(SendMessageW(dialog, WM_GETFONT, 0, 0)), FALSE);
+  if (!made) return;
+  SendMessageW(made, WM_SETFONT, static_cast<WPARAM>(SendMessageW(dialog, WM_GETFONT, 0, 0)), FALSE);
+  // In the template item's turn, so that the tab key still reaches it where the template says.
+  if (item != nullptr)
+    SetWindowPos(made, before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void AddStandardItems(HWND dialog) {
   EnsureItem(dialog, kFileNameEdit, u"EDIT", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
              RECT{8, 8, 208, 28});
   EnsureItem(dialog, kFileFolderList, u"LISTBOX", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY,
-             RECT{8, 36, 208, 136});
+             RECT{8, 36, 208, 136}, kDrawnList, LBS_SORT);
+  if (GetDlgItem(dialog, kFileList))
+    EnsureItem(dialog, kFileList, u"LISTBOX", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, RECT{},
+               kDrawnList);
   EnsureItem(dialog, kFileTypeList, u"COMBOBOX", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
              RECT{8, 144, 208, 244});
   EnsureItem(dialog, IDOK, u"BUTTON", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, RECT{216, 8, 296, 30});
@@ -195,28 +264,41 @@ std::vector<std::u16string> MatchingFiles(const std::u16string& folder, const st
   return names;
 }
 
-// A list without files gives its place to a line saying so, rather than standing empty.
-void ShowFileListOrNote(HWND dialog, HWND list) {
-  bool empty = SendMessageW(list, LB_GETCOUNT, 0, 0) <= 0;
-  HWND note = GetDlgItem(dialog, kFileListNote);
-  if (!note && empty) {
-    RECT place = {};
-    GetWindowRect(list, &place);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
-    // One line at the top of the list's place, where the first file would stand.
-    constexpr LONG kNoteHeight = 16;
-    note = CreateWindowExW(0, u"STATIC", u"No files of this type.", WS_CHILD | SS_LEFT, place.left, place.top,
-                           place.right - place.left, std::min(kNoteHeight, place.bottom - place.top), dialog,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFileListNote)), nullptr, nullptr);
-    if (note)
-      SendMessageW(note, WM_SETFONT, static_cast<WPARAM>(SendMessageW(dialog, WM_GETFONT, 0, 0)), FALSE);
+// The note of a file list without files, in as many rows as the list's width needs: a list
+// narrower than the sentence shows it whole rather than cut.
+void AddNoFilesRows(HWND list) {
+  const std::u16string note = u"No files of this type.";
+  RECT client{};
+  GetClientRect(list, &client);
+  constexpr LONG kRowMargins = 4;  // the room the drawing leaves left and right of a row's text
+  HDC dc = GetDC(list);
+  HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+  auto fits = [&](const std::u16string& line) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, line.c_str(), static_cast<INT>(line.size()), &size);
+    return size.cx <= client.right - client.left - kRowMargins;
+  };
+  std::u16string line;
+  size_t start = 0;
+  while (start < note.size()) {
+    size_t end = note.find(u' ', start);
+    if (end == std::u16string::npos) end = note.size();
+    std::u16string word = note.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && !fits(line + u" " + word)) {
+      AddListItem(list, line, kNoFilesRow);
+      line.clear();
+    }
+    line += (line.empty() ? u"" : u" ") + word;
   }
-  ShowWindow(list, empty ? SW_HIDE : SW_SHOW);
-  if (note) ShowWindow(note, empty ? SW_SHOW : SW_HIDE);
+  if (!line.empty()) AddListItem(list, line, kNoFilesRow);
+  SelectObject(dc, oldFont);
+  ReleaseDC(list, dc);
 }
 
 // The file list shows the folder's files of the chosen type (or of the pattern typed as the
-// name), each once: a person picks the file instead of typing its name.
+// name), each once: a person picks the file instead of typing its name. A folder without such
+// files shows one grey row saying so, inside the list's box.
 void FillFileList(const FileDialogState& state) {
   HWND list = GetDlgItem(state.hwnd, kFileList);
   if (list == nullptr) return;
@@ -226,7 +308,54 @@ void FillFileList(const FileDialogState& state) {
     if (SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                      reinterpret_cast<LPARAM>(name.c_str())) == LB_ERR)
       SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-  ShowFileListOrNote(state.hwnd, list);
+  if (SendMessageW(list, LB_GETCOUNT, 0, 0) <= 0) AddNoFilesRows(list);
+}
+
+bool IsNoFilesRow(HWND list, LRESULT index) {
+  return index >= 0 && static_cast<ULONG_PTR>(
+                           SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0)) == kNoFilesRow;
+}
+
+// A row of the two lists: a folder indented by its depth after a folder mark, a file as it is,
+// the no-files row grey and never shown chosen.
+void DrawListRow(const DRAWITEMSTRUCT& draw) {
+  if (draw.itemID == static_cast<UINT>(-1)) return;
+  HWND list = draw.hwndItem;
+  LRESULT index = static_cast<LRESULT>(draw.itemID);
+  bool note = IsNoFilesRow(list, index);
+  bool chosen = (draw.itemState & ODS_SELECTED) && !note && IsWindowEnabled(list);
+  RECT row = draw.rcItem;
+  FillRect(draw.hDC, &row, GetSysColorBrush(chosen ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  RECT text = row;
+  text.left += 2;
+  if (draw.CtlID == static_cast<UINT>(kFileFolderList)) {
+    constexpr LONG kIndent = 8, kMarkWidth = 11, kMarkHeight = 8;
+    constexpr COLORREF kFolderFill = 0x0058C8E8,
+                       kFolderEdge = 0x00106080;  // a folder's yellow, its brown edge
+    text.left += static_cast<LONG>(ItemDepth(list, index)) * kIndent;
+    LONG top = row.top + (row.bottom - row.top - kMarkHeight) / 2;
+    RECT tab{text.left, top, text.left + 5, top + 2};
+    RECT body{text.left, top + 1, text.left + kMarkWidth, top + kMarkHeight};
+    HBRUSH fill = CreateSolidBrush(kFolderFill);
+    HBRUSH edge = CreateSolidBrush(kFolderEdge);
+    FillRect(draw.hDC, &tab, edge);
+    FillRect(draw.hDC, &body, fill);
+    FrameRect(draw.hDC, &body, edge);
+    DeleteObject(fill);
+    DeleteObject(edge);
+    text.left += kMarkWidth + 3;
+  }
+  std::u16string words = ItemText(list, index);
+  HGDIOBJ oldFont = SelectObject(draw.hDC, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+  int oldMode = SetBkMode(draw.hDC, TRANSPARENT);
+  COLORREF oldColour = SetTextColor(draw.hDC, GetSysColor(note || !IsWindowEnabled(list) ? COLOR_GRAYTEXT
+                                                          : chosen                       ? COLOR_HIGHLIGHTTEXT
+                                                                                         : COLOR_WINDOWTEXT));
+  DrawTextW(draw.hDC, words.c_str(), static_cast<INT>(words.size()), &text,
+            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  SetTextColor(draw.hDC, oldColour);
+  SetBkMode(draw.hDC, oldMode);
+  SelectObject(draw.hDC, oldFont);
 }
 
 // The chosen file's name into the name edit.
@@ -234,6 +363,10 @@ void TakeChosenFile(const FileDialogState& state) {
   HWND list = GetDlgItem(state.hwnd, kFileList);
   LRESULT chosen = SendMessageW(list, LB_GETCURSEL, 0, 0);
   if (chosen < 0) return;
+  if (IsNoFilesRow(list, chosen)) {
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    return;
+  }
   LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(chosen), 0);
   if (length < 0) return;
   std::u16string name(static_cast<size_t>(length) + 1, u'\0');
@@ -361,7 +494,8 @@ INT_PTR OnCommand(FileDialogState* state, WPARAM wParam) {
       EndDialog(state->hwnd, 0);
       return TRUE;
     case kFileFolderList:
-      if (code == LBN_DBLCLK) {
+      // Choosing a folder opens it: the list then shows its path and the folders inside it.
+      if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
         state->folder = WithoutTrailingBackslash(ListFolder(state->hwnd));
         FillFolderList(state->hwnd, state->folder);
         FillFileList(*state);
@@ -369,7 +503,8 @@ INT_PTR OnCommand(FileDialogState* state, WPARAM wParam) {
       return TRUE;
     case kFileList:
       if (code == LBN_SELCHANGE || code == LBN_DBLCLK) TakeChosenFile(*state);
-      if (code == LBN_DBLCLK) SendMessageW(state->hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      if (code == LBN_DBLCLK && SendMessageW(GetDlgItem(state->hwnd, kFileList), LB_GETCURSEL, 0, 0) >= 0)
+        SendMessageW(state->hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
       return TRUE;
     case kFileTypeList:
       if (code == CBN_SELCHANGE) {
@@ -392,7 +527,16 @@ INT_PTR CALLBACK FileDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     return hook ? static_cast<INT_PTR>(hook(hwnd, msg, wParam, reinterpret_cast<LPARAM>(state->ofn))) : TRUE;
   }
   FileDialogState* state = StateOf(hwnd);
-  if (state == nullptr || !state->hooked) return FALSE;
+  if (state == nullptr) return FALSE;
+  if (msg == WM_DRAWITEM && (wParam == kFileFolderList || wParam == kFileList)) {
+    // The rows are drawn before the hook hears its first message, too.
+    UINT_PTR hooked = state->hooked && (state->ofn->Flags & OFN_ENABLEHOOK) && state->ofn->lpfnHook
+                          ? state->ofn->lpfnHook(hwnd, msg, wParam, lParam)
+                          : 0;
+    if (!hooked) DrawListRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    return TRUE;
+  }
+  if (!state->hooked) return FALSE;
   // A click comes from the button's own window; commands the code sends carry none.
   if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && IsButton(reinterpret_cast<HWND>(lParam)))
     state->button = LOWORD(wParam);

@@ -277,6 +277,51 @@ TEST_F(FileDialogTest, SpoolFolderDefaultWritesAnEmptyValue) {
   EXPECT_EQ(std::u16string(value), u"");
 }
 
+// Save, Load and Delete act on the file the name edit names: greyed while it holds the pattern,
+// offered as soon as a name is typed, greyed again when the name is a pattern once more.
+TEST_F(FileDialogTest, SettingsFileButtonsAreOfferedOnceANameIsTyped) {
+  auto offered = [](HWND dialog) {
+    std::vector<bool> states;
+    for (int id : {5001, 5002, 5003}) states.push_back(IsWindowEnabled(ui::FindControl(dialog, id)) != FALSE);
+    return states;
+  };
+  ui::QueueStep([&](HWND dialog) {
+    EXPECT_EQ(offered(dialog), (std::vector<bool>{false, false, false}));
+    SetDlgItemTextW(dialog, kFileNameEdit, u"mine");
+    EXPECT_EQ(offered(dialog), (std::vector<bool>{true, true, true}));
+    SetDlgItemTextW(dialog, kFileNameEdit, u"*.rst");
+    EXPECT_EQ(offered(dialog), (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(ui::Click(ui::FindControl(dialog, IDCANCEL)));
+  });
+  EXPECT_EQ(OpenSubDialog(context_, nullptr, 4002, 0), 0);
+}
+
+// The edit under the spool folder's "Folders:" label names the folder the list has open, as the
+// dialog opens and after another is chosen; OK with that name in it stores that folder.
+TEST_F(FileDialogTest, SpoolFolderEditNamesTheOpenFolderWhichOkStores) {
+  CreateDirectoryW(u"C:\\Windows\\temp", nullptr);
+  auto edit = [](HWND dialog) { return ui::Read(ui::FindControl(dialog, kFileNameEdit)).text; };
+  ui::QueueStep([&](HWND dialog) {
+    EXPECT_EQ(edit(dialog), u"C:\\Windows\\temp");
+    EXPECT_TRUE(ui::Click(ui::FindControl(dialog, 2897)));  // for every printer
+    EXPECT_TRUE(ui::ChooseItem(ui::FindControl(dialog, kFileFolderList), 1));
+  });
+  ui::QueueStep([&](HWND dialog) {
+    EXPECT_EQ(edit(dialog), u"C:\\Windows");
+    EXPECT_TRUE(ui::Click(ui::FindControl(dialog, IDOK)));
+  });
+  EXPECT_EQ(OpenSubDialog(context_, nullptr, 4015, 0), 0);
+  WCHAR value[260] = {};
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\MELVO\\KoltDrv", 0, KEY_READ, &key), ERROR_SUCCESS);
+  DWORD bytes = sizeof value;
+  EXPECT_EQ(
+      RegQueryValueExW(key, u"SpoolDirectory", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &bytes),
+      ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(std::u16string(value), u"C:\\Windows");
+}
+
 TEST_F(FileDialogTest, FailedDialogClearsTheAlertGuard) {
   GetAlertState(context_)->alertGuard.pending = 1;
   winsub::machine::SetSetting("commdlg.error", std::to_string(CDERR_DIALOGFAILURE));

@@ -181,6 +181,49 @@ TEST_F(TrueTypePageTest, TheDefaultButtonRestoresThePrintersPairs) {
 
 // Other pages and a null page or control are not the hook's; a command of another control is
 // not taken by the lists' records.
+// The device list's rows in each state: a disabled list (document settings) still shows which
+// entry stands for the selected face, in the shadow colour, apart from its greyed others.
+TEST_F(TrueTypePageTest, ADisabledDeviceListStillShowsTheChosenSubstitute) {
+  HWND page = MakePage(kPage_RPD_IDD_TTF);
+  ASSERT_NE(page, nullptr);
+  HWND devices = Item(page, kDevices);
+  ControlRecord* control = Control(kPage_RPD_IDD_TTF, kDevices);
+  ASSERT_NE(control, nullptr);
+  struct Case {
+    bool enabled, selected;
+    int background;
+  };
+  const Case cases[] = {{true, false, COLOR_WINDOW},
+                        {true, true, COLOR_HIGHLIGHT},
+                        {false, false, COLOR_BTNFACE},
+                        {false, true, COLOR_BTNSHADOW}};
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 120, 16);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.enabled) + " " + std::to_string(c.selected));
+    EnableWindow(devices, c.enabled);
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_LISTBOX;
+    draw.CtlID = kDevices;
+    draw.itemID = 0;
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.itemState = c.selected ? ODS_SELECTED : 0;
+    draw.hwndItem = devices;
+    draw.hDC = dc;
+    draw.rcItem = RECT{0, 0, 120, 16};
+    EXPECT_EQ(TrueTypePageHook(context_, Page(kPage_RPD_IDD_TTF), control, WM_DRAWITEM, kDevices,
+                               reinterpret_cast<uint64_t>(&draw)),
+              1);
+    EXPECT_EQ(GetPixel(dc, 118, 8), GetSysColor(c.background));
+  }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+}
+
 TEST_F(TrueTypePageTest, OnlyTheTrueTypePagesOwnControlsAreTaken) {
   HWND page = MakePage(kPage_RPD_IDD_TTF);
   ASSERT_NE(page, nullptr);
