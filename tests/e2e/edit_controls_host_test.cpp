@@ -90,7 +90,8 @@ const char* const kTyped[] = {"50", "100", "400", "401", "300100", "40000", "-5"
 struct EditRow {
   long long page;
   long long control;
-  const char* shown[9];  // after each of kTyped in turn
+  const char* shown[9];     // after each of kTyped in turn
+  const char* before = "";  // the steps that make the edit usable (the Basic page's zoom: Scale to)
 };
 // 25 to 400 per cent; the horizontal edits share the zoom's setting and so its range.
 #define KOLT_ZOOM \
@@ -99,8 +100,13 @@ struct EditRow {
   { "50", "100", "400", "401", "999", "999", "999", "999", "1" }
 // The horizontal edits (2035, 2107) are not on the page: the model describes no horizontal scale.
 const EditRow kFullModelEdits[] = {
-    {1001, 2015, KOLT_ZOOM},  {1001, 2031, KOLT_ZOOM},  {1002, 2056, KOLT_ZOOM},  {1002, 2106, KOLT_ZOOM},
-    {1001, 2029, KOLT_COUNT}, {1002, 2077, KOLT_COUNT}, {1004, 2160, KOLT_COUNT},
+    {1001, 2015, KOLT_ZOOM},
+    {1001, 2031, KOLT_ZOOM},
+    {1002, 2056, KOLT_ZOOM, "set RPD_IDC_BASIC_CHOICE_SCALE 1\n"},
+    {1002, 2106, KOLT_ZOOM, "set RPD_IDC_BASIC_CHOICE_SCALE 1\n"},
+    {1001, 2029, KOLT_COUNT},
+    {1002, 2077, KOLT_COUNT},
+    {1004, 2160, KOLT_COUNT},
 };
 // The smaller sample describes no scale, so its zoom edits are not on the page: only the copies.
 const EditRow kSampleModelEdits[] = {
@@ -110,8 +116,8 @@ const EditRow kSampleModelEdits[] = {
 #undef KOLT_ZOOM
 #undef KOLT_COUNT
 
-std::string TypeEveryText(long long page, long long control) {
-  std::string script = "open document\npage " + std::to_string(page) + "\n";
+std::string TypeEveryText(long long page, long long control, const char* before = "") {
+  std::string script = "open document\npage " + std::to_string(page) + "\n" + before;
   // The copies alert may come at any row; its answers are queued.
   for (const char* typed : kTyped)
     script += "answer IDOK\nset " + std::to_string(control) + " \"" + typed + "\"\nstate\n";
@@ -141,7 +147,7 @@ void ExpectShown(const HostResult& r, const EditRow& row) {
 TEST_F(EditControlsHost, EveryNumericEditKeepsWhatIsTypedOrBringsItWithinRange) {
   for (const EditRow& row : kFullModelEdits) {
     SCOPED_TRACE(row.control);
-    ExpectShown(Ui(TypeEveryText(row.page, row.control)), row);
+    ExpectShown(Ui(TypeEveryText(row.page, row.control, row.before)), row);
   }
 }
 
@@ -180,7 +186,8 @@ TEST_F(EditControlsHost, OkCommitsATypedNumberWithinItsRange) {
 }
 
 // A zoom typed where the page is fitted (the default) or not scaled at all is the zoom that
-// prints: on the Presets page, which has no scaling switch, and on the Basic page alike.
+// prints: on the Presets page, which has no scaling switch, and on the Basic page once Scale to
+// is ticked (before, the Basic page's zoom rests greyed).
 TEST_F(EditControlsHost, AZoomTypedIsTheZoomPrinted) {
   struct Case {
     const char* page;
@@ -188,7 +195,6 @@ TEST_F(EditControlsHost, AZoomTypedIsTheZoomPrinted) {
     const char* before;  // the Basic page's steps before the zoom is typed
   } const cases[] = {
       {"RPD_IDD_PRESET", 2015, ""},
-      {"RPD_IDD_BASIC", 2056, ""},
       {"RPD_IDD_BASIC", 2056, "set RPD_IDC_BASIC_CHOICE_SCALE 1\n"},
   };
   for (const Case& c : cases) {
@@ -233,6 +239,9 @@ const EditWindow kFullModelDialogs[] = {
     {"page 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034\nclick RPD_IDC_FREE_BUTTON_UNIT\n"
      "set RPD_RADIOLIST_6 3611\nok",
      1041},
+    // The margin and zoom edits rest until their switches are ticked.
+    {"page 1003\nset RPD_IDC_FINISH_CHOICE_MARGIN 1", 1003, "ok\n"},
+    {"page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1", 1002, "ok\n"},
     {"page 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP", 1022, KOLT_STAMP_KEPT},
     {"page 1003\nclick RPD_IDC_EDIT_BUTTON_IMAGESTAMP", 1023, KOLT_STAMP_KEPT},
     {"page 1003\nset RPD_IDC_FINISH_CHOICE_MARGIN 1\nclick RPD_IDC_FINISH_BUTTON_MARGIN", 1024},

@@ -161,10 +161,17 @@ const FeatureCase kFeatures[] = {
      false,
      {"@PJL SET FUNCSELECTMARK=ON", "@PJL SET MARKPAPERTYPE=", "@PJL SET MPINPUTTRAY="},
      {}},
+    // The inside cover left blank (its default) names no printed side.
     {"reverse_cover",
      "--set RPD_IDC_CVRMARK_CHOICE_REVERSECOVER=1",
      false,
      {"@PJL SET FUNCSELECTREVERSECOVER=ON", "@PJL SET REVERSECOVERINPUTTRAY="},
+     {"REVERSECOVEROUTSIDE"}},
+    {"reverse_cover_printed_outside",
+     "--set RPD_IDC_CVRMARK_CHOICE_REVERSECOVER=1 --set RPD_RADIOLIST_24=1 --set "
+     "RPD_IDC_REVERSECOVER_CHOICE_OUTSIDE=1",
+     false,
+     {"@PJL SET REVERSECOVERTYPE=1", "@PJL SET EXTOUTPUT2REVERSECOVEROUTSIDE=ON"},
      {}},
     {"chapters",
      "--set RPD_IDC_CVRMARK_CHOICE_CHAPTER=1",

@@ -34,7 +34,8 @@ struct Press {
 };
 
 // The print type's Settings buttons (1001 2021, 1002 2047) are greyed for the default normal
-// print, which asks nothing; print_type_host_test presses them for the types that ask.
+// print, which asks nothing; print_type_host_test presses them for the types that ask. The Copy
+// guard... button (1003 2929) rests until Copy guard is ticked; switch_greying_host_test shows it.
 const Press kPresses[] = {
     {"document", 1001, 2003, 1003, false, "", 0, "cancel"},  // edit the preset: the nested sheet
     {"document", 1001, 2008, 0, false, "set RPD_IDC_PRESET_CHOICE_PAPERSIZE \"A3\"", 2017, ""},  // Reset
@@ -55,7 +56,6 @@ const Press kPresses[] = {
     {"document", 1003, 2407, 1037, false, "", 0, "cancel"},  // a new overlay stamp
     {"document", 1003, 2091, 1022, false, "", 0, "cancel"},
     {"document", 1003, 2092, 1023, false, "", 0, "cancel"},
-    {"document", 1003, 2929, 4017, false, "", 0, "cancel"},
     {"document", 1004, 2096, 1007, false, "", 0, "cancel"},
     {"document", 1004, 2097, 1032, false, "", 0, "cancel"},
     {"document", 1004, 2153, 0, false, "set 2158 1", 2158, ""},

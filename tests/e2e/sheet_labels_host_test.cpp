@@ -285,7 +285,7 @@ TEST_F(FullerModelLabels, ButtonsSayTheyOpenAWindowAndBoxesSayWhatTheyDo) {
       {"page RPD_IDD_EDIT\nclick 2092\n", 2, 2530, "First page only"},
       {"page RPD_IDD_EDIT\nclick 2407\n", 2, 2675, "In front of the document"},
       {"page RPD_IDD_EDIT\nclick 2407\n", 2, 2676, "First page only"},
-      {"page RPD_IDD_EDIT\nclick 2929\n", 2, 2833, "Text in the pattern"},
+      {"page RPD_IDD_EDIT\nset 2928 1\nclick 2929\n", 2, 2833, "Text in the pattern"},
       {"page RPD_IDD_EDIT\nset RPD_IDC_EDIT_CHOICE_NUP 1\nset RPD_IDC_EDIT_CHOICE_NUP_KIND 30075\n", 1, 2113,
        "4 pages: across, from the left"},
       {"page RPD_IDD_PRESET\nclick RPD_IDC_PRESET_BUTTON_CHANGE\npage 1002\n", 2, 65535, "Preset:"},

@@ -217,11 +217,17 @@ TEST_F(UiRenderHost, TheStampDialogPreviewDrawsTheStampBeingMade) {
 }
 
 // A picture list's chosen entry keeps its picture in sight: a light tint inside a frame, not a
-// dark band. Inside the frame, dark ink covers only the picture's own lines.
+// dark band. Inside the frame, dark ink covers only the picture's own lines. (The two-sided list
+// rests greyed until two-sided printing is on.)
 TEST_F(UiRenderHost, ChosenPictureIsFramedNotHidden) {
   const std::string sheet = dir + "/list_sheet.png";
   const std::string list = dir + "/two_sided_list.png";
-  ASSERT_EQ(Render("--page 1003 -o " + sheet).exit, 0);
+  const std::string duplex = dir + "/duplex.dm";
+  ASSERT_EQ(Run("devmode default --root " + root +
+                " --printer Full --set RPD_IDC_EDIT_CHOICE_DUPLEX=1 --out " + duplex)
+                .exit,
+            0);
+  ASSERT_EQ(Render("--page 1003 --in " + duplex + " -o " + sheet).exit, 0);
   std::vector<uint8_t> rgb;
   ASSERT_TRUE(Crop(sheet, kTwoSidedList, list, &rgb));
   EXPECT_EQ(ComparePictureFiles(list, SourcePath("tests/golden/ui/two_sided_list.png")), "");

@@ -188,22 +188,123 @@ bool IsGroupFrame(HWND window) {
 // placed while it is built, and a tab not chosen is hidden with everything on it.
 bool ShownOnPage(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
-// True when a control shown on the page other than window (marks and group frames aside)
-// covers part of the square of the mark's size at the page's client point at.
-bool MarkPlaceTaken(HWND page, HWND window, POINT at) {
-  RECT square{at.x, at.y, at.x + kMarkSize, at.y + kMarkSize};
-  for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (child == window || !ShownOnPage(child) || GetDlgCtrlID(child) == 0 || IsGroupFrame(child)) continue;
-    RECT other{};
-    GetWindowRect(child, &other);
-    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&other), 2);
-    RECT overlap{};
-    if (IntersectRect(&overlap, &square, &other)) return true;
-  }
-  return false;
+// Another control's mark: a picture without id holding a record of a control other than window.
+bool IsOtherMark(HWND child, HWND window) {
+  if (GetDlgCtrlID(child) != 0) return false;
+  const auto* record = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(child, GWLP_USERDATA));
+  return record && record->window != window;
 }
 
-// Where the control's mark stands in the page: left of it, or right of it where the left is taken.
+// Where a control stands on the page; a drop-down combo box by its field alone, which its
+// list drops below when opened.
+RECT PlaceOnPage(HWND page, HWND child) {
+  RECT rect{};
+  GetWindowRect(child, &rect);
+  MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&rect), 2);
+  WCHAR name[kClassNameChars] = {};
+  bool dropDown = GetClassNameW(child, name, kClassNameChars) && lstrcmpiW(name, u"ComboBox") == 0 &&
+                  (GetWindowLongW(child, GWL_STYLE) & 3) != CBS_SIMPLE;
+  LRESULT field = dropDown ? SendMessageW(child, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0) : 0;
+  if (field > 0 && rect.top + static_cast<LONG>(field) + kComboFrame < rect.bottom)
+    rect.bottom = rect.top + static_cast<LONG>(field) + kComboFrame;
+  return rect;
+}
+
+// What covers part of the square of the mark's size at the page's client point at: a control
+// shown on the page other than window (group frames aside) or another control's mark. The one
+// that does, nullptr when none does, the page itself when several do.
+HWND MarkPlaceTaker(HWND page, HWND window, POINT at) {
+  RECT square{at.x, at.y, at.x + kMarkSize, at.y + kMarkSize};
+  HWND taker = nullptr;
+  for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (child == window || !ShownOnPage(child) || IsGroupFrame(child)) continue;
+    if (GetDlgCtrlID(child) == 0 && !IsOtherMark(child, window)) continue;
+    RECT other = PlaceOnPage(page, child);
+    RECT overlap{};
+    if (!IntersectRect(&overlap, &square, &other)) continue;
+    if (taker) return page;
+    taker = child;
+  }
+  return taker;
+}
+
+bool MarkPlaceTaken(HWND page, HWND window, POINT at) { return MarkPlaceTaker(page, window, at) != nullptr; }
+
+// How far from its left a label, check box or radio button left of a field paints: its text
+// (after the box of a check box or radio button). 0 for any other control, or one whose text
+// stands elsewhere than at its left (centred, right-aligned, several lines, the box at the right).
+LONG LeftTextReach(HWND window) {
+  constexpr LONG kBoxRoom = 20;
+  WCHAR name[kClassNameChars] = {};
+  if (!GetClassNameW(window, name, kClassNameChars)) return 0;
+  LONG style = GetWindowLongW(window, GWL_STYLE);
+  LONG before = 0;
+  if (lstrcmpiW(name, u"Static") == 0) {
+    LONG type = style & SS_TYPEMASK;
+    if (type != SS_LEFT && type != SS_LEFTNOWORDWRAP) return 0;
+  } else if (lstrcmpiW(name, u"Button") == 0) {
+    LONG type = style & BS_TYPEMASK;
+    bool box = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
+               type == BS_AUTORADIOBUTTON;
+    if (!box || (style & (BS_LEFTTEXT | BS_MULTILINE | BS_CENTER)) != 0) return 0;
+    before = kBoxRoom;
+  } else {
+    return 0;
+  }
+  WCHAR text[kLabelChars] = {};
+  int length = GetWindowTextW(window, text, kLabelChars);
+  HDC dc = GetDC(window);
+  if (!dc) return 0;
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  BOOL measured = GetTextExtentPoint32W(dc, text, length, &size);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return measured ? before + size.cx + 2 : 0;
+}
+
+// A label or check box left of the field that reaches past its text up to the field (its
+// rectangle wider than what it paints) gives the mark the blank end: it is narrowed to end where
+// the mark starts. True when the mark's place at is then free.
+bool NarrowNeighbourFor(HWND page, HWND window, POINT at) {
+  HWND taker = MarkPlaceTaker(page, window, at);
+  if (!taker || taker == page) return false;
+  RECT place = PlaceOnPage(page, taker);
+  LONG reach = LeftTextReach(taker);
+  if (reach <= 0 || place.right > at.x + kMarkSize || place.left + reach > at.x) return false;
+  SetWindowPos(taker, nullptr, 0, 0, at.x - place.left, place.bottom - place.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return !MarkPlaceTaken(page, window, at);
+}
+
+bool IsTextLabel(HWND window) {
+  WCHAR name[kClassNameChars] = {};
+  return GetClassNameW(window, name, kClassNameChars) && lstrcmpiW(name, u"Static") == 0 &&
+         (GetWindowLongW(window, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP && GetDlgCtrlID(window) != 0;
+}
+
+// The label that names the field on its line ("Zoom (%):"): the nearest text left of it, else null.
+HWND LabelBefore(HWND page, HWND window) {
+  RECT field{};
+  GetWindowRect(window, &field);
+  HWND nearest = nullptr;
+  LONG nearestRight = 0;
+  for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (child == window || !ShownOnPage(child) || !IsTextLabel(child)) continue;
+    RECT label{};
+    GetWindowRect(child, &label);
+    bool sameLine = label.top < field.bottom && field.top < label.bottom;
+    if (sameLine && label.right <= field.left + 1 && (!nearest || label.right > nearestRight)) {
+      nearest = child;
+      nearestRight = label.right;
+    }
+  }
+  return nearest;
+}
+
+// Where the control's mark stands in the page: left of it, else right of it; else over the blank
+// end of the label or check box left of it, narrowed to its text; else left of the label that
+// names it (a field between its label and its spin); else where it was.
 POINT MarkPlace(HWND page, HWND window, const ControlRecord* control) {
   RECT rect{};
   GetWindowRect(window, &rect);
@@ -220,15 +321,28 @@ POINT MarkPlace(HWND page, HWND window, const ControlRecord* control) {
     POINT right{rect.right - kMarkSize, 0};
     ScreenToClient(page, &right);
     at.x = right.x < 0 ? 0 : right.x;
-  } else if (noRoomLeft || MarkPlaceTaken(page, window, at)) {
-    // Left of the control stands another one (a check box whose text runs up to this button):
-    // the mark goes right of the control where it covers nothing, else stays where it was.
-    POINT right{rect.right, 0};
-    ScreenToClient(page, &right);
-    RECT client{};
-    GetClientRect(page, &client);
-    POINT beside{right.x, at.y};
-    if (beside.x + kMarkSize <= client.right && !MarkPlaceTaken(page, window, beside)) at = beside;
+    return at;
+  }
+  // A spin's left is the field it steps, whose own mark goes there: the spin's goes right.
+  bool spin = control->kind == kControlSpin;
+  if (!spin && !noRoomLeft && !MarkPlaceTaken(page, window, at)) return at;
+  // Left of the control stands another one (a check box whose text runs up to this button): the
+  // mark goes right of the control where it covers nothing.
+  POINT right{rect.right, 0};
+  ScreenToClient(page, &right);
+  RECT client{};
+  GetClientRect(page, &client);
+  POINT beside{right.x, at.y};
+  if (beside.x + kMarkSize <= client.right && !MarkPlaceTaken(page, window, beside)) return beside;
+  if (!spin && !noRoomLeft && NarrowNeighbourFor(page, window, at)) return at;
+  HWND label = spin ? nullptr : LabelBefore(page, window);
+  if (label) {
+    RECT named{};
+    GetWindowRect(label, &named);
+    POINT before{named.left - kMarkSize, 0};
+    ScreenToClient(page, &before);
+    before.y = at.y;
+    if (before.x >= 0 && !MarkPlaceTaken(page, window, before)) return before;
   }
   return at;
 }

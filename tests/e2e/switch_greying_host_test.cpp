@@ -1,0 +1,148 @@
+// A field that prints only under a switch (a check box, or a choice such as the fold) rests
+// greyed while the switch is off, its mark saying what turns it on; turning the switch on
+// brings it back with the value it had. Both sample models, one kolthost ui run each: every
+// row turns its switch on, gives the field a value (where it holds one), looks, turns the
+// switch off, looks, clicks the mark, turns the switch on, looks, and turns it off again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "full_model_host.h"
+#include "json_value.h"
+
+namespace {
+
+struct SwitchRow {
+  const char* printer;  // Full: the fuller model; P: the smaller one
+  const char* reach;    // the steps that show the window, from the open sheet
+  const char* leave;    // the steps that close it again ("" for a page of the sheet)
+  const char* on;
+  const char* off;
+  int control;
+  const char* change;  // the step giving the field a value other than its first ("" for a button)
+  const char* reason;
+};
+
+const char kMargin[] = "Tick Margin to set the margins and the shift.";
+const char kNup[] = "Tick N-up to choose how many pages go on a sheet and how they are laid out.";
+const char kDuplex[] = "Tick Print on both sides to choose the binding edge.";
+const char kScale[] = "Tick the Scale to box to set how the page is scaled.";
+
+const SwitchRow kRows[] = {
+    {"Full", "page 1003", "", "set RPD_IDC_FINISH_CHOICE_MARGIN 1", "set RPD_IDC_FINISH_CHOICE_MARGIN 0",
+     2119, "set RPD_IDC_EDIT_EDIT_MARGIN_FACE \"3\"", kMargin},
+    {"Full", "page 1003", "", "set RPD_IDC_FINISH_CHOICE_MARGIN 1", "set RPD_IDC_FINISH_CHOICE_MARGIN 0",
+     2470, "set RPD_IDC_EDIT_EDIT_MARGIN \"2\"", kMargin},
+    {"Full", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_NUP 1", "set RPD_IDC_EDIT_CHOICE_NUP 0", 2147,
+     "set RPD_IDC_EDIT_CHOICE_NUP_KIND \"4 pages per sheet\"", kNup},
+    {"Full", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_NUP 1", "set RPD_IDC_EDIT_CHOICE_NUP 0", 2085, "",
+     kNup},
+    {"Full", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_DUPLEX 1", "set RPD_IDC_EDIT_CHOICE_DUPLEX 0", 2087,
+     "set RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE 6192", kDuplex},
+    {"Full", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT 1",
+     "set RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT 0", 2929, "", "Tick Copy guard to set the copy guard."},
+    {"Full", "page 1002", "", "set RPD_IDC_BASIC_CHOICE_SCALE 1", "set RPD_IDC_BASIC_CHOICE_SCALE 0", 2061,
+     "set RPD_IDC_BASIC_CHOICE_SCALE_TYPE 30048", kScale},
+    {"Full", "page 1002", "", "set RPD_IDC_BASIC_CHOICE_SCALE 1", "set RPD_IDC_BASIC_CHOICE_SCALE 0", 2056,
+     "set RPD_IDC_BASIC_EDIT_SCALE \"150\"", kScale},
+    {"Full", "page 1004", "", "set RPD_IDC_FINISH_CHOICE_STAPLE 1", "set RPD_IDC_FINISH_CHOICE_STAPLE 0",
+     2100, "set RPD_IDC_FINISH_CHOICE_STAPLE_TYPE 30602",
+     "Tick Staple pages to choose where the staples go."},
+    {"Full", "page 1004", "", "set RPD_IDC_FINISH_CHOICE_PUNCH 1", "set RPD_IDC_FINISH_CHOICE_PUNCH 0", 2102,
+     "set RPD_IDC_FINISH_CHOICE_PUNCH_TYPE 30623", "Tick Punch holes to choose the holes."},
+    {"Full", "page 1003\nclick RPD_IDC_FINISH_BUTTON_MARGIN", "cancel", "set RPD_IDC_HF_CHOICE_DATE 1",
+     "set RPD_IDC_HF_CHOICE_DATE 0", 2548, "set RPD_IDC_HF_CHOICE_DATE_POS \"Top left\"",
+     "Tick Print the date to choose where and how the date prints."},
+    {"Full", "page 1003\nclick RPD_IDC_FINISH_BUTTON_MARGIN", "cancel", "set RPD_IDC_HF_CHOICE_STR 1",
+     "set RPD_IDC_HF_CHOICE_STR 0", 2560, "set RPD_IDC_HF_CHOICE_STR_FORM \"User name\"",
+     "Tick Print a text to choose where and how the text prints."},
+    {"Full", "page 1004\nclick RPD_IDC_FINISH_BUTTON_FOLDING", "cancel", "set RPD_RADIOLIST_34 3660",
+     "set RPD_RADIOLIST_34 3655", 3021, "set RPD_IDC_FOLDING_COMMBO_LONGFAN \"170 mm\"",
+     "This length is for the long fan fold: choose Long fan to set it."},
+    {"Full", "page 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick RPD_IDC_CVRMARK_BUTTON_REVERSECOVER",
+     "cancel\ncancel", "set RPD_RADIOLIST_24 3644", "set RPD_RADIOLIST_24 3643", 2784,
+     "set RPD_IDC_REVERSECOVER_CHOICE_OUTSIDE 1",
+     "The inside cover is left blank: choose Print to print on its outside."},
+    {"P", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_DUPLEX 1", "set RPD_IDC_EDIT_CHOICE_DUPLEX 0", 2087,
+     "set RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE 6192", kDuplex},
+};
+
+class SwitchGreying : public FullModelHost {
+ protected:
+  SwitchGreying() : FullModelHost("switch-greying") {}
+  // The smaller model on a machine of its own: the two models share their driver's name, so
+  // one machine holds only one of them.
+  void Install() override {
+    FullModelHost::Install();
+    HostResult r = Run("machine init " + SmallerRoot());
+    ASSERT_EQ(r.exit, 0) << r.err;
+    r = Run("install --root " + SmallerRoot() + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD"));
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  std::string SmallerRoot() const { return dir + "/smaller"; }
+};
+
+const JsonValue* ControlOf(const JsonValue& step, int id) {
+  for (const JsonValue& c : step["window"]["controls"].items)
+    if (c["id"].number == id) return &c;
+  return nullptr;
+}
+
+// What the field holds: a list's or edit's value, a check box's or radio button's tick.
+std::string Held(const JsonValue& control) {
+  if (control["checked"].type == JsonValue::kBool) return control["checked"].boolean ? "ticked" : "clear";
+  if (control["value"].type == JsonValue::kString) return control["value"].text;
+  return std::to_string(control["value"].number);
+}
+
+TEST_F(SwitchGreying, AFieldRestsWithItsReasonWhileItsSwitchIsOffAndKeepsItsValue) {
+  for (const char* printer : {"Full", "P"}) {
+    SCOPED_TRACE(printer);
+    std::string script = "open document\n";
+    std::vector<const SwitchRow*> rows;
+    for (const SwitchRow& row : kRows) {
+      if (std::string(row.printer) != printer) continue;
+      rows.push_back(&row);
+      std::string id = std::to_string(row.control);
+      script += std::string(row.reach) + "\n" + row.on + "\n" +
+                (*row.change ? std::string(row.change) + "\n" : "") + "state\n" + row.off + "\nstate\nmark " +
+                id + "\n" + row.on + "\nstate\n" + row.off + "\n" +
+                (*row.leave ? std::string(row.leave) + "\n" : "");
+    }
+    script += "cancel\n";
+    std::string path = dir + "/script.txt";
+    std::string machine = std::string(printer) == "P" ? SmallerRoot() : root;
+    HostResult r = Run("ui --root " + machine + " --printer " + printer + " --script " + path + " --json",
+                       script, [&] { std::ofstream(path) << script; });
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+    std::vector<const JsonValue*> states;
+    for (const JsonValue& step : r.json["steps"].items)
+      if (step["step"].text == "state") states.push_back(&step);
+    ASSERT_EQ(states.size(), 3 * rows.size());
+    std::vector<std::string> boxes;
+    for (const JsonValue& box : r.json["boxes"].items) boxes.push_back(box["text"].text);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const SwitchRow& row = *rows[i];
+      SCOPED_TRACE(row.control);
+      const JsonValue* on = ControlOf(*states[3 * i], row.control);
+      const JsonValue* off = ControlOf(*states[3 * i + 1], row.control);
+      const JsonValue* again = ControlOf(*states[3 * i + 2], row.control);
+      ASSERT_TRUE(on && off && again);
+      EXPECT_TRUE((*on)["enabled"].boolean);
+      EXPECT_TRUE((*off)["visible"].boolean);
+      EXPECT_FALSE((*off)["enabled"].boolean);
+      ASSERT_EQ((*off)["marks"].items.size(), 1u);
+      EXPECT_EQ((*off)["marks"][0].text, "info");
+      EXPECT_TRUE((*again)["enabled"].boolean);
+      EXPECT_TRUE((*again)["marks"].items.empty());
+      EXPECT_EQ(Held(*off), Held(*on));
+      EXPECT_EQ(Held(*again), Held(*on));
+      EXPECT_NE(std::find(boxes.begin(), boxes.end(), row.reason), boxes.end()) << row.reason;
+    }
+  }
+}
+
+}  // namespace
