@@ -71,11 +71,11 @@ TEST_F(DevicePagesUi, TheVersionBoxesAndTheUserCodeQuestionSayWhatTheyMean) {
   ASSERT_EQ(question["page"].number, 1028);
   const std::string name = ControlText(about, 3084);
   EXPECT_NE(name.find("KOLT"), std::string::npos) << name;
-  EXPECT_EQ(ControlText(about, 3089), "Copyright (C) MELVO");
+  EXPECT_EQ(ControlText(about, 3089), "Copyright (C) 2026 MELVO");
   EXPECT_EQ(ControlText(about, 3087), "All rights reserved.");
   std::string lines = ControlText(summary, 3086);
   EXPECT_EQ(lines.rfind(name + "\r\nDriver version: ", 0), 0u) << lines;
-  EXPECT_NE(lines.find("Copyright (C) MELVO\r\nAll rights reserved."), std::string::npos) << lines;
+  EXPECT_NE(lines.find("Copyright (C) 2026 MELVO\r\nAll rights reserved."), std::string::npos) << lines;
   EXPECT_EQ(lines.find("None"), std::string::npos) << lines;
   EXPECT_EQ(lines.find("User code: \r"), std::string::npos) << lines;
   for (const JsonValue& control : about["controls"].items)

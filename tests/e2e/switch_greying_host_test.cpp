@@ -36,6 +36,8 @@ const SwitchRow kRows[] = {
      2119, "set RPD_IDC_EDIT_EDIT_MARGIN_FACE \"3\"", kMargin},
     {"Full", "page 1003", "", "set RPD_IDC_FINISH_CHOICE_MARGIN 1", "set RPD_IDC_FINISH_CHOICE_MARGIN 0",
      2470, "set RPD_IDC_EDIT_EDIT_MARGIN \"2\"", kMargin},
+    {"Full", "page 1003", "", "set RPD_IDC_FINISH_CHOICE_MARGIN 1", "set RPD_IDC_FINISH_CHOICE_MARGIN 0",
+     2121, "set RPD_IDC_EDIT_EDIT_MARGIN_BACK \"4\"", kMargin},
     {"Full", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_NUP 1", "set RPD_IDC_EDIT_CHOICE_NUP 0", 2147,
      "set RPD_IDC_EDIT_CHOICE_NUP_KIND \"4 pages per sheet\"", kNup},
     {"Full", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_NUP 1", "set RPD_IDC_EDIT_CHOICE_NUP 0", 2085, "",

@@ -110,7 +110,9 @@ const DialogPicture kDialogPictures[] = {
     // buttons under the heading of what they choose; the version box's values as plain text.
     {"document_1022", "open document\npage 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP", "cancel\ncancel",
      true},
-    {"document_4017", "open document\npage 1003\nclick RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT",
+    {"document_4017",
+     "open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT 1\nclick "
+     "RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT",
      "cancel\ncancel", true},
     {"document_1040", "open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_COMMAND", "cancel\ncancel", true},
     {"document_1025", "open document\npage 1001\nclick RPD_IDC_PRESET_BUTTON_VERSION", "ok\ncancel", true},

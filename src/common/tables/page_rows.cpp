@@ -241,7 +241,7 @@ static constinit const ControlRecord kControls1003[] = {
     {650, 2118, 1, 0, 12307, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_FACE
     {651, 2119, 63, 0, 12307, 0, 10265, 0, 0, 0, nullptr, &kOptionItemRows[97], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN_FACE
     {652, 2120, 1, 0, 12308, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_BACK
-    {653, 2121, 63, 0, 12308, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[98], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN_BACK
+    {653, 2121, 63, 0, 12308, 0, 10265, 0, 0, 0, nullptr, &kOptionItemRows[98], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN_BACK
     {654, 2123, 21, 0, 12327, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_MARGIN
     {655, 2124, 1, 0, 22301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_PAPERSIZE
     {656, 2125, 47, 0, 12309, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[7], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATUS_PAPERSIZE
