@@ -146,6 +146,33 @@ TEST_F(UiCheckNodesTest, AGreyedInputWithoutAMarkSayingWhy) {
   EXPECT_EQ(ids, (std::vector<int>{1, 3}));
 }
 
+// A spin rests with the number field it steps: the field's mark says why for both. A spin whose
+// field has no mark, or whose field is not greyed, still needs its own.
+TEST_F(UiCheckNodesTest, AGreyedSpinIsExplainedByItsFieldsMark) {
+  HWND zoom = Add(1, ES_LEFT, u"100", u"EDIT");
+  ControlRecord zoomRecord{}, zoomSpinRecord{}, copiesSpinRecord{};
+  zoomRecord.window = zoom;
+  HWND mark = CreateWindowExW(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE | SS_BITMAP, 130, 20, 20, 20, window_,
+                              nullptr, nullptr, nullptr);
+  ASSERT_NE(mark, nullptr);
+  SetWindowLongPtrW(mark, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&zoomRecord));
+  HWND zoomSpin = Add(2, SBS_VERT, u"", u"ScrollBar");
+  HWND copies = Add(3, ES_LEFT, u"1", u"EDIT");
+  HWND copiesSpin = Add(4, SBS_VERT, u"", u"ScrollBar");
+  auto spinOf = [](ControlRecord* record, HWND window, int16_t field) {
+    record->kind = kControlSpin;
+    record->linkedControl = field;
+    record->window = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
+  };
+  spinOf(&zoomSpinRecord, zoomSpin, 1);
+  spinOf(&copiesSpinRecord, copiesSpin, 3);
+  for (HWND hwnd : {zoom, zoomSpin, copies, copiesSpin}) EnableWindow(hwnd, FALSE);
+  std::vector<int> ids;
+  for (const NodelessSwitch& f : FindGreyedWithoutReason(window_)) ids.push_back(f.control);
+  EXPECT_EQ(ids, (std::vector<int>{3, 4}));
+}
+
 // A greyed button that opens a window or restores the defaults is counted without its mark; one
 // that acts on a chosen row (Delete) rests plainly, and an enabled one says nothing.
 TEST_F(UiCheckNodesTest, AGreyedButtonThatOpensAWindowWithoutAMarkSayingWhy) {

@@ -2,6 +2,7 @@
 
 #include "in_process/model_names.h"
 #include "kolt/page_records.h"
+#include "tables/setting_ids.h"
 #include "ui_check_looks.h"
 #include "ui_state.h"
 #include "winsub/commctrl.h"
@@ -152,6 +153,22 @@ bool HoldsOnlyUndescribedSettings(HWND window, const std::vector<WORD>& settings
   return false;
 }
 
+namespace {
+// Below this a window's data is a number (a control id), never the address of a record.
+constexpr LONG_PTR kLowestRecordAddress = 0x10000;
+
+// A spin steps the number field it is linked to: that field's mark says why both rest, and a
+// second mark beside the arrows would say it again.
+bool SpinOfMarkedField(HWND hwnd) {
+  LONG_PTR data = GetWindowLongPtrW(hwnd, GWLP_USERDATA);
+  if (data < kLowestRecordAddress) return false;
+  const auto* record = reinterpret_cast<const ControlRecord*>(data);
+  if (record->window != hwnd || record->kind != kControlSpin || record->linkedControl <= 0) return false;
+  HWND field = GetDlgItem(GetParent(hwnd), record->linkedControl);
+  return field && !IsWindowEnabled(field) && MarkBeside(field);
+}
+}  // namespace
+
 std::vector<NodelessSwitch> FindGreyedWithoutReason(HWND window) {
   std::vector<NodelessSwitch> found;
   std::vector<HWND> controls;
@@ -163,6 +180,7 @@ std::vector<NodelessSwitch> FindGreyedWithoutReason(HWND window) {
     if (!judged || IsWindowEnabled(hwnd) || MarkBeside(hwnd)) continue;
     HWND before = GetWindow(hwnd, GW_HWNDPREV);
     if (IsTextLabel(before) && MarkBeside(before)) continue;
+    if (SpinOfMarkedField(hwnd)) continue;
     found.push_back({GetDlgCtrlID(hwnd), winsub::Utf16ToUtf8(TextOf(hwnd))});
   }
   return found;
@@ -208,11 +226,6 @@ std::vector<NodelessSwitch> FindMarksOnControls(HWND window) {
   }
   return found;
 }
-
-namespace {
-// Below this a window's data is a number (a control id), never the address of a record.
-constexpr LONG_PTR kLowestRecordAddress = 0x10000;
-}  // namespace
 
 bool SwitchKeepsNoSetting(HWND control) {
   LONG_PTR data = GetWindowLongPtrW(control, GWLP_USERDATA);
