@@ -284,7 +284,7 @@ static constinit const ControlRecord kControls1004[] = {
     {691, 2157, 48, 0, 12705, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[60], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_SORT
     {692, 2158, 22, 0, 12706, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[387], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_SEPARATIONSHEET
     {693, 2159, 1, 0, 12707, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_SEPARATIONSHEETCYCLE
-    {694, 2160, 63, 0, 12707, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[410], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_EDIT_SEPARATIONSHEETCYCLE
+    {694, 2160, 63, 0, 12707, 0, 10281, 0, 0, 0, nullptr, &kOptionItemRows[410], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_EDIT_SEPARATIONSHEETCYCLE
     {695, 2161, 23, 0, 12707, 0, 0, 2160, 0, 0, nullptr, &kOptionItemRows[410], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_SPIN_SEPARATIONSHEETCYCLE
     {696, 2162, 22, 0, 12709, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[62], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE
     {697, 2163, 1, 0, 12709, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_STAPLE
