@@ -106,7 +106,7 @@ const EditRow kFullModelEdits[] = {
     {1002, 2106, KOLT_ZOOM, "set RPD_IDC_BASIC_CHOICE_SCALE 1\n"},
     {1001, 2029, KOLT_COUNT},
     {1002, 2077, KOLT_COUNT},
-    {1004, 2160, KOLT_COUNT},
+    {1004, 2160, KOLT_COUNT, "set RPD_IDC_FINISH_CHOICE_SEPARATIONSHEET 1\n"},
 };
 // The smaller sample describes no scale, so its zoom edits are not on the page: only the copies.
 const EditRow kSampleModelEdits[] = {
@@ -239,9 +239,10 @@ const EditWindow kFullModelDialogs[] = {
     {"page 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034\nclick RPD_IDC_FREE_BUTTON_UNIT\n"
      "set RPD_RADIOLIST_6 3611\nok",
      1041},
-    // The margin and zoom edits rest until their switches are ticked.
+    // The margin, zoom and separator edits rest until their switches are ticked.
     {"page 1003\nset RPD_IDC_FINISH_CHOICE_MARGIN 1", 1003, "ok\n"},
     {"page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1", 1002, "ok\n"},
+    {"page 1004\nset RPD_IDC_FINISH_CHOICE_SEPARATIONSHEET 1", 1004, "ok\n"},
     {"page 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP", 1022, KOLT_STAMP_KEPT},
     {"page 1003\nclick RPD_IDC_EDIT_BUTTON_IMAGESTAMP", 1023, KOLT_STAMP_KEPT},
     {"page 1003\nset RPD_IDC_FINISH_CHOICE_MARGIN 1\nclick RPD_IDC_FINISH_BUTTON_MARGIN", 1024},
