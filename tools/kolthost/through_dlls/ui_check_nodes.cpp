@@ -2,7 +2,6 @@
 
 #include "in_process/model_names.h"
 #include "kolt/page_records.h"
-#include "tables/setting_ids.h"
 #include "ui_check_looks.h"
 #include "ui_state.h"
 #include "winsub/commctrl.h"
@@ -157,13 +156,13 @@ namespace {
 // Below this a window's data is a number (a control id), never the address of a record.
 constexpr LONG_PTR kLowestRecordAddress = 0x10000;
 
-// A spin steps the number field it is linked to: that field's mark says why both rest, and a
-// second mark beside the arrows would say it again.
+// A spin (a scroll bar whose record links it to a number field) steps that field: that field's mark says why
+// both rest, and a second mark beside the arrows would say it again.
 bool SpinOfMarkedField(HWND hwnd) {
   LONG_PTR data = GetWindowLongPtrW(hwnd, GWLP_USERDATA);
   if (data < kLowestRecordAddress) return false;
   const auto* record = reinterpret_cast<const ControlRecord*>(data);
-  if (record->window != hwnd || record->kind != kControlSpin || record->linkedControl <= 0) return false;
+  if (record->window != hwnd || !IsClass(hwnd, u"SCROLLBAR") || record->linkedControl <= 0) return false;
   HWND field = GetDlgItem(GetParent(hwnd), record->linkedControl);
   return field && !IsWindowEnabled(field) && MarkBeside(field);
 }
