@@ -2,6 +2,7 @@
 // the model does not describe is not on the page: seen through kolthost ui on both samples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <map>
@@ -139,16 +140,7 @@ TEST_F(FullerModelLabels, ALabelShowsExactlyWhenItsFieldDoes) {
   ExpectLabelsFollowFields(Ui("open device\npage RPD_IDD_DIALOG_OPTION\nkey RPD_IDC_OPTION_CHOICE_SOURCE "
                               "VK_DOWN\nstate\ncancel\n"),
                            options, std::size(options));
-  // The options group paints the trays it knows with their paper or state; a tray static it does
-  // not paint would show a bare name.
-  const LabelRow init[] = {
-      {"RPD_IDC_INIT_STATIC_TRAY1", nullptr, true},
-      {"RPD_IDC_INIT_STATIC_TRAY2", nullptr, false},
-      {"RPD_IDC_INIT_STATIC_TRAY3", nullptr, false},
-      {"RPD_IDC_INIT_STATIC_TRAY5", nullptr, false},
-  };
-  ExpectLabelsFollowFields(Ui("open document\npage RPD_IDD_DIALOG_INIT\nstate\ncancel\n"), init,
-                           std::size(init));
+  // The options group's tray lines: InitialSettingsListsTheDeclaredTrays.
   // The model gives the rotation's pictures no values: their captions would name empty boxes.
   const LabelRow rotation[] = {
       {"RPD_IDC_ROTATION_STATIC_PORTRAIT", nullptr, false},
@@ -176,6 +168,51 @@ TEST_F(FullerModelLabels, ALabelShowsExactlyWhenItsFieldDoes) {
   ExpectLabelsFollowFields(Ui("open document\npage RPD_IDD_EDIT\nclick RPD_IDC_FINISH_BUTTON_MARGIN\nstate\n"
                               "cancel\ncancel\n"),
                            margin, std::size(margin));
+}
+
+// The Initial Settings page lists exactly the trays the model declares, as the Options page's
+// tray list names them (the automatic tray, which holds no paper of its own, is no tray line):
+// each tray static shown stands for a declared tray, and each declared tray has its static shown.
+struct TrayLines {
+  const char* model;
+  std::vector<std::string> declared;  // the statics of the trays the Options page lists
+};
+const char* const kTrayStatics[] = {
+    "RPD_IDC_INIT_STATIC_TRAY1",  "RPD_IDC_INIT_STATIC_MULTITRAY", "RPD_IDC_INIT_STATIC_TRAY2",
+    "RPD_IDC_INIT_STATIC_TRAY3",  "RPD_IDC_INIT_STATIC_TRAY4",     "RPD_IDC_INIT_STATIC_TRAY5",
+    "RPD_IDC_INIT_STATIC_NTRAY5", "RPD_IDC_INIT_STATIC_LCTTRAY",   "RPD_IDC_INIT_STATIC_MANUALTRAY",
+};
+// Both samples list Tray 1, Tray 2, Tray 3 and Manual on the Options page; the page once showed
+// Tray 1, Tray 4, Bypass, Large-capacity and Manual instead.
+const TrayLines kTrayLines[] = {
+    {"KOLTFEND",
+     {"RPD_IDC_INIT_STATIC_TRAY1", "RPD_IDC_INIT_STATIC_TRAY2", "RPD_IDC_INIT_STATIC_TRAY3",
+      "RPD_IDC_INIT_STATIC_MANUALTRAY"}},
+    {"KOLTFULL",
+     {"RPD_IDC_INIT_STATIC_TRAY1", "RPD_IDC_INIT_STATIC_TRAY2", "RPD_IDC_INIT_STATIC_TRAY3",
+      "RPD_IDC_INIT_STATIC_MANUALTRAY"}},
+};
+
+void ExpectDeclaredTraysListed(const HostResult& r, const TrayLines& lines) {
+  SCOPED_TRACE(lines.model);
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  std::map<std::string, Shown> controls = ControlsOf(r);
+  for (const char* name : kTrayStatics) {
+    SCOPED_TRACE(name);
+    bool declared = std::find(lines.declared.begin(), lines.declared.end(), name) != lines.declared.end();
+    ASSERT_TRUE(controls.count(name));
+    EXPECT_EQ(controls[name].visible, declared);
+  }
+}
+
+const char kInitState[] = "open document\npage RPD_IDD_DIALOG_INIT\nstate\ncancel\n";
+
+TEST_F(SmallerSampleLabels, InitialSettingsListsTheDeclaredTrays) {
+  ExpectDeclaredTraysListed(Ui(kInitState), kTrayLines[0]);
+}
+
+TEST_F(FullerModelLabels, InitialSettingsListsTheDeclaredTrays) {
+  ExpectDeclaredTraysListed(Ui(kInitState), kTrayLines[1]);
 }
 
 // Each control of the last window the script looked at, by control id: shown, enabled, checked.

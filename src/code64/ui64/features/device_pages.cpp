@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "foundation/paths.h"
+#include "modules/chapter_module.h"
 #include "settings/item_store.h"
 #include "settings/paper/output_paper.h"
 #include "settings/rules/rule_eval.h"
@@ -11,6 +13,7 @@
 #include "tables/setting_ids.h"
 #include "ui64/change/messages.h"
 #include "ui64/controls/control_kinds.h"
+#include "ui64/controls/kind_support.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/controls/tray_statics.h"
 #include "ui64/features/device_acquisition.h"
@@ -136,22 +139,110 @@ const TrayStaticRow* TrayRowOf(WORD controlId) {
   return nullptr;
 }
 
-// A tray static of the options group that names no tray to paint would show its tray's name
-// with no paper or state beside it: it is not shown.
-void HideUnpaintedTrayStatic(ControlRecord* control) {
-  if (!Lists(kGroupTrayStatics, std::size(kGroupTrayStatics), control->controlId) ||
-      TrayRowOf(control->controlId))
-    return;
+// The group's second, third and fifth trays have statics of this page alone, which the shared
+// tray table does not name. The second fifth-tray static has no tray of its own.
+struct GroupTray {
+  WORD controlId;
+  int tray;
+};
+constexpr GroupTray kGroupOwnTrays[] = {
+    {kControl_RPD_IDC_INIT_STATIC_TRAY2, 1},
+    {kControl_RPD_IDC_INIT_STATIC_TRAY3, 2},
+    {kControl_RPD_IDC_INIT_STATIC_TRAY5, 4},
+};
+
+// The tray a static of the options group shows; -1 when it shows none.
+int GroupStaticTray(WORD controlId) {
+  if (const TrayStaticRow* row = TrayRowOf(controlId)) return row->trayIndex;
+  for (const GroupTray& own : kGroupOwnTrays)
+    if (own.controlId == controlId) return own.tray;
+  return -1;
+}
+
+constexpr int kMaxTrays = 32;
+// The paper source code of the first tray: the only one whose tray index is 0.
+constexpr DWORD kFirstTrayCode = 2;
+
+// The trays the model declares, by tray index, in the order the Options page lists them: the
+// paper sources its tray list offers that keep a paper of their own (the automatic tray, which
+// lets the printer choose, keeps none). Returns how many.
+int DeclaredTrays(PrinterContext* context, int* trays) {
+  const ControlRecord* list = FindControlById(context, nullptr, kControl_RPD_IDC_OPTION_CHOICE_SOURCE);
+  const auto* node = list ? static_cast<const DescItem*>(list->constraintNode) : nullptr;
+  int count = 0;
+  for (const DescValue* entry = FirstOptionEntry(node); entry; entry = NextOptionEntry(node, entry)) {
+    DWORD code = OptionEntryCode(entry);
+    int tray = GetTrayBitIndex(code);
+    if ((tray == 0 && code != kFirstTrayCode) || IsOptionDisabled(node, code, context)) continue;
+    const OptionItem* paper = FindItemById(context, static_cast<WORD>(kSetting_rdmTray1Paper + tray));
+    if (!paper || !paper->valueName || !paper->valueName[0]) continue;
+    bool seen = false;
+    for (int i = 0; i < count; ++i) seen = seen || trays[i] == tray;
+    if (!seen && count < kMaxTrays) trays[count++] = tray;
+  }
+  return count;
+}
+
+void HideTrayStatic(ControlRecord* control) {
   control->state = static_cast<WORD>(control->state | kControlHidden | kControlDisabled);
   if (control->window) ShowWindow(control->window, SW_HIDE);
 }
 
+// The group lists exactly the trays the model declares, one line each, from the top line down in
+// the Options page's order, so the two pages name the same trays alike and no hidden tray leaves
+// a gap. The statics trade places: the set of lines stays the layout's, so arranging again
+// changes nothing.
+void ArrangeGroupStatics(PrinterContext* context, const PageRecord* page) {
+  constexpr size_t kCount = std::size(kGroupTrayStatics);
+  ControlRecord* statics[kCount] = {};
+  POINT lines[kCount] = {};
+  size_t present = 0;
+  HWND parent = nullptr;
+  for (WORD id : kGroupTrayStatics) {
+    ControlRecord* control = ContextControl(context, FindControlById(context, page, id));
+    if (!control || !control->window) continue;
+    RECT rect{};
+    GetWindowRect(control->window, &rect);
+    parent = GetParent(control->window);
+    lines[present] = {rect.left, rect.top};
+    MapWindowPoints(nullptr, parent, &lines[present], 1);
+    statics[present++] = control;
+  }
+  for (size_t i = 1; i < present; ++i)  // top to bottom
+    for (size_t j = i; j > 0 && lines[j].y < lines[j - 1].y; --j) std::swap(lines[j], lines[j - 1]);
+  int trays[kMaxTrays];
+  int declared = DeclaredTrays(context, trays);
+  ControlRecord* placed[kCount] = {};
+  size_t shown = 0;
+  for (int i = 0; i < declared; ++i)
+    for (size_t s = 0; s < present; ++s)
+      if (statics[s] && GroupStaticTray(statics[s]->controlId) == trays[i]) {
+        placed[shown++] = statics[s];
+        statics[s] = nullptr;
+        break;
+      }
+  size_t next = shown;
+  for (size_t s = 0; s < present; ++s)
+    if (statics[s]) {
+      HideTrayStatic(statics[s]);
+      placed[next++] = statics[s];
+    }
+  for (size_t i = 0; i < present; ++i) {
+    RECT rect{};
+    GetWindowRect(placed[i]->window, &rect);
+    MoveWindow(placed[i]->window, lines[i].x, lines[i].y, rect.right - rect.left, rect.bottom - rect.top,
+               FALSE);
+  }
+}
+
 INT_PTR PaintOptionTrayStatic(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                               DWORD message) {
-  if (control && message == WM_INITDIALOG) HideUnpaintedTrayStatic(control);
+  if (control && message == WM_INITDIALOG &&
+      Lists(kGroupTrayStatics, std::size(kGroupTrayStatics), control->controlId))
+    ArrangeGroupStatics(context, page);
   if (!control || IsHidden(control)) return 0;
-  const TrayStaticRow* row = TrayRowOf(control->controlId);
-  return row ? PaintTrayInfo(context, page, control, message, row->trayIndex, kTrayInfoWithMedia) : 0;
+  int tray = GroupStaticTray(control->controlId);
+  return tray >= 0 ? PaintTrayInfo(context, page, control, message, tray, kTrayInfoWithMedia) : 0;
 }
 
 void PaintGroupStatics(PrinterContext* context, const PageRecord* page, DWORD message) {
