@@ -22,6 +22,15 @@ std::vector<int> Codes(const std::vector<Heard>& heard) {
   return codes;
 }
 
+// Where a list's vertical bar starts on the screen: right of its client area, at its top.
+POINT BarOrigin(HWND list) {
+  RECT client{};
+  GetClientRect(list, &client);
+  POINT origin{client.right, 0};
+  ClientToScreen(list, &origin);
+  return origin;
+}
+
 void AddStrings(HWND control, UINT message, std::initializer_list<const char16_t*> texts) {
   for (const char16_t* text : texts) SendMessageW(control, message, 0, reinterpret_cast<LPARAM>(text));
 }
@@ -310,8 +319,7 @@ TEST_F(ControlsTest, AScrolledListPaintsItsRowsAndItsBar) {
   ASSERT_NE(screen, nullptr);
   RECT client{};
   GetClientRect(list, &client);
-  POINT origin{client.right, 0};
-  ClientToScreen(list, &origin);
+  POINT origin = BarOrigin(list);
   int cx = GetSystemMetrics(SM_CXVSCROLL);
   // 52 pixels: arrows of 17, an 18-pixel channel with a 9-pixel thumb (page 4 of 8) at its bottom.
   COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -338,8 +346,7 @@ TEST_F(ControlsTest, ABarTooShortForAThumbShowsItsArrowsAlone) {
   ASSERT_NE(screen, nullptr);
   RECT client{};
   GetClientRect(list, &client);
-  POINT origin{client.right, 0};
-  ClientToScreen(list, &origin);
+  POINT origin = BarOrigin(list);
   int cx = GetSystemMetrics(SM_CXVSCROLL);
   // 39 pixels: arrows of 17 and a 5-pixel channel between them.
   ASSERT_EQ(client.bottom, 39);

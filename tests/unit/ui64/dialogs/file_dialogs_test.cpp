@@ -118,6 +118,19 @@ class FileDialogTest : public UiContextTest {
   }
 };
 
+// The spool folder the machine keeps for every printer; "(none)" when the value is missing.
+std::u16string StoredSpoolDirectory() {
+  WCHAR value[260] = {};
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\MELVO\\KoltDrv", 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return u"(none)";
+  DWORD bytes = sizeof value;
+  LONG read =
+      RegQueryValueExW(key, u"SpoolDirectory", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &bytes);
+  RegCloseKey(key);
+  return read == ERROR_SUCCESS ? std::u16string(value) : u"(none)";
+}
+
 TEST_F(FileDialogTest, PreparationFollowsThePageRow) {
   struct Case {
     WORD page;
@@ -266,15 +279,7 @@ TEST_F(FileDialogTest, SpoolFolderDefaultWritesAnEmptyValue) {
   ui::QueueStep([](HWND dialog) { EXPECT_TRUE(ui::Click(ui::FindControl(dialog, IDOK))); });
   CreateDirectoryW(u"C:\\Windows\\temp", nullptr);
   EXPECT_EQ(OpenSubDialog(context_, nullptr, 4015, 0), 0);
-  WCHAR value[260] = {u'x'};
-  HKEY key = nullptr;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\MELVO\\KoltDrv", 0, KEY_READ, &key), ERROR_SUCCESS);
-  DWORD bytes = sizeof value;
-  EXPECT_EQ(
-      RegQueryValueExW(key, u"SpoolDirectory", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &bytes),
-      ERROR_SUCCESS);
-  RegCloseKey(key);
-  EXPECT_EQ(std::u16string(value), u"");
+  EXPECT_EQ(StoredSpoolDirectory(), u"");
 }
 
 // Save, Load and Delete act on the file the name edit names: greyed while it holds the pattern,
@@ -311,15 +316,7 @@ TEST_F(FileDialogTest, SpoolFolderEditNamesTheOpenFolderWhichOkStores) {
     EXPECT_TRUE(ui::Click(ui::FindControl(dialog, IDOK)));
   });
   EXPECT_EQ(OpenSubDialog(context_, nullptr, 4015, 0), 0);
-  WCHAR value[260] = {};
-  HKEY key = nullptr;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\MELVO\\KoltDrv", 0, KEY_READ, &key), ERROR_SUCCESS);
-  DWORD bytes = sizeof value;
-  EXPECT_EQ(
-      RegQueryValueExW(key, u"SpoolDirectory", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &bytes),
-      ERROR_SUCCESS);
-  RegCloseKey(key);
-  EXPECT_EQ(std::u16string(value), u"C:\\Windows");
+  EXPECT_EQ(StoredSpoolDirectory(), u"C:\\Windows");
 }
 
 TEST_F(FileDialogTest, FailedDialogClearsTheAlertGuard) {
