@@ -127,7 +127,9 @@ TEST_F(UiCheckFullHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonRead
       if (window["kind"].text == "dialog") dialogs.insert(window["id"].number);
     // The print type's dialog (and its job password typed again, 4005) opens only for a print
     // type with fields: the check chooses such a type for the greyed Settings button it enables.
-    for (long long dialog : {1032, 4001, 4002, 1019, 4005}) EXPECT_TRUE(dialogs.count(dialog)) << dialog;
+    // Copy Guard (4017) opens only while Copy guard is ticked: the button its tick offers is pressed.
+    for (long long dialog : {1032, 4001, 4002, 1019, 4005, 4017})
+      EXPECT_TRUE(dialogs.count(dialog)) << dialog;
   }
 }
 

@@ -801,12 +801,20 @@ void ChooseEntries(Checker* c, size_t reportIndex, HWND window, HWND modal) {
     ChooseEachEntryAndBack(c, list, CB_GETCURSEL, CB_GETCOUNT);
   }
   // A check box may open a window too (a password for a locked setting): clicked, then back.
+  // A button the tick offers (Copy guard... once Copy guard is ticked) is pressed while it is on.
   for (HWND box : controls) {
     if (!IsWindow(modal)) return;
     LONG type = IsClass(box, u"BUTTON") ? ButtonType(box) : -1;
     if ((type != BS_AUTOCHECKBOX && type != BS_CHECKBOX) || !IsWindowVisible(box) || !IsWindowEnabled(box))
       continue;
+    std::vector<HWND> resting;
+    for (HWND button : controls)
+      if (IsPushButton(button) && IsWindowVisible(button) && !IsWindowEnabled(button))
+        resting.push_back(button);
     ClickSwitch(c, reportIndex, box);
+    for (HWND button : resting)
+      if (IsWindow(modal) && IsWindow(window) && IsWindow(button) && IsWindowEnabled(button))
+        PressOneButton(c, reportIndex, window, modal, button);
     if (!IsWindow(box) || !IsWindowEnabled(box)) continue;
     EnsureProbe(c);
     ui::Click(box);
