@@ -3,6 +3,7 @@
 // settings change it and its picture list's chosen entry; and the command's answers to input it cannot draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -250,6 +251,39 @@ TEST_F(UiRenderHost, ChosenPictureIsFramedNotHidden) {
       if (p[0] + p[1] + p[2] == 0) ++edge;
     }
   EXPECT_GE(edge, 20u) << "the back sheet's top edge is hidden";
+}
+
+// A greyed picture list reads as off the way a disabled list does: its frame and its scroll
+// arrows stay, greyed, and its pictures are drawn in greys, not in their colours. The Edit
+// page's two-sided list is greyed while two-sided printing is off, as it is by default.
+TEST_F(UiRenderHost, GreyedPictureListKeepsItsFrameAndArrowsAndGreysItsPictures) {
+  const std::string sheet = dir + "/greyed_sheet.png";
+  ASSERT_EQ(Render("--page 1003 -o " + sheet).exit, 0);
+  std::vector<uint8_t> rgb;
+  ASSERT_TRUE(Crop(sheet, kTwoSidedList, dir + "/greyed_list.png", &rgb));
+  const uint32_t width = kTwoSidedList.width, height = kTwoSidedList.height;
+  auto at = [&](uint32_t x, uint32_t y) { return &rgb[3 * (static_cast<size_t>(y) * width + x)]; };
+  const uint8_t* face = at(width / 2, height - 2);  // the list's fill under its entry
+  auto differs = [&](const uint8_t* p) { return p[0] != face[0] || p[1] != face[1] || p[2] != face[2]; };
+  // The frame: the outer line of the list is drawn all round.
+  size_t frame = 0;
+  for (uint32_t x = 0; x < width; ++x) frame += differs(at(x, 0)) + differs(at(x, height - 1));
+  EXPECT_GE(frame, 2 * width - 4) << "the list's frame is missing";
+  // The bar: its arrows stand in the last column strip of the list.
+  const uint32_t bar = 17;  // the vertical bar's width on the rendering machine
+  size_t arrows = 0;
+  for (uint32_t y = 1; y + 1 < height; ++y)
+    for (uint32_t x = width - 1 - bar; x + 1 < width; ++x) arrows += differs(at(x, y));
+  EXPECT_GE(arrows, static_cast<size_t>(bar) * 4) << "the list's scroll arrows are missing";
+  // The entry: no pixel keeps a colour (the chosen blue, the pages' tints).
+  size_t coloured = 0;
+  for (uint32_t y = 1; y + 1 < height; ++y)
+    for (uint32_t x = 1; x + 1 + bar < width; ++x) {
+      const uint8_t* p = at(x, y);
+      const int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
+      if (high - low > 12) ++coloured;
+    }
+  EXPECT_EQ(coloured, 0u) << "pixels of the greyed list keep their colour";
 }
 
 // Bad input exits 2 before any window opens; a page the sheet lacks or a file that cannot be

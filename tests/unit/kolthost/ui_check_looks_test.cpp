@@ -864,14 +864,26 @@ TEST_F(UiCheckLooksTest, ASliderWhoseThumbDisagreesWithItsNumber) {
 }
 
 // How far in the owner draws each column's text, and whether it rules the second column off at
-// x 40.
+// x 40; or, as a picture list's caption, one text centred on a chosen band under a focus rectangle.
 int gFirstIndent = 0, gSecondIndent = 0;
 bool gRuled = false;
+bool gCaption = false;
 
 INT_PTR CALLBACK RowDrawingProc(HWND, UINT message, WPARAM, LPARAM lParam) {
   if (message != WM_DRAWITEM) return FALSE;
   const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
   HDC dc = draw->hDC;
+  if (gCaption) {
+    RECT band = draw->rcItem;
+    FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    int mode = SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, u"Standard", -1, &band, DT_CENTER | DT_NOPREFIX);
+    SetBkMode(dc, mode);
+    DrawFocusRect(dc, &draw->rcItem);
+    return TRUE;
+  }
   SetBkColor(dc, GetSysColor(COLOR_WINDOW));
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   RECT left = draw->rcItem, right = draw->rcItem;
@@ -899,6 +911,7 @@ TEST_F(UiCheckLooksTest, AListsTextTouchingItsEdgeOrARule) {
     int first, second;
     bool ruled;
     std::vector<int> cramped;
+    bool caption = false;
   };
   const Case cases[] = {
       {2, 2, true, {}},
@@ -907,11 +920,15 @@ TEST_F(UiCheckLooksTest, AListsTextTouchingItsEdgeOrARule) {
       // The second column right after its rule; without the rule nothing is beside it.
       {2, 0, true, {51}},
       {2, 0, false, {}},
+      // A caption centred on its chosen band: the band and the focus rectangle's dots beside
+      // it are no rule.
+      {0, 0, false, {}, true},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     gFirstIndent = cases[i].first;
     gSecondIndent = cases[i].second;
     gRuled = cases[i].ruled;
+    gCaption = cases[i].caption;
     std::vector<DrawnFault> faults;
     Looked(
         places,

@@ -1,5 +1,7 @@
 // The order of messages: sent ones at once, posted ones in order, WM_PAINT after them, timers
 // from the manual clock, and waits that never hang.
+#include <functional>
+
 #include "user_fixture.h"
 #include "winsub/clock.h"
 
@@ -61,6 +63,56 @@ TEST_F(UserOrderTest, BeginPaintGivesTheUpdateBoundsAndValidates) {
   InvalidateRect(w, nullptr, TRUE);
   EXPECT_EQ(winsub::user::PumpMessages(), 0);
   DestroyWindow(w);
+}
+
+// The frame and bars of a window are painted when it is first painted after it was made or
+// shown: a list a page shows in its own refresh stands with its frame and scroll arrows.
+std::vector<std::string>& FramePaints() {
+  static std::vector<std::string> heard;
+  return heard;
+}
+LRESULT CALLBACK FrameRecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCPAINT) FramePaints().push_back("NCPAINT");
+  LRESULT answer = DefWindowProcW(hwnd, msg, wParam, lParam);
+  // Noted once the client is painted: the frame must stand before it.
+  if (msg == WM_PAINT) FramePaints().push_back("PAINT");
+  return answer;
+}
+
+TEST_F(UserOrderTest, FramePaintedBeforeTheFirstPaintAfterShowing) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = FrameRecordingProc;
+  wc.lpszClassName = u"FrameRecorder";
+  RegisterClassExW(&wc);
+  HWND parent = Recorder(u"P", nullptr, WS_VISIBLE, {0, 0, 300, 200});
+  HWND w = CreateWindowExW(0, u"FrameRecorder", u"", WS_CHILD | WS_BORDER | WS_VSCROLL, 10, 10, 100, 50,
+                           parent, nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  winsub::user::PumpMessages();
+  FramePaints().clear();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> heard;
+  };
+  const Step steps[] = {
+      {"shown", [&] { ShowWindow(w, SW_SHOW); }, {"NCPAINT", "PAINT"}},
+      {"its client invalidated", [&] { InvalidateRect(w, nullptr, TRUE); }, {"PAINT"}},
+      {"hidden and shown again",
+       [&] {
+         ShowWindow(w, SW_HIDE);
+         ShowWindow(w, SW_SHOW);
+       },
+       {"NCPAINT", "PAINT"}},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    winsub::user::PumpMessages();
+    EXPECT_EQ(FramePaints(), step.heard) << step.what;
+    FramePaints().clear();
+  }
+  DestroyWindow(parent);
 }
 
 TEST_F(UserOrderTest, TimersFireWhenTheManualClockReachesThem) {

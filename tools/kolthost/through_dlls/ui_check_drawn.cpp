@@ -260,8 +260,9 @@ void LookAtGlyphs(HWND window, const std::vector<winsub::gdi::DrawRecord>& drawn
 
 // A list's text reads as cramped when it starts right at the list's edge, or right after a
 // rule (a table's grid line): the column just left of it is ink against the text's own
-// background over the whole height of its cell, and a line, unlike the column before it (a
-// chosen row's fill, drawn under a text that keeps the background it was given, is no rule).
+// background over the whole height of its cell, and a line, unlike the column before it over
+// most of that height (a chosen row's fill, drawn under a text that keeps the background it was
+// given, is no rule, nor is it where a focus rectangle's dots cross it).
 constexpr LONG kTextMargin = 2;
 
 bool RuleBeside(const Pixels& p, const winsub::gdi::DrawRecord& d) {
@@ -273,13 +274,13 @@ bool RuleBeside(const Pixels& p, const winsub::gdi::DrawRecord& d) {
   bottom = std::min<LONG>(bottom, static_cast<LONG>(p.height));
   if (top >= bottom) return false;
   const uint8_t back[3] = {GetRValue(d.bkColor), GetGValue(d.bkColor), GetBValue(d.bkColor)};
-  bool line = x == 0;
+  LONG apart = 0;  // the rows where the column stands out from the one before it
   for (LONG y = top; y < bottom; ++y) {
     const uint8_t* pixel = p.At(static_cast<int>(x), static_cast<int>(y));
     if (!IsInk(pixel, back)) return false;
-    if (x > 0 && IsInk(pixel, p.At(static_cast<int>(x) - 1, static_cast<int>(y)))) line = true;
+    if (x > 0 && IsInk(pixel, p.At(static_cast<int>(x) - 1, static_cast<int>(y)))) ++apart;
   }
-  return line;
+  return x == 0 || 2 * apart > bottom - top;
 }
 
 void LookAtListText(HWND window, const std::vector<winsub::gdi::DrawRecord>& drawn,

@@ -97,6 +97,42 @@ void DrawEntryPicture(PrinterContext* context, const PageRecord* page, const Con
   if (pictures) pictures->buttonFaceColour = kept;
 }
 
+// A greyed list's picture: drawn off-screen on the fill, then greyed, as a disabled list shows
+// its entries; drawn as it is when no off-screen bitmap can be had.
+void DrawGreyedEntryPicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
+                            HDC dc, WORD picture, const RECT* rect, DWORD flags, COLORREF background) {
+  LONG width = rect->right - rect->left;
+  LONG height = rect->bottom - rect->top;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  HDC memory = width > 0 && height > 0 ? CreateCompatibleDC(dc) : nullptr;
+  void* bits = nullptr;
+  HBITMAP bitmap = memory ? CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+  if (!bitmap || !bits) {
+    if (bitmap) DeleteObject(bitmap);
+    if (memory) DeleteDC(memory);
+    DrawEntryPicture(context, page, control, dc, picture, rect, flags, background);
+    return;
+  }
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  RECT local{0, 0, width, height};
+  HBRUSH brush = CreateSolidBrush(background);
+  FillRect(memory, &local, brush);
+  DeleteObject(brush);
+  DrawEntryPicture(context, page, control, memory, picture, &local, flags, background);
+  GreyPictureBits(static_cast<uint8_t*>(bits), static_cast<size_t>(width) * static_cast<size_t>(height),
+                  background);
+  BitBlt(dc, rect->left, rect->top, width, height, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+}
+
 // The preset preview: the layered picture of the linked picture control, looked for on every
 // page, into the item above its caption band.
 void DrawPresetPreviewPicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
@@ -521,7 +557,10 @@ INT_PTR DrawChoiceListItem(PrinterContext* context, const PageRecord* page, Cont
     // The frame goes under the picture: a picture as tall as its entry would lose its top and
     // bottom rows under a frame drawn over it.
     if (marked) DrawPictureSelectionFrame(dc, &draw->rcItem);
-    DrawEntryPicture(context, page, control, dc, picture, &draw->rcItem, kPictureListFlags, fill);
+    if (IsDisabled(control))
+      DrawGreyedEntryPicture(context, page, control, dc, picture, &draw->rcItem, kPictureListFlags, fill);
+    else
+      DrawEntryPicture(context, page, control, dc, picture, &draw->rcItem, kPictureListFlags, fill);
   } else {
     WCHAR* text = context->workArea->scratchText;
     // A picture entry holds no text of its own: its option code names its string.

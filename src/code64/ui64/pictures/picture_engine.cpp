@@ -398,3 +398,26 @@ void DrawPictureSelectionFrame(HDC dc, const RECT* rect) {
   }
   DeleteObject(brush);
 }
+
+COLORREF GreyedPictureColour(COLORREF colour, COLORREF face) {
+  if (colour == face) return face;
+  auto channel = [](COLORREF c, int shift) { return (c >> shift) & 0xFFu; };
+  // The eye's weights of red, green and blue.
+  DWORD bright = (30 * channel(colour, 0) + 59 * channel(colour, 8) + 11 * channel(colour, 16)) / 100;
+  COLORREF grey = 0;
+  for (int shift = 0; shift < 24; shift += 8) grey |= ((bright + channel(face, shift) + 1) / 2) << shift;
+  return grey;
+}
+
+void GreyPictureBits(uint8_t* bits, size_t count, COLORREF face) {
+  if (!bits) return;
+  for (size_t i = 0; i < count; ++i) {
+    uint8_t* pixel = bits + 4 * i;
+    COLORREF colour =
+        pixel[2] | (static_cast<COLORREF>(pixel[1]) << 8) | (static_cast<COLORREF>(pixel[0]) << 16);
+    COLORREF grey = GreyedPictureColour(colour, face);
+    pixel[2] = static_cast<uint8_t>(grey & 0xFF);
+    pixel[1] = static_cast<uint8_t>((grey >> 8) & 0xFF);
+    pixel[0] = static_cast<uint8_t>((grey >> 16) & 0xFF);
+  }
+}

@@ -3,6 +3,7 @@
 // transparent colour key into an off-screen cache that reaches the window in one copy, with
 // palette colour adjustment; icons of the UI resource module; the help file's language.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "kolt/page_records.h"
@@ -97,6 +98,12 @@ COLORREF PictureSelectionTint();
 // The frame round a picture list's chosen entry, this many pixels thick inside the entry.
 inline constexpr int kPictureSelectionFrameWidth = 2;
 void DrawPictureSelectionFrame(HDC dc, const RECT* rect);
+
+// A picture of a greyed control, colour by colour: its brightness, washed halfway into the
+// face colour it stands on, so that it keeps its form but reads as off. The face stays the face.
+COLORREF GreyedPictureColour(COLORREF colour, COLORREF face);
+// Greys the pixels of a 32-bit top-down bitmap (blue first), count pixels, on the face colour.
+void GreyPictureBits(uint8_t* bits, size_t count, COLORREF face);
 
 // An icon of resource module 1 at x, y of the DC; on a window at its 0, 0.
 void DrawResourceIcon(PrinterContext* context, HDC dc, int x, int y, int iconId);

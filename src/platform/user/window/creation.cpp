@@ -119,6 +119,7 @@ WINSUB_API HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR window
     w->thread = std::this_thread::get_id();
     w->invalid = false;
     w->erase = false;
+    w->frameDue = true;
     w->update = RECT{0, 0, 0, 0};
     w->destroying = false;
     w->dialog = false;
@@ -235,6 +236,7 @@ WINSUB_API BOOL ShowWindow(HWND hwnd, INT cmdShow) {
       w->style |= WS_VISIBLE;
     else
       w->style &= ~static_cast<DWORD>(WS_VISIBLE);
+    w->frameDue = w->frameDue || show;
   }
   if (show) {
     InvalidateRect(hwnd, nullptr, TRUE);

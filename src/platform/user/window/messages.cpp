@@ -541,16 +541,22 @@ WINSUB_API HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
   *paint = PAINTSTRUCT{};
   RECT update{};
   bool erase;
+  bool frame;
   {
     Guard guard(TableLock());
     Window* w = FindOrFail(hwnd);
     if (w == nullptr) return nullptr;
     update = w->invalid ? w->update : RECT{0, 0, 0, 0};
     erase = w->invalid && w->erase;
+    frame = w->frameDue;
+    w->frameDue = false;
     w->invalid = false;
     w->erase = false;
     w->update = RECT{0, 0, 0, 0};
   }
+  // A window painted for the first time since it was made or shown has its frame and bars
+  // painted first: a list shown by its page's refresh would otherwise stand without them.
+  if (frame) SendMessageW(hwnd, WM_NCPAINT, 1, 0);
   winsub::gdi::WindowArea area{};
   RECT client{};
   winsub::user::ClientScreenRect(hwnd, &client);

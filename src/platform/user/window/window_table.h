@@ -47,6 +47,7 @@ struct Window {
   std::thread::id thread;
   bool invalid;          // has an update region
   bool erase;            // WM_ERASEBKGND is due with the next BeginPaint
+  bool frameDue;         // WM_NCPAINT is due with the next BeginPaint: new or just shown
   RECT update;           // the update region's bounds, client coordinates
   bool destroying;       // WM_DESTROY has been sent
   bool dialog;           // made by the dialog manager

@@ -422,6 +422,27 @@ std::vector<BmpCase> BmpCases() {
   return cases;
 }
 
+// A greyed control's picture keeps its form in greys washed into the face it stands on: the
+// face stays, every colour turns to a grey lighter than black, and no colour is left.
+TEST(GreyedPicture, ColoursTurnToWashedGreysAndTheFaceStays) {
+  const COLORREF face = RGB(212, 208, 200);
+  struct Case {
+    COLORREF colour;
+    COLORREF grey;
+  };
+  const Case cases[] = {
+      {face, face},                              // the face under the picture
+      {RGB(0, 0, 0), RGB(106, 104, 100)},        // ink: half the face
+      {RGB(255, 255, 255), RGB(234, 232, 228)},  // white paper: lighter than the face
+      {RGB(0, 0, 255), RGB(120, 118, 114)},      // the chosen blue: a grey as dark as its brightness
+      {RGB(255, 0, 0), RGB(144, 142, 138)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GreyedPictureColour(c.colour, face), c.grey) << std::hex << c.colour;
+  uint8_t bits[] = {255, 0, 0, 0, 200, 208, 212, 0};  // blue, then the face (blue first)
+  GreyPictureBits(bits, 2, face);
+  EXPECT_EQ(std::vector<uint8_t>(bits, bits + 8), (std::vector<uint8_t>{114, 118, 120, 0, 200, 208, 212, 0}));
+}
+
 TEST_F(PictureEngineTest, BmpFilesGiveTheirPictureOrNone) {
   for (const BmpCase& c : BmpCases()) {
     ASSERT_TRUE(test_machine::WriteDriveFile(u"C:\\pics\\case.bmp", c.bytes));
