@@ -183,8 +183,14 @@ int DeclaredTrays(PrinterContext* context, int* trays) {
   return count;
 }
 
+// A control left out of its window: hidden (and so disabled) for the refresh too.
+void MarkHidden(ControlRecord* control) {
+  control->state =
+      static_cast<WORD>((control->state & ~kControlHiddenMask) | kControlHidden | kControlDisabled);
+}
+
 void HideTrayStatic(ControlRecord* control) {
-  control->state = static_cast<WORD>(control->state | kControlHidden | kControlDisabled);
+  MarkHidden(control);
   if (control->window) ShowWindow(control->window, SW_HIDE);
 }
 
@@ -403,8 +409,7 @@ int UserCodeQuestion(PrinterContext* context, DWORD message, uint64_t wParam) {
 
 void HideControl(PrinterContext* context, const PageRecord* page, WORD id) {
   if (ControlRecord* control = ContextControl(context, FindControlById(context, page, id)))
-    control->state =
-        static_cast<WORD>((control->state & ~kControlHiddenMask) | kControlHidden | kControlDisabled);
+    MarkHidden(control);
   if (HWND window = page->window ? GetDlgItem(page->window, id) : nullptr) ShowWindow(window, SW_HIDE);
 }
 
