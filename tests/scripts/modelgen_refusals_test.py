@@ -158,7 +158,7 @@ CASES = [
      {"page_id": "1006", "control_id": "2134"}, "cx", "0", "layout of page 1006: control 2134 is 0 x"),
     ("a control of a negative height", UI + "layout.tsv",
      {"page_id": "1006", "control_id": "2134"}, "cy", "-4", "layout of page 1006: control 2134 is"),
-    ("a static drawn as a read-only value: only an edit is one", UI + "layout.tsv",
+    ("a static drawn as a read-only value: only an edit is one", UI + "dialog_layout.tsv",
      {"page_id": "1025", "control_id": "2361"}, "style", "readonly",
      "layout of page 1025 control 2361: \"readonly\" is a style of edits only, not of a Static"),
     ("a counted option a list names without an option name", MODEL + "option_texts.tsv",

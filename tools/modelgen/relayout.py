@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Lays the pages of data/ui/layout.tsv out again as forms: a label ending in ":" stands on the
+"""Lays the pages of data/ui/layout.tsv and data/ui/dialog_layout.tsv out again as forms: a label ending in ":" stands on the
 shelf of the control it names, a spin beside its edit, a group's title on a shelf of its own
 above its members, and every control takes the size of its present kind (a list box its rows, a
 combo box its closed height on the shelf), so that no two controls overlap. Captions, styles
@@ -126,7 +126,12 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     root = argv[1]
-    path = os.path.join(root, "data", "ui", "layout.tsv")
+    for name in ("layout.tsv", "dialog_layout.tsv"):
+        relayout_file(root, os.path.join(root, "data", "ui", name))
+    return 0
+
+
+def relayout_file(root, path):
     rows = read(path)
     fields = list(rows[0].keys())
     kinds = {}
@@ -146,7 +151,6 @@ def main(argv):
         out = csv.DictWriter(f, fieldnames=fields, delimiter="\t", lineterminator="\n")
         out.writeheader()
         out.writerows(rows)
-    return 0
 
 
 if __name__ == "__main__":
