@@ -563,6 +563,43 @@ TEST_F(ControlsTest, TabsAreAsWideAsTheirTexts) {
   DeleteObject(font);
 }
 
+// Each tab's caption stands in its middle, the tab's padding on either side, as a tab strip's
+// does: not against the tab's left edge.
+TEST_F(ControlsTest, TabCaptionsStandCentredInTheirTabs) {
+  HWND tabs = MakeControl(WC_TABCONTROLW, 0, kList, u"", {10, 10, 400, 200});
+  const char16_t* titles[] = {u"Options", u"Trays", u"Advanced"};
+  for (int i = 0; i < 3; ++i) {
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<LPWSTR>(titles[i]);
+    SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+  }
+  ASSERT_TRUE(winsub::host::ui::RenderWindow(parent_));
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  POINT origin{0, 0};
+  ClientToScreen(tabs, &origin);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    RECT rect{};
+    ASSERT_TRUE(SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rect)));
+    // The caption's ink: the columns inside the tab's edges that hold a pixel of text colour.
+    LONG first = -1, last = -1;
+    for (LONG x = rect.left + 2; x < rect.right - 2; ++x)
+      for (LONG y = rect.top + 3; y < rect.bottom - 2; ++y)
+        if (GetPixel(screen, origin.x + x, origin.y + y) == GetSysColor(COLOR_BTNTEXT)) {
+          if (first < 0) first = x;
+          last = x;
+        }
+    ASSERT_GE(first, 0);
+    LONG before = first - rect.left, after = rect.right - 1 - last;
+    EXPECT_GE(before, 5);
+    EXPECT_LE(before > after ? before - after : after - before, 2);
+  }
+  ReleaseDC(nullptr, screen);
+  TakeHeard();
+}
+
 HTREEITEM InsertItem(HWND tree, HTREEITEM parent, const char16_t* text, LPARAM param) {
   TVINSERTSTRUCTW insert{};
   insert.hParent = parent;

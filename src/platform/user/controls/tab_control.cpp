@@ -12,8 +12,8 @@
 
 namespace {
 const int kTabHeight = 20;
-const int kTabPadding = 12;
-const int kCharWidth = 6;  // the dialog font's average width
+const int kTabPadding = 12;  // six pixels either side of the caption
+const int kCharWidth = 6;    // the dialog font's average width
 const int kBodyInset = 4;
 
 struct Tab {
@@ -143,8 +143,9 @@ LRESULT OnPaint(HWND hwnd, const TabState& state) {
     RECT tab = TabRect(hwnd, state, i);
     if (i != state.current) tab.top += 2;
     winsub::controls::DrawEdge3d(dc, tab, false);
+    // The caption stands centred, the tab's padding split either side of it.
     winsub::controls::DrawControlText(dc, state.font, state.tabs[static_cast<size_t>(i)].text, tab,
-                                      IsWindowEnabled(hwnd));
+                                      IsWindowEnabled(hwnd), winsub::controls::TextAlign::kCentre);
   }
   EndPaint(hwnd, &paint);
   return 0;
