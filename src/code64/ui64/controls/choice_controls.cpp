@@ -319,6 +319,10 @@ int TextTop(const RECT& rect, const SIZE& extent) {
   return rect.top + (rect.bottom - rect.top - extent.cy) / 2;
 }
 
+// Room between a picture and the entry's text after it, in pixels: a swatch's edge must not
+// touch the first letter.
+constexpr LONG kTextAfterPicture = 4;
+
 // The entry's text after a square picture the height of the item.
 void DrawTextBesidePicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
                            HDC dc, const RECT& item, const WCHAR* text, WORD picture) {
@@ -326,8 +330,8 @@ void DrawTextBesidePicture(PrinterContext* context, const PageRecord* page, cons
   MeasureText(dc, text, &extent);
   LONG height = item.bottom - item.top;
   RECT clip = item;
-  ExtTextOutW(dc, item.left + height, TextTop(item, extent), ETO_CLIPPED | ETO_OPAQUE, &clip, text,
-              static_cast<UINT>(TextLength(text)), nullptr);
+  ExtTextOutW(dc, item.left + height + kTextAfterPicture, TextTop(item, extent), ETO_CLIPPED | ETO_OPAQUE,
+              &clip, text, static_cast<UINT>(TextLength(text)), nullptr);
   RECT square{item.left, item.top, item.left + height, item.bottom};
   PictureState* pictures = GetPictureState(context);
   if (pictures) pictures->paintDc = dc;
