@@ -119,6 +119,11 @@ const DialogPicture kDialogPictures[] = {
     {"document_1025", "open document\npage 1001\nclick RPD_IDC_PRESET_BUTTON_VERSION", "ok\ncancel", true},
     // Opened again once "By object" was OK'd: the resting boxes' marks stand right of the boxes,
     // clear of the sliders, as when "By object" is clicked in the dialog.
+    // The save dialog's slot list: the chosen row highlighted from edge to edge, its picture on
+    // the highlight too, and the set's name standing off the picture.
+    {"document_1033",
+     "open document\npage 1006\nclick 2136\npage 1021\nset RPD_RADIOLIST_13 2634\nok",
+     "cancel\ncancel\ncancel", true},
     {"document_1038_by_object",
      "open document\npage 1006\nclick 2136\npage 1021\nset RPD_RADIOLIST_13 2634\nok\n"
      "set RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\nok\nclick 2136\npage 1038",

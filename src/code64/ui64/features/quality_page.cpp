@@ -111,7 +111,7 @@ constexpr int kUserSetPicture = 6137;
 // Room above and below a set's name on a row without its picture.
 constexpr LONG kNameLineMargin = 4;
 constexpr int kDisabledUserSetPicture = 6152;
-// Room before a set's name when it has no picture, in pixels.
+// Room before a set's name, after its picture or the row's edge, in pixels.
 constexpr LONG kNameIndent = 3;
 // Stored values of rdmUserPrintMacro that name user sets 0 to 7.
 constexpr INT_PTR kFirstUserSetValue = 32;
@@ -848,9 +848,13 @@ int DrawSetRow(PrinterContext* context, const PageRecord* page, ControlRecord* l
   RECT picture = {item->rcItem.left, item->rcItem.top, item->rcItem.left + pictureWidth, item->rcItem.bottom};
   PictureState* pictures = GetPictureState(context);
   if (pictures && hasPicture) {
+    // The picture stands on the row's own face, so a chosen row is highlighted from edge to edge.
     HDC kept = pictures->paintDc;
+    COLORREF keptFace = pictures->buttonFaceColour;
     pictures->paintDc = dc;
-    ComposePicture(context, page, list, nullptr, &picture, pictureId, 0, 0);
+    pictures->buttonFaceColour = GetSysColor(face);
+    ComposePicture(context, page, list, nullptr, &picture, pictureId, 0, 1);
+    pictures->buttonFaceColour = keptFace;
     pictures->paintDc = kept;
   }
   WCHAR name[kTextChars];
@@ -859,7 +863,7 @@ int DrawSetRow(PrinterContext* context, const PageRecord* page, ControlRecord* l
   COLORREF oldBack = SetBkColor(dc, GetSysColor(face));
   SetTextColor(dc, GetSysColor(ink));
   RECT text = item->rcItem;
-  text.left = picture.right;
+  text.left = picture.right + (hasPicture ? kNameIndent : 0);
   DrawTextW(dc, name, -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
   SetBkColor(dc, oldBack);
