@@ -153,22 +153,27 @@ COLORREF CurrentTextColour(HDC dc) {
   return colour;
 }
 
-// "<" and ">" are drawn as a triangle pointing left or right, as high as it is wide.
+// "<" and ">" are drawn as a triangle pointing left or right, centred on the face: about half as
+// high as the face is wide and half as wide as it is high, so the button's bevel stands clear round
+// it and it reads as a push button's arrow, as a scroll bar's arrow does, not as a loose shape.
 void DrawArrowCaption(HDC dc, const RECT& rect, bool pointsLeft, bool focused) {
   int left = rect.left + (focused ? 1 : 0);
-  int right = rect.right - 1;
-  int width = right - left;
-  int top = (rect.top + rect.bottom - width) / 2;
-  int middle = top + width / 2;
+  int span = rect.right - 1 - left;
+  int height = span / 2 + 2 < 4 ? 4 : span / 2 + 2;
+  height -= height % 2;  // an even height puts the point on a whole row
+  int width = height / 2;
+  int x = left + (span - width) / 2;
+  int top = (rect.top + rect.bottom - height) / 2;
+  int middle = top + height / 2;
   POINT points[3];
   if (pointsLeft) {
-    points[0] = {left, middle};
-    points[1] = {right, top};
-    points[2] = {right, top + width};
+    points[0] = {x, middle};
+    points[1] = {x + width, top};
+    points[2] = {x + width, top + height};
   } else {
-    points[0] = {right, middle};
-    points[1] = {left, top};
-    points[2] = {left, top + width};
+    points[0] = {x + width, middle};
+    points[1] = {x, top};
+    points[2] = {x, top + height};
   }
   HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_MENUTEXT));
   HPEN pen = CreatePen(PS_SOLID, 1, CurrentTextColour(dc));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,36 @@ TEST_F(ButtonControlsTest, TheFaceShowsTheCaptionRowsStringAndItsOwnTextWithoutA
     // The caption lives only inside the handler call.
     EXPECT_EQ(FindControlState(context_)->buttonCaptionId, 0) << c.controlId;
   }
+}
+
+// "<" and ">" draw a push button's arrow: a small triangle centred on the face, its bevel clear
+// all round, not a shape that fills the button.
+TEST_F(ButtonControlsTest, AnArrowCaptionIsASmallTriangleCentredOnTheFace) {
+  ASSERT_NE(Open(kStrings), nullptr);
+  ControlRecord* button = Add(kMoveBackButton, kControlPictureButton, nullptr, u"BUTTON", BS_OWNERDRAW);
+  HDC dc = GetDC(button->window);
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_BUTTON;
+  item.CtlID = button->controlId;
+  item.itemAction = ODA_DRAWENTIRE;
+  item.hwndItem = button->window;
+  item.hDC = dc;
+  item.rcItem = {0, 0, 21, 23};
+  winsub::gdi::SetDrawingLog(true);
+  DrawPictureButton(context_, &page_, button, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item));
+  winsub::gdi::SetDrawingLog(false);
+  ReleaseDC(button->window, dc);
+  int triangles = 0;
+  for (const auto& record : winsub::gdi::DrawingLog()) {
+    if (record.call != "Polygon") continue;
+    ++triangles;
+    const RECT& r = record.rect;
+    EXPECT_LE(2 * (r.right - r.left), 21) << "wider than half the face";
+    EXPECT_LE(2 * (r.bottom - r.top), 23 + 4) << "taller than about half the face";
+    EXPECT_LE(std::abs((r.left + r.right) - 21), 3) << "not centred across";
+    EXPECT_LE(std::abs((r.top + r.bottom) - 23), 3) << "not centred down";
+  }
+  EXPECT_EQ(triangles, 1);
 }
 
 TEST_F(ButtonControlsTest, InitialisingSetsTheCaptionRowsTextAndLeavesRowlessAndPictureOnlyButtonsAlone) {
