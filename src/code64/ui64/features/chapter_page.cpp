@@ -53,6 +53,8 @@ constexpr int kTextChars = 1025;
 constexpr WCHAR kMarkGap[] = u"   ";
 constexpr WCHAR kRowText[] = u"ABCDEFG";
 constexpr UINT kNotifySelectionChanged = 1;
+// The mark beside a greyed Delete all: there is no entry to delete yet.
+constexpr WORD kTextNoChapterEntries = 10282;
 
 // The cells of a chapter row: where each starts, in 320ths of the row's left plus right.
 constexpr LONG kCellStarts[] = {24, 50, 142, 246};
@@ -60,6 +62,39 @@ constexpr LONG kCellScale = 320;
 constexpr int kCells = 5;
 // A cell's text stands off the list's edge and off the line before it.
 constexpr LONG kCellTextIndent = 2;
+// The band of column names over a chapter list, as high as a list view's header.
+constexpr int kHeadingHeight = 17;
+
+// A chapter list and the statics that name its five columns, in the order of the cells.
+struct ColumnHeadings {
+  WORD listId;
+  WORD headingIds[kCells];
+};
+constexpr ColumnHeadings kColumnHeadings[] = {
+    {kControl_RPD_IDC_CVRMARK_CHOICE_CHAPTERLIST,
+     {kControl_RPD_IDC_CVRMARK_STATIC_NUMBER, kControl_RPD_IDC_CVRMARK_STATIC_PAGE,
+      kControl_RPD_IDC_CVRMARK_STATIC_KIND, kControl_RPD_IDC_CVRMARK_STATIC_TRAY,
+      kControl_RPD_IDC_CVRMARK_STATIC_PRINT}},
+    {kControl_RPD_IDC_CHAPTER_CHOICE_CHAPTER,
+     {kControl_RPD_IDC_CHAPTER_STATIC_NUMBER, kControl_RPD_IDC_CHAPTER_STATIC_PAGE,
+      kControl_RPD_IDC_CHAPTER_STATIC_KIND, kControl_RPD_IDC_CHAPTER_STATIC_TRAY,
+      kControl_RPD_IDC_CHAPTER_STATIC_PRINT}},
+};
+
+// Where the cells of a row from left to right start, and the row's right as the last entry.
+void CellStarts(LONG left, LONG right, LONG* starts) {
+  LONG width = left + right;
+  starts[0] = left;
+  for (int i = 1; i < kCells; ++i) starts[i] = width * kCellStarts[i - 1] / kCellScale;
+  starts[kCells] = right;
+}
+
+bool IsColumnHeading(WORD controlId) {
+  for (const ColumnHeadings& list : kColumnHeadings)
+    for (WORD id : list.headingIds)
+      if (id == controlId) return true;
+  return false;
+}
 
 constexpr UINT kKindStrings[] = {kString_ChapterKindChapter, kString_ChapterKindSlipSheet,
                                  kString_ChapterKindInsert, kString_ChapterKindDesign};
@@ -500,13 +535,16 @@ void DrawLine(HDC dc, POINT from, POINT to) {
 void DrawRow(PrinterContext* context, const PageRecord* page, const DRAWITEMSTRUCT* draw) {
   HDC dc = draw->hDC;
   const RECT& row = draw->rcItem;
+  // The cover page's list shows the entries the chapter dialog edits: it marks no row as chosen,
+  // but it is a working list, white as every enabled list is, not a face-grey one that reads as
+  // switched off.
   bool onCoverPage = page->pageId == kPage_RPD_IDD_CVRMARK;
   // A row without an entry is blank: no number, no lines and no highlight, so an empty list
   // shows no rows at all rather than numbered places.
   bool holdsEntry = RowHoldsEntry(context, static_cast<int>(draw->itemID));
-  bool selected = holdsEntry && (draw->itemState & ODS_SELECTED) != 0;
-  int background = onCoverPage ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW;
-  int foreground = onCoverPage ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
+  bool selected = !onCoverPage && holdsEntry && (draw->itemState & ODS_SELECTED) != 0;
+  int background = selected ? COLOR_HIGHLIGHT : COLOR_WINDOW;
+  int foreground = selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
   COLORREF back = GetSysColor(background);
   HBRUSH brush = CreateSolidBrush(back);
   if (brush) {
@@ -517,10 +555,8 @@ void DrawRow(PrinterContext* context, const PageRecord* page, const DRAWITEMSTRU
   COLORREF oldBack = SetBkColor(dc, back);
   SetTextColor(dc, GetSysColor(foreground));
 
-  LONG width = row.left + row.right;
-  LONG starts[kCells + 1] = {row.left};
-  for (int i = 1; i < kCells; ++i) starts[i] = width * kCellStarts[i - 1] / kCellScale;
-  starts[kCells] = row.right;
+  LONG starts[kCells + 1] = {};
+  CellStarts(row.left, row.right, starts);
   auto* texts = static_cast<RowTexts*>(AllocMem(sizeof(RowTexts)));
   if (texts) FillRowTexts(context, static_cast<int>(draw->itemID), texts);
   for (int i = 0; texts && i < kCells; ++i) {
@@ -568,13 +604,82 @@ void WarnChapterOnMainTray(PrinterContext* context, const PageRecord* page, Cont
   }
 }
 
+// The column names stand as the list's own header: a band of heading cells on the list's top
+// edge, each over the cell it names, the last reaching over the scroll bar to the list's right.
+void LayOutColumnHeadings(const PageRecord* page, const ControlRecord* control) {
+  HWND dialog = page->window;
+  HWND list = control->window;
+  if (!dialog || !list) return;
+  for (const ColumnHeadings& headings : kColumnHeadings) {
+    if (headings.listId != control->controlId) continue;
+    RECT frame{};
+    GetWindowRect(list, &frame);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&frame), 2);
+    RECT client{};
+    GetClientRect(list, &client);
+    POINT origin{0, 0};
+    MapWindowPoints(list, dialog, &origin, 1);
+    LONG starts[kCells + 1] = {};
+    CellStarts(client.left, client.right, starts);
+    for (int i = 0; i < kCells; ++i) {
+      HWND heading = GetDlgItem(dialog, headings.headingIds[i]);
+      if (!heading) continue;
+      LONG left = i == 0 ? frame.left : origin.x + starts[i] - 1;
+      LONG right = i + 1 == kCells ? frame.right : origin.x + starts[i + 1] - 1;
+      LONG style = GetWindowLongW(heading, GWL_STYLE);
+      SetWindowLongW(heading, GWL_STYLE, (style & ~SS_TYPEMASK) | SS_OWNERDRAW);
+      SetWindowPos(heading, nullptr, left, frame.top - kHeadingHeight, right - left, kHeadingHeight,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+}
+
+// A heading cell: a raised face with its column's name, as a list view's header draws it.
+int DrawColumnHeading(const DRAWITEMSTRUCT* draw) {
+  if (!draw || !draw->hDC) return 0;
+  HDC dc = draw->hDC;
+  const RECT& cell = draw->rcItem;
+  FillRect(dc, &cell, GetSysColorBrush(COLOR_BTNFACE));
+  const POINT light[] = {{cell.left, cell.bottom - 1}, {cell.left, cell.top}, {cell.right - 1, cell.top}};
+  const POINT dark[] = {
+      {cell.left, cell.bottom - 1}, {cell.right - 1, cell.bottom - 1}, {cell.right - 1, cell.top - 1}};
+  HPEN lightPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+  HPEN darkPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+  HGDIOBJ oldPen = SelectObject(dc, lightPen);
+  Polyline(dc, light, 3);
+  SelectObject(dc, darkPen);
+  Polyline(dc, dark, 3);
+  SelectObject(dc, oldPen);
+  DeleteObject(lightPen);
+  DeleteObject(darkPen);
+  WCHAR name[kTextChars] = {};
+  int length = draw->hwndItem ? GetWindowTextW(draw->hwndItem, name, kTextChars) : 0;
+  if (length <= 0) return 1;
+  HGDIOBJ oldFont =
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(draw->hwndItem, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, name, length, &extent);
+  int oldMode = SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(IsWindowEnabled(draw->hwndItem) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  RECT clip{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+  ExtTextOutW(dc, cell.left + 1 + kCellTextIndent, cell.top + (cell.bottom - cell.top - extent.cy) / 2,
+              ETO_CLIPPED, &clip, name, static_cast<UINT>(length), nullptr);
+  SetBkMode(dc, oldMode);
+  if (oldFont) SelectObject(dc, oldFont);
+  return 1;
+}
+
 int ChapterListMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                        uint64_t wParam, uint64_t lParam) {
   switch (message) {
     case WM_DRAWITEM:
       return DrawChapterRow(context, page, lParam);
-    case WM_INITDIALOG:
-      return InitChapterList(context, control);
+    case WM_INITDIALOG: {
+      // The rows first: a scroll bar they bring narrows the cells the headings stand over.
+      int answer = InitChapterList(context, control);
+      LayOutColumnHeadings(page, control);
+      return answer;
+    }
     case WM_COMMAND:
       if (HIWORD(wParam) == kNotifySelectionChanged)
         if (PageRecord* own = ContextPage(context, page)) RefreshPage(context, own, 0);
@@ -587,6 +692,8 @@ int ChapterListMessage(PrinterContext* context, const PageRecord* page, ControlR
 int ChapterControlMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                           DWORD message, uint64_t wParam, uint64_t lParam) {
   WORD id = control->controlId;
+  if (message == WM_DRAWITEM && IsColumnHeading(id))
+    return DrawColumnHeading(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
   if (const TrayStaticRow* painted = FindTrayStatic(kChapterTrayStatics, kChapterTrayStaticCount, id))
     return static_cast<int>(PaintChapterTrayStatic(context, page, control, message, painted->mode));
   switch (id) {
@@ -658,9 +765,24 @@ void FreeSnapshot(void* privateData) {
   *SnapshotSlot(privateData) = nullptr;
 }
 
-// The delete button is disabled while no row, or a row without an entry, is selected.
+void DisableControl(ControlRecord* control, ControlStateEventParams* params) {
+  control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kControlDisabled);
+  params->handled = 1;
+}
+
+// The delete button is disabled while no row, or a row without an entry, is selected; the
+// delete-all button while there is no entry to delete.
 int DeleteButtonState(PrinterContext* context, ControlStateEventParams* params) {
   ControlRecord* control = params ? params->control : nullptr;
+  if (control && control->controlId == kControl_RPD_IDC_CHAPTER_BUTTON_DELLALL) {
+    if (GetChapterCount(context) != 0) {
+      if (control->infoTextId == kTextNoChapterEntries) control->infoTextId = 0;
+      return 1;
+    }
+    DisableControl(control, params);
+    control->infoTextId = kTextNoChapterEntries;
+    return 1;
+  }
   if (!control || control->controlId != kControl_RPD_IDC_CHAPTER_BUTTON_DELL) return 0;
   const PageRecord* page = params->page;
   const ControlRecord* list =
@@ -671,8 +793,7 @@ int DeleteButtonState(PrinterContext* context, ControlStateEventParams* params) 
   LRESULT row = window ? SendMessageW(window, LB_GETCURSEL, 0, 0) : LB_ERR;
   const ChapterEntry* entry = row >= 0 ? GetChapterEntry(context, static_cast<int>(row)) : nullptr;
   if (entry && entry->page != 0) return 1;
-  control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kControlDisabled);
-  params->handled = 1;
+  DisableControl(control, params);
   return 1;
 }
 

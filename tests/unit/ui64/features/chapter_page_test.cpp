@@ -32,6 +32,12 @@ enum : WORD {
   kChapterOn = 2706,
   kChapterTrayChoice = 2771,
   kDeleteButton = 2802,
+  kDeleteAllButton = 2803,
+  kNumberHeading = 2757,
+  kPageHeading = 2758,
+  kKindHeading = 2759,
+  kTrayHeading = 2761,
+  kPrintHeading = 2762,
   kCoverTrayChoice = 2606,
 };
 
@@ -279,6 +285,59 @@ TEST_F(ChapterPageTest, DeleteIsDisabledWithoutASelectedEntry) {
       ContextControl(context_, FindControlById(context_, Page(kPage_RPD_IDD_DIALOG_CHAPTER), kChapterList)),
       Page(kPage_RPD_IDD_DIALOG_CHAPTER), 0};
   EXPECT_EQ(ChapterEventHook(context_, kModuleEventControlDisabledState, &other, nullptr), 0);
+}
+
+// Delete all is greyed, with the reason its mark gives, while there is no entry to delete.
+TEST_F(ChapterPageTest, DeleteAllIsGreyedWhileThereIsNoEntry) {
+  OpenChapterDialog();
+  ControlRecord* button = ContextControl(
+      context_, FindControlById(context_, Page(kPage_RPD_IDD_DIALOG_CHAPTER), kDeleteAllButton));
+  ASSERT_NE(button, nullptr);
+  struct Case {
+    std::vector<ChapterEntry> entries;
+    bool disabled;
+  };
+  const Case cases[] = {{{}, true}, {{MakeChapterEntry(2, 0, 0)}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entries.size());
+    SetEntries(c.entries);
+    button->state = 0;
+    ControlStateEventParams params{button, Page(kPage_RPD_IDD_DIALOG_CHAPTER), 0};
+    EXPECT_EQ(ChapterEventHook(context_, kModuleEventControlDisabledState, &params, nullptr), 1);
+    EXPECT_EQ(params.handled, c.disabled ? 1u : 0u);
+    EXPECT_EQ(button->state & 0x000C, c.disabled ? 0x0004 : 0);
+    EXPECT_EQ(button->infoTextId != 0, c.disabled);
+  }
+}
+
+// The column names stand as the list's own header: a band of drawn cells on the list's top edge,
+// each over the cell of the rows it names, from the list's left to its right.
+TEST_F(ChapterPageTest, TheColumnNamesAreABandOnTheListsTopEdge) {
+  OpenChapterDialog();
+  HWND list = GetDlgItem(dialog_, kChapterList);
+  RECT frame{};
+  GetWindowRect(list, &frame);
+  MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&frame), 2);
+  RECT client{};
+  GetClientRect(list, &client);
+  POINT origin{0, 0};
+  MapWindowPoints(list, dialog_, &origin, 1);
+  // The rows' cells start at these client x, each after a line one to its left.
+  const LONG width = client.right;
+  const LONG starts[] = {0, width * 24 / 320, width * 50 / 320, width * 142 / 320, width * 246 / 320};
+  const WORD headings[] = {kNumberHeading, kPageHeading, kKindHeading, kTrayHeading, kPrintHeading};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    HWND heading = GetDlgItem(dialog_, headings[i]);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(GetWindowLongW(heading, GWL_STYLE) & SS_TYPEMASK, SS_OWNERDRAW);
+    RECT cell{};
+    GetWindowRect(heading, &cell);
+    MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&cell), 2);
+    EXPECT_EQ(cell.bottom, frame.top);
+    EXPECT_EQ(cell.left, i == 0 ? frame.left : origin.x + starts[i] - 1);
+    if (i == 4) EXPECT_EQ(cell.right, frame.right);
+  }
 }
 
 // The settings snapshot of a sub-dialog keeps the entries with it: a restore brings them back
