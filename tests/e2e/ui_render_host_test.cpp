@@ -121,8 +121,7 @@ const DialogPicture kDialogPictures[] = {
     // clear of the sliders, as when "By object" is clicked in the dialog.
     // The save dialog's slot list: the chosen row highlighted from edge to edge, its picture on
     // the highlight too, and the set's name standing off the picture.
-    {"document_1033",
-     "open document\npage 1006\nclick 2136\npage 1021\nset RPD_RADIOLIST_13 2634\nok",
+    {"document_1033", "open document\npage 1006\nclick 2136\npage 1021\nset RPD_RADIOLIST_13 2634\nok",
      "cancel\ncancel\ncancel", true},
     {"document_1038_by_object",
      "open document\npage 1006\nclick 2136\npage 1021\nset RPD_RADIOLIST_13 2634\nok\n"
