@@ -67,7 +67,8 @@ struct DrawnChapterRow {
   std::map<LONG, std::u16string> cells;  // by the left of the cell each text is drawn in
   LONG nearestIndent = 1000;             // the least distance of a text from its cell's left
   std::vector<POINT> lineEnds;
-  bool textAfterLine = false;  // a text drawn after a line, which its cell's fill would clear
+  bool textAfterLine = false;   // a text drawn after a line, which its cell's fill would clear
+  std::vector<COLORREF> fills;  // the colour the row was filled with first
 };
 
 class ChapterPageTest : public FullModelTest<SheetTest> {
@@ -139,29 +140,32 @@ class ChapterPageTest : public FullModelTest<SheetTest> {
     return index < boxes.size() ? boxes[index].text : u"";
   }
 
-  // The drawing of one row of the open dialog's list, 320 wide.
-  DrawnChapterRow DrawListRow(UINT row) {
-    HWND list = GetDlgItem(dialog_, kChapterList);
+  // The drawing of one row of the open dialog's list, 320 wide: the chapter dialog's list, or
+  // the one of the page given.
+  DrawnChapterRow DrawListRow(UINT row, WORD pageId = kPage_RPD_IDD_DIALOG_CHAPTER,
+                              WORD listId = kChapterList, UINT state = 0) {
+    HWND list = GetDlgItem(dialog_, listId);
     HDC dc = GetDC(list);
-    ControlRecord* control =
-        ContextControl(context_, FindControlById(context_, Page(kPage_RPD_IDD_DIALOG_CHAPTER), kChapterList));
+    ControlRecord* control = ContextControl(context_, FindControlById(context_, Page(pageId), listId));
     DrawnChapterRow drawn;
     EXPECT_NE(control, nullptr);
     if (!control) return drawn;
     DRAWITEMSTRUCT item{};
     item.CtlType = ODT_LISTBOX;
-    item.CtlID = kChapterList;
+    item.CtlID = listId;
     item.itemID = row;
     item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = state;
     item.hwndItem = list;
     item.hDC = dc;
     item.rcItem = RECT{0, 10, 320, 26};
     winsub::gdi::SetDrawingLog(true);
-    EXPECT_EQ(ChapterControlHook(context_, Page(kPage_RPD_IDD_DIALOG_CHAPTER), control, WM_DRAWITEM,
-                                 kChapterList, reinterpret_cast<uint64_t>(&item), nullptr),
+    EXPECT_EQ(ChapterControlHook(context_, Page(pageId), control, WM_DRAWITEM, listId,
+                                 reinterpret_cast<uint64_t>(&item), nullptr),
               1);
     winsub::gdi::SetDrawingLog(false);
     for (const winsub::gdi::DrawRecord& r : winsub::gdi::DrawingLog()) {
+      if (r.call == "FillRect" && drawn.fills.empty()) drawn.fills.push_back(r.brushColor);
       if (r.call == "ExtTextOutW") drawn.cells[r.rect.left] = r.text;
       if (r.call == "ExtTextOutW")
         drawn.nearestIndent = std::min(drawn.nearestIndent, r.point.x - r.rect.left);
@@ -532,6 +536,34 @@ TEST_F(ChapterPageTest, RowsAreDrawnInFiveCellsFromTheEntries) {
   EXPECT_EQ(design.cells[24], u"7-9");
   EXPECT_EQ(design.cells[50], u"Design");
   EXPECT_EQ(draw(5).cells, Cells{});
+}
+
+// Both chapter lists are white working lists: the chapter dialog's highlights its chosen entry;
+// the cover page's, which only shows the entries, marks none but is not face-grey either.
+TEST_F(ChapterPageTest, ChapterRowsAreWhiteAndOnlyTheDialogHighlightsItsChoice) {
+  SetItemValue(context_, kSetting_wdmChapterNum, 0);
+  struct Case {
+    WORD pageId;
+    WORD listId;
+    UINT state;
+    int colour;
+  };
+  const Case cases[] = {
+      {kPage_RPD_IDD_DIALOG_CHAPTER, kChapterList, 0, COLOR_WINDOW},
+      {kPage_RPD_IDD_DIALOG_CHAPTER, kChapterList, ODS_SELECTED, COLOR_HIGHLIGHT},
+      {kPage_RPD_IDD_CVRMARK, kCoverChapterList, 0, COLOR_WINDOW},
+      {kPage_RPD_IDD_CVRMARK, kCoverChapterList, ODS_SELECTED, COLOR_WINDOW},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pageId << " state " << c.state);
+    dialog_ = MakePage(c.pageId);
+    ASSERT_NE(dialog_, nullptr);
+    SetEntries({MakeChapterEntry(3, 0, 0)});
+    DrawnChapterRow row = DrawListRow(0, c.pageId, c.listId, c.state);
+    EXPECT_EQ(row.fills, std::vector<COLORREF>{GetSysColor(c.colour)});
+    DestroyWindow(dialog_);
+    dialog_ = nullptr;
+  }
 }
 
 // The tray cell names an entry's tray as the paper source names it; an entry without a tray of
