@@ -548,9 +548,11 @@ void HideUnknownVersions(PrinterContext* context, const PageRecord* page) {
 }
 
 void FillVersionField(PrinterContext* context, HWND dialog, const VersionField& field) {
-  WCHAR text[kValueTextChars];
+  WCHAR text[2 * kValueTextChars];
   FieldText(context, field, text);
-  if (!IsEmptyValue(text)) SetDlgItemTextW(dialog, field.control, text);
+  if (IsEmptyValue(text)) return;
+  if (field.setting == kSetting_rdmUserCode) AppendUserCodeUse(context, text, 2 * kValueTextChars);
+  SetDlgItemTextW(dialog, field.control, text);
 }
 
 // The printer maker's and the system's copyright lines the model has no text for; the first of
