@@ -620,8 +620,8 @@ TEST_F(DeployedUserCodeJob, TheJobCarriesTheDeployedCode) {
   EXPECT_EQ(GoldenDifference(commands, "tests/golden/jobs/full/user_code.txt"), "");
 }
 
-// The Version dialog shows the code the jobs carry; the versions the printer never reported are
-// left out with their labels rather than shown as "Not set".
+// The Version dialog shows the code the jobs carry and what it is for; the versions the printer
+// never reported are left out with their labels rather than shown as "Not set".
 TEST_F(DeployedUserCodeJob, TheVersionDialogShowsTheDeployedCode) {
   HostResult r = Ui("open document\nclick RPD_IDC_PRESET_BUTTON_VERSION\nstate\nok\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
@@ -630,7 +630,7 @@ TEST_F(DeployedUserCodeJob, TheVersionDialogShowsTheDeployedCode) {
   std::map<long long, const JsonValue*> controls;
   for (const JsonValue& control : window["controls"].items) controls[control["id"].number] = &control;
   ASSERT_TRUE(controls.count(3091)) << r.out.substr(0, 600);  // RPD_IDC_VERSION_EDIT_USERCODE
-  EXPECT_EQ((*controls[3091])["text"].text, "12345678");
+  EXPECT_EQ((*controls[3091])["text"].text, "12345678 (the printer charges each job to this code)");
   // The system and KOLT versions (3094, 3095) and their labels (3092, 3093).
   for (long long id : {3092, 3093, 3094, 3095}) {
     ASSERT_TRUE(controls.count(id)) << id;

@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(DocumentSheet, UiRenderPage, ::testing::Values(1001, 10
 // fonts (also as the document's font table), the options page's trays each with its paper, feed and paper
 // type; and the service functions' boxes clear of their list's frame, an empty chapter list without numbered
 // rows, the colour sliders' ticks over their whole range and the arrows' words, a size edit's unit beside it
-// and the margin group titled for what it holds: these compare every pixel, since a box's line or a few ticks
+// and the margin group titled for what it holds, an unnamed custom size's name field hinting the
+// name the list gives it: these compare every pixel, since a box's line or a few ticks
 // are fewer pixels than the default share lets pass.
 struct DialogPicture {
   const char* name;
@@ -103,6 +104,8 @@ const DialogPicture kDialogPictures[] = {
      "cancel\ncancel\ncancel", true},
     {"document_1038", "open document\npage 1006\nclick 2136\npage 1038", "cancel\ncancel", true},
     {"document_1017", "open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE", "cancel\ncancel", true},
+    // The empty user code field says in grey that no code is set.
+    {"device_1008", "open device\npage 1008", "cancel", true},
     {"document_1024",
      "open document\npage 1003\nset RPD_IDC_FINISH_CHOICE_MARGIN 1\nclick RPD_IDC_FINISH_BUTTON_MARGIN",
      "cancel\ncancel", true},

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "font_engine.h"
+#include "winsub/codepage.h"
 #include "winsub/errors.h"
 #include "winsub/gdi.h"
 
@@ -38,6 +39,15 @@ bool IsFaceAlias(const std::u16string& face) {
     if (SameFace(face, alias)) return true;
   return false;
 }
+
+// A face named in Japanese (kana, kanji or the full- and half-width forms) is a Japanese face, as
+// a machine's Japanese fonts report themselves; every other face of the list is a Western one.
+BYTE FaceCharset(const std::u16string& face) {
+  for (char16_t c : face)
+    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF))
+      return SHIFTJIS_CHARSET;
+  return ANSI_CHARSET;
+}
 }  // namespace
 
 WINSUB_API INT EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam) {
@@ -58,7 +68,7 @@ WINSUB_API INT EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LP
     const char16_t regular[] = u"Regular";
     std::memcpy(font.elfStyle, regular, sizeof regular);
     font.elfLogFont.lfWeight = 400;
-    font.elfLogFont.lfCharSet = 1;  // the default character set
+    font.elfLogFont.lfCharSet = FaceCharset(entry.face);
     TEXTMETRICW metric{};
     metric.tmWeight = 400;
     bool raster = EndsWithNoCase(entry.file, ".fon") || EndsWithNoCase(entry.file, ".fnt");

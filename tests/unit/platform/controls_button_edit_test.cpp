@@ -226,6 +226,47 @@ TEST_F(ControlsTest, SetTextAndFocusNotifications) {
   EXPECT_EQ(heard[2].code, EN_SETFOCUS);
 }
 
+// What one edit drew, in the order drawn, with the colour of each text.
+struct DrawnText {
+  std::u16string text;
+  COLORREF colour;
+  bool operator==(const DrawnText&) const = default;
+};
+std::vector<DrawnText> DrawnTexts(HWND root, HWND edit) {
+  winsub::gdi::SetDrawingLog(true);
+  winsub::host::ui::RenderWindow(root);
+  winsub::gdi::SetDrawingLog(false);
+  std::vector<DrawnText> drawn;
+  for (const winsub::gdi::DrawRecord& d : winsub::gdi::DrawingLog())
+    if (d.window == edit && d.call == "ExtTextOutW") drawn.push_back({d.text, d.textColor});
+  return drawn;
+}
+
+// A single-line edit's hint is drawn grey while the edit is empty and has no focus (or has it,
+// when the hint was asked to stay); typed text takes its place. A multi-line edit takes none.
+TEST_F(ControlsTest, EditHintShowsWhileTheEditIsEmpty) {
+  HWND edit = MakeControl(u"EDIT", ES_AUTOHSCROLL, kFirst);
+  HWND other = MakeControl(u"EDIT", ES_AUTOHSCROLL, kSecond, u"", {10, 50, 110, 80});
+  EXPECT_EQ(SendMessageW(edit, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(u"Custom size 1")), TRUE);
+  WCHAR hint[8] = {};
+  EXPECT_EQ(SendMessageW(edit, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(hint), 8), TRUE);
+  EXPECT_EQ(std::u16string(hint), u"Custom ");
+  const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+  EXPECT_EQ(DrawnTexts(parent_, edit), (std::vector<DrawnText>{{u"Custom size 1", grey}}));
+  ui::Focus(edit);
+  EXPECT_TRUE(DrawnTexts(parent_, edit).empty());
+  SendMessageW(edit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(u"Custom size 1"));
+  EXPECT_EQ(DrawnTexts(parent_, edit), (std::vector<DrawnText>{{u"Custom size 1", grey}}));
+  ui::Type(edit, u"A5");
+  ui::Focus(other);
+  EXPECT_EQ(DrawnTexts(parent_, edit), (std::vector<DrawnText>{{u"A5", GetSysColor(COLOR_BTNTEXT)}}));
+  EXPECT_EQ(TextOf(edit), u"A5");
+  HWND multi = MakeControl(u"EDIT", ES_MULTILINE, kThird, u"", {10, 90, 110, 120});
+  EXPECT_EQ(SendMessageW(multi, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(u"Notes")), FALSE);
+  EXPECT_TRUE(DrawnTexts(parent_, multi).empty());
+  TakeHeard();
+}
+
 // Ten lines in a box of three: "line 0" to "line 9".
 std::u16string TenLines() {
   std::u16string text;

@@ -25,6 +25,7 @@
 #include "ui64/session/page_lookups.h"
 #include "ui64/texts/value_texts.h"
 #include "ui64/ui_tables/tray_statics_table.h"
+#include "winsub/commctrl.h"
 #include "winsub/profile.h"
 #include "winsub/prsht.h"
 #include "winsub/user.h"
@@ -388,10 +389,22 @@ int ChangeUserCode(PrinterContext* context, const PageRecord* page, ControlRecor
   return 1;
 }
 
+// The field is empty while no code is set, which says nothing greyed: its hint says it in words,
+// as the version boxes do. A code set is the field's text, which hides the hint. The words state
+// a fact, still true while the field has the focus, so they stay then too.
+void HintNoUserCode(PrinterContext* context, const PageRecord* page) {
+  HWND field = page->window ? GetDlgItem(page->window, kControl_RPD_IDC_USERCODE_EDIT_USERCODE) : nullptr;
+  if (!field) return;
+  WCHAR words[kValueTextChars] = {};
+  LoadResourceString(context, kStringNoUserCode, words, kValueTextChars, 0);
+  if (words[0]) SendMessageW(field, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(words));
+}
+
 int UserCodePage(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                  uint64_t wParam, uint64_t lParam) {
   if (!control && message == WM_INITDIALOG) {
     if (FeatureState* features = GetFeatureState(context)) KeepConfirmedUserCode(context, features);
+    HintNoUserCode(context, page);
     return 0;
   }
   if (control && control->controlId == kControl_RPD_IDC_USERCODE_BUTTON_CHANGE && message == WM_COMMAND &&
@@ -548,9 +561,11 @@ void HideUnknownVersions(PrinterContext* context, const PageRecord* page) {
 }
 
 void FillVersionField(PrinterContext* context, HWND dialog, const VersionField& field) {
-  WCHAR text[kValueTextChars];
+  WCHAR text[2 * kValueTextChars];
   FieldText(context, field, text);
-  if (!IsEmptyValue(text)) SetDlgItemTextW(dialog, field.control, text);
+  if (IsEmptyValue(text)) return;
+  if (field.setting == kSetting_rdmUserCode) AppendUserCodeUse(context, text, 2 * kValueTextChars);
+  SetDlgItemTextW(dialog, field.control, text);
 }
 
 // The printer maker's and the system's copyright lines the model has no text for; the first of

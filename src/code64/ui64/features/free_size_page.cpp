@@ -22,6 +22,7 @@
 #include "ui64/session/interface_accessors.h"
 #include "ui64/session/page_lookups.h"
 #include "ui64/session/page_messages.h"
+#include "winsub/commctrl.h"
 #include "winsub/gdi.h"
 #include "winsub/user.h"
 
@@ -600,6 +601,20 @@ void ShowUnitBeside(PrinterContext* context, ControlRecord* control, DWORD messa
   GetWindowTextW(control->window, shown, kUnitChars);
   if (lstrcmpW(shown, unit) != 0) SetWindowTextW(control->window, unit);
 }
+
+// An unnamed slot is listed by its own name ("Custom size 1"): its empty Name field shows that
+// name as a grey hint, so that the list and the field say the same. Nothing is stored by it.
+void ShowSlotNameHint(PrinterContext* context, const ControlRecord* control, DWORD message) {
+  if (!control->window || control->controlId != kControl_RPD_IDC_FREESIZE_EDIT_NAME) return;
+  if (message != WM_INITDIALOG && message != WM_PAINT) return;
+  WCHAR name[kSlotTextChars] = {};
+  LoadResourceString(context, kFirstSlotString + static_cast<UINT>(CurrentSlot(context)), name,
+                     kSlotTextChars, 0);
+  WCHAR shown[kSlotTextChars] = {};
+  SendMessageW(control->window, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(shown), kSlotTextChars);
+  if (lstrcmpW(shown, name) != 0)
+    SendMessageW(control->window, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(name));
+}
 }  // namespace
 
 int FreeSizeControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,
@@ -610,6 +625,7 @@ int FreeSizeControlHook(PrinterContext* context, const PageRecord* page, Control
   if (control && freeSizeDialog) {
     HideSpareCopy(control, message);
     ShowUnitBeside(context, control, message);
+    if (page->pageId == kPage_RPD_IDD_DIALOG_FREESIZE) ShowSlotNameHint(context, control, message);
   }
   switch (page->pageId) {
     case kPage_RPD_IDD_DIALOG_FREESIZE:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "description/desc_image.h"
+#include "foundation/wide_text.h"
 #include "kolt/feature_modules.h"
 #include "kolt/option_item.h"
 #include "modules/chapter_module.h"
@@ -60,6 +61,12 @@ constexpr INT_PTR kNoTrayValue = 2;
 constexpr INT_PTR kFirstRemoteEntry = 285;
 constexpr INT_PTR kLastRemoteEntry = 288;
 constexpr int kTextChars = 256;
+// The code (and string) of a tray's paper or paper type no one has told the driver, and the
+// mark its cell shows.
+constexpr INT_PTR kUnknownPaper = 77;
+constexpr WCHAR kNotReportedMark[] = u"\u2013";
+// The automatic tray's paper, paper type and feed: whichever the tray it picks has.
+constexpr UINT kStringAsTheDocument = 13960;
 
 constexpr WORD kFan = kSetting_rdmOutputOption3TypeFoldingFan;
 constexpr WORD kFolder = kSetting_rdmOutputOption3TypeFoldingFolder;
@@ -206,27 +213,70 @@ int TextHeight(HDC dc, const WCHAR* text) {
   return size.cy;
 }
 
-constexpr int kCellIndent = 2;
+// A cell's text stands off the cell's left line, and its column leaves as much room after the
+// widest text, so that no text runs up to the next column's line.
+constexpr int kCellIndent = 4;
 
 void DrawClippedText(HDC dc, const RECT& rect, int x, int textHeight, const WCHAR* text) {
   int y = (rect.top + rect.bottom - textHeight) / 2;
   ExtTextOutW(dc, x, y, ETO_CLIPPED | ETO_OPAQUE, &rect, text, static_cast<UINT>(lstrlenW(text)), nullptr);
 }
 
-// The closed list's field names the chosen option and says in words whether it is on ("Fan
-// folder: Off"): a check box in the field of a closed list reads as a switch of the list itself.
-// The drop-down keeps a box on every entry, which a click there turns. False, and the text as it
-// was, where the resource module has no such words.
-bool AppendOnOrOff(PrinterContext* context, bool on, WCHAR* text) {
-  WCHAR word[kTextChars] = {};
-  LoadResourceString(context, on ? kStringOn : kStringOff, word, kTextChars, 0);
-  int length = lstrlenW(text);
-  int wordLength = lstrlenW(word);
-  if (wordLength == 0 || length + 2 + wordLength >= kTextChars) return false;
-  text[length] = u':';
-  text[length + 1] = u' ';
-  lstrcpynW(text + length + 2, word, kTextChars - length - 2);
-  return true;
+// The closed list's field names the chosen option; whether it is fitted stands in words on the
+// option's own line beside the list ("Option: [Fan folder]  Not installed"), as every other
+// setting's value stands in its own control: a check box in the closed field read as a switch of
+// the list itself, and the name and its state in one field read as one setting's value. The
+// drop-down keeps a box on every entry, which a click there turns. The words are the page's
+// own for a fitted option, else the plain on and off; without any the line stays empty.
+constexpr WORD kOptionStateId = 0x7FF1;
+constexpr UINT kStringInstalled = 13963;
+constexpr UINT kStringNotInstalled = 13964;
+
+void StateWords(PrinterContext* context, bool on, WCHAR* words) {
+  words[0] = 0;
+  LoadResourceString(context, on ? kStringInstalled : kStringNotInstalled, words, kTextChars, 0);
+  if (!words[0]) LoadResourceString(context, on ? kStringOn : kStringOff, words, kTextChars, 0);
+}
+
+HWND OptionStateWindow(const ControlRecord* control) {
+  HWND page = control->window ? GetParent(control->window) : nullptr;
+  if (!page) return nullptr;
+  if (HWND state = GetDlgItem(page, kOptionStateId)) return state;
+  HWND label = GetDlgItem(page, kControl_RPD_IDC_OPTION_STATIC_OPTION);
+  RECT comboRect{}, labelRect{};
+  GetWindowRect(control->window, &comboRect);
+  MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&comboRect), 2);
+  LONG top = comboRect.top;
+  LONG height = 0;
+  if (label) {
+    GetWindowRect(label, &labelRect);
+    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&labelRect), 2);
+    top = labelRect.top;
+    height = labelRect.bottom - labelRect.top;
+  }
+  if (height <= 0) return nullptr;
+  RECT client{};
+  GetClientRect(page, &client);
+  LONG left = comboRect.right + height;
+  LONG width = client.right - height - left;
+  if (width <= 0) return nullptr;
+  HWND state = CreateWindowExW(
+      0, u"STATIC", u"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, left, top, width, height, page,
+      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kOptionStateId)), nullptr, nullptr);
+  if (state)
+    SendMessageW(state, WM_SETFONT, static_cast<WPARAM>(SendMessageW(page, WM_GETFONT, 0, 0)), FALSE);
+  return state;
+}
+
+void ShowOptionState(PrinterContext* context, const ControlRecord* control, bool on, bool grey) {
+  HWND state = OptionStateWindow(control);
+  if (!state) return;
+  WCHAR words[kTextChars];
+  StateWords(context, on, words);
+  WCHAR shown[kTextChars] = {};
+  GetWindowTextW(state, shown, kTextChars);
+  if (lstrcmpW(shown, words) != 0) SetWindowTextW(state, words);
+  if ((IsWindowEnabled(state) != FALSE) == grey) EnableWindow(state, grey ? FALSE : TRUE);
 }
 
 void DrawOptionEntry(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
@@ -249,8 +299,9 @@ void DrawOptionEntry(PrinterContext* context, const PageRecord* page, const Cont
   LoadResourceString(context, static_cast<UINT>(entry), text, kTextChars, 1);
   int height = TextHeight(dc, text);
   SetTextColor(dc, GetSysColor(grey ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
-  if ((draw->itemState & ODS_COMBOBOXEDIT) && AppendOnOrOff(context, picture == kChecked, text)) {
+  if (draw->itemState & ODS_COMBOBOXEDIT) {
     DrawClippedText(dc, draw->rcItem, draw->rcItem.left + 2, height, text);
+    ShowOptionState(context, control, picture == kChecked, grey);
   } else {
     DrawClippedText(dc, draw->rcItem, draw->rcItem.left + 2 * height, height, text);
     if (grey) picture = picture == kChecked ? kCheckedGrey : kUncheckedGrey;
@@ -457,6 +508,7 @@ void InsertTray(PrinterContext* context, HWND list, INT_PTR code, bool first) {
 }
 
 void FitTrayColumns(PrinterContext* context, HWND list);
+void ShowNotReportedLegend(PrinterContext* context, const PageRecord* page, HWND list);
 
 // Lists every tray the description offers now, in list order, the first one selected; the
 // tray-field bits follow what is listed.
@@ -483,6 +535,7 @@ int BuildTrayList(PrinterContext* context, const PageRecord* page, const Control
   }
   LoadTrayEditors(context, page);
   FitTrayColumns(context, list);
+  ShowNotReportedLegend(context, page, list);
   return 1;
 }
 
@@ -513,11 +566,10 @@ INT_PTR CodeText(PrinterContext* context, WORD setting, WCHAR* text) {
 
 // A tray's paper and paper type as its row shows them; false for a tray that names no paper of
 // its own (the automatic tray), whose cells read that the document's paper decides. A paper or
-// paper type no one has told the driver (neither the printer nor the administrator) leaves its
-// cell empty: a filler word in every such cell read as a table not yet finished.
+// paper type no one has told the driver (neither the printer nor the administrator) reads as a
+// dash, which the legend beside the table explains once: an empty cell could mean "none", and
+// a filler word in every such cell read as a table not yet finished.
 bool TrayCellTexts(PrinterContext* context, int bit, WCHAR* paper, WCHAR* media) {
-  constexpr INT_PTR kUnknownPaper = 77;  // IDS_UNKNOWN, the code of a paper not known
-  constexpr UINT kStringAsTheDocument = 13960;
   paper[0] = media[0] = 0;
   INT_PTR code = CodeText(context, TraySetting(kSetting_rdmTray1Paper, bit), paper);
   if (!paper[0] && code != kUnknownPaper) {
@@ -525,25 +577,92 @@ bool TrayCellTexts(PrinterContext* context, int bit, WCHAR* paper, WCHAR* media)
     lstrcpynW(media, paper, kTextChars);
     return false;
   }
-  if (code == kUnknownPaper) paper[0] = 0;
-  CodeText(context, TraySetting(kSetting_rdmTray1Media, bit), media);
+  if (code == kUnknownPaper || !paper[0]) lstrcpynW(paper, kNotReportedMark, kTextChars);
+  code = CodeText(context, TraySetting(kSetting_rdmTray1Media, bit), media);
+  if (code == kUnknownPaper || !media[0]) lstrcpynW(media, kNotReportedMark, kTextChars);
   return true;
 }
 
 // How the tray feeds its paper, in the words of the feed radio buttons: the machine's feed
 // swaps their labels, so the tray's orientation reads the label of the button it stands for.
-// A picture mark here read as a glyph no one could name.
+// A picture mark here read as a glyph no one could name. The automatic tray feeds as the tray
+// it picks does: its cell reads as its paper's does ("Any").
 void TrayFeedText(PrinterContext* context, int bit, WCHAR* feed) {
+  WCHAR paper[kTextChars];
+  WCHAR media[kTextChars];
+  if (!TrayCellTexts(context, bit, paper, media)) {
+    lstrcpynW(feed, paper, kTextChars);
+    return;
+  }
   bool turned = GetMappedValue(context, TraySetting(kSetting_rdmTrayOrient0, bit)) != 0;
   bool machineTurned = GetMappedValue(context, kSetting_rdmMachineTypeFeed) != 0;
   UINT text = turned == machineTurned ? kStringFeedLongEdge : kStringFeedShortEdge;
   LoadResourceString(context, text, feed, kTextChars, 0);
 }
 
+bool AnyTrayNotReported(PrinterContext* context, HWND list) {
+  LRESULT rows = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+  for (LRESULT i = 0; i < rows; ++i) {
+    LVITEMW row{};
+    row.mask = LVIF_PARAM;
+    row.iItem = static_cast<int>(i);
+    if (!SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&row))) continue;
+    WCHAR paper[kTextChars];
+    WCHAR media[kTextChars];
+    int bit = GetTrayBitIndex(static_cast<DWORD>(row.lParam));
+    if (TrayCellTexts(context, bit, paper, media) &&
+        (lstrcmpW(paper, kNotReportedMark) == 0 || lstrcmpW(media, kNotReportedMark) == 0))
+      return true;
+  }
+  return false;
+}
+
+// The dash's legend ("\u2013 = Not reported") stands in the label column, level with the
+// table's last row, under the table's own label: a line of its own, which the page makes the
+// first time a cell shows the dash and hides while none does or the resource module has no
+// words for it.
+constexpr WORD kLegendId = 0x7FF0;
+
+HWND LegendWindow(const PageRecord* page, HWND label, HWND list) {
+  HWND legend = GetDlgItem(page->window, kLegendId);
+  if (legend) return legend;
+  RECT labelRect{}, listRect{};
+  GetWindowRect(label, &labelRect);
+  GetWindowRect(list, &listRect);
+  MapWindowPoints(nullptr, page->window, reinterpret_cast<POINT*>(&labelRect), 2);
+  MapWindowPoints(nullptr, page->window, reinterpret_cast<POINT*>(&listRect), 2);
+  LONG height = labelRect.bottom - labelRect.top;
+  LONG width = listRect.left - labelRect.left - height / 2;
+  legend = CreateWindowExW(0, u"STATIC", u"", WS_CHILD | SS_LEFT | SS_NOPREFIX, labelRect.left,
+                           listRect.bottom - height - 2, width, height, page->window,
+                           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kLegendId)), nullptr, nullptr);
+  if (legend)
+    SendMessageW(legend, WM_SETFONT, static_cast<WPARAM>(SendMessageW(label, WM_GETFONT, 0, 0)), FALSE);
+  return legend;
+}
+
+void ShowNotReportedLegend(PrinterContext* context, const PageRecord* page, HWND list) {
+  HWND label = page->window ? GetDlgItem(page->window, kControl_RPD_IDC_OPTION_STATIC_SOURCE) : nullptr;
+  if (!label) return;
+  WCHAR words[kTextChars] = {};
+  LoadResourceString(context, static_cast<UINT>(kUnknownPaper), words, kTextChars, 0);
+  bool shown = words[0] && AnyTrayNotReported(context, list);
+  HWND legend = shown ? LegendWindow(page, label, list) : GetDlgItem(page->window, kLegendId);
+  if (!legend) return;
+  WCHAR text[kTextChars] = {};
+  if (shown) {
+    WideAppend(text, kTextChars, kNotReportedMark);
+    WideAppend(text, kTextChars, u" = ");
+    WideAppend(text, kTextChars, words);
+  }
+  SetWindowTextW(legend, text);
+  ShowWindow(legend, shown ? SW_SHOWNA : SW_HIDE);
+}
+
 // Each column as wide as its widest text (the header's or a row's, in the font its rows are
 // drawn in); the last column takes the room left.
 void FitTrayColumns(PrinterContext* context, HWND list) {
-  constexpr int kCellPadding = 8;
+  constexpr int kCellPadding = 4 * kCellIndent;
   HDC dc = GetDC(list);
   if (!dc) return;
   int widths[kTrayColumns] = {};
@@ -618,7 +737,7 @@ void DrawTrayRow(PrinterContext* context, const ControlRecord* control, const DR
   int height = TextHeight(dc, name);
   WCHAR paper[kTextChars] = {};
   WCHAR media[kTextChars] = {};
-  bool ownPaper = TrayCellTexts(context, bit, paper, media);
+  TrayCellTexts(context, bit, paper, media);
   WCHAR feed[kTextChars] = {};
   TrayFeedText(context, bit, feed);
   RECT cell = draw->rcItem;
@@ -630,8 +749,7 @@ void DrawTrayRow(PrinterContext* context, const ControlRecord* control, const DR
     if (column == 0) DrawClippedText(dc, cell, x, height, name);
     if (column == 1) DrawClippedText(dc, cell, x, height, paper);
     if (column == 3) DrawClippedText(dc, cell, x, height, media);
-    // The automatic tray feeds from whichever tray it picks: no feed of its own to show.
-    if (column == 2 && ownPaper && feed[0]) DrawClippedText(dc, cell, x, height, feed);
+    if (column == 2) DrawClippedText(dc, cell, x, height, feed);
     cell.left = cell.right;
   }
   SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
@@ -663,7 +781,9 @@ int TrayListMessage(PrinterContext* context, const PageRecord* page, ControlReco
 }
 
 void RedrawTrayList(PrinterContext* context, const PageRecord* page) {
-  Redraw(FindControlById(context, page, kTrayList));
+  const ControlRecord* list = FindControlById(context, page, kTrayList);
+  Redraw(list);
+  if (list && list->window) ShowNotReportedLegend(context, page, list->window);
 }
 
 // The paper and media choices store into the selected tray's own setting, which they are bound to.

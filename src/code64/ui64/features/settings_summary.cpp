@@ -366,9 +366,10 @@ bool UserCodeLineLeftOut(PrinterContext* context, const SummaryEntry& entry, WOR
 }
 
 void AppendUserCodeLine(PrinterContext* context, SummaryText& out, const SummaryEntry& entry, WORD setting) {
-  WCHAR value[kValueTextChars];
+  WCHAR value[2 * kValueTextChars];
   FormatLineValue(context, entry, setting, value);
   if (!value[0]) return AppendString(context, out, kStringNoUserCode);
+  AppendUserCodeUse(context, value, 2 * kValueTextChars);
   AppendString(context, out, entry.label);
   Append(out, value);
 }
@@ -487,6 +488,17 @@ void ExpandLineBreaks(WCHAR* text) {
 }
 
 }  // namespace
+
+void AppendUserCodeUse(PrinterContext* context, WCHAR* text, int capacity) {
+  if (!text || !text[0] || capacity <= 0) return;
+  WCHAR words[kValueTextChars] = {};
+  LoadResourceString(context, kStringUserCodeUse, words, kValueTextChars, 0);
+  int length = lstrlenW(text);
+  int wordsLength = lstrlenW(words);
+  if (wordsLength == 0 || length + 1 + wordsLength >= capacity) return;
+  text[length] = u' ';
+  lstrcpynW(text + length + 1, words, capacity - length - 1);
+}
 
 void BuildSettingsSummary(PrinterContext* context, const PageRecord*, ControlRecord* control) {
   if (!context || !control || !control->window) return;

@@ -10,6 +10,13 @@ struct PrinterContext;
 
 // The words both version boxes say when no user code is in use ("No user code is set.").
 inline constexpr UINT kStringNoUserCode = 13961;
+// What a user code in use is for, after the code in both version boxes ("4711 (the printer
+// charges each job to this code)"): a bare number there read as a switch or a stand-in.
+inline constexpr UINT kStringUserCodeUse = 13962;
+
+// Appends the words of kStringUserCodeUse to a user code in text (capacity in characters);
+// the code stays as it was where the resource module has no such words or they do not fit.
+void AppendUserCodeUse(PrinterContext* context, WCHAR* text, int capacity);
 
 // Rebuilds the control's text and sets it only when it changed, so that the edit keeps its
 // scroll position.

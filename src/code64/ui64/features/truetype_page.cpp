@@ -181,8 +181,9 @@ int RestoreDefaultTable(PrinterContext* context, const PageRecord* page, const C
 
 // ---- Drawing ----------------------------------------------------------------------------------
 
-// A cell's text stands off the list's edge and off the rule between the columns.
-constexpr LONG kCellTextIndent = 2;
+// A cell's text stands well off the list's edge and off the rule between the columns, as a
+// list's text does, not against them.
+constexpr LONG kCellTextIndent = 5;
 
 void DrawCellText(HDC dc, const RECT& cell, const WCHAR* text, int length) {
   SIZE extent{};

@@ -9,6 +9,7 @@
 #include "tables/setting_ids.h"
 #include "ui64/session/page_lookups.h"
 #include "ui64/texts/font_substitution.h"
+#include "winsub/codepage.h"
 #include "winsub/user.h"
 
 namespace {
@@ -73,6 +74,14 @@ void ReadComboRow(HWND combo, int row, WCHAR* face) {
   SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(face));
 }
 
+// A face of another script's machine (a Japanese face on a Western code page) is not offered:
+// its name reads as stray marks in the lists, and the printer's Western fonts cannot print it.
+bool IsCharsetShown(BYTE charset) {
+  constexpr UINT kJapaneseCodePage = 932;
+  if (charset == ANSI_CHARSET || charset == DEFAULT_CHARSET) return true;
+  return charset == SHIFTJIS_CHARSET && GetACP() == kJapaneseCodePage;
+}
+
 void NumberRows(HWND combo) {
   auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
   for (int row = 0; row < count; ++row)
@@ -125,7 +134,8 @@ void BuildFaceRow(WCHAR* text, const WCHAR* face, const WCHAR* substitute) {
 
 int CALLBACK AddTrueTypeFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD fontType, LPARAM block) {
   auto* enumeration = reinterpret_cast<FontEnumBlock*>(block);
-  if (!font || !enumeration || !(fontType & TRUETYPE_FONTTYPE) || font->lfFaceName[0] == kVerticalMark)
+  if (!font || !enumeration || !(fontType & TRUETYPE_FONTTYPE) || font->lfFaceName[0] == kVerticalMark ||
+      !IsCharsetShown(font->lfCharSet))
     return 1;
   HWND window = WindowOf(enumeration->control);
   if (!window) return 1;

@@ -38,6 +38,11 @@
 #define TB_BOTTOM 7
 #define TB_ENDTRACK 8
 
+// ---- Edit: the grey hint shown while it is empty ----
+#define ECM_FIRST 0x1500u
+#define EM_SETCUEBANNER (ECM_FIRST + 1)
+#define EM_GETCUEBANNER (ECM_FIRST + 2)
+
 // ---- Tab strip ----
 #define TCM_FIRST 0x1300u
 #define TCM_GETITEMCOUNT (TCM_FIRST + 4)

@@ -6,7 +6,8 @@
 // scrolls by it, by the mouse wheel, by EM_LINESCROLL and EM_SCROLL, and to keep the caret in
 // view as it moves. Without ES_AUTOHSCROLL or WS_HSCROLL its lines wrap at the box's width; with
 // them they run on, and a horizontal bar (WS_HSCROLL, shown the same way) and the caret scroll
-// across them.
+// across them. A single-line edit may be given a hint (EM_SETCUEBANNER), drawn grey while its
+// text is empty and, unless asked otherwise, while it does not have the focus.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "user/controls/edit_lines.h"
 #include "user/controls/own_bar.h"
 #include "user/controls/user_actions.h"
+#include "winsub/commctrl.h"
 
 namespace {
 using winsub::controls::NotifyParent;
@@ -44,6 +46,8 @@ struct EditState {
   bool wantsBar = false;        // multi-line, made with WS_VSCROLL
   bool wantsAcrossBar = false;  // multi-line, made with WS_HSCROLL
   bool wraps = false;           // multi-line, made without ES_AUTOHSCROLL or WS_HSCROLL
+  std::u16string cue;           // the hint shown while the text is empty
+  bool cueWhileFocused = false;
 };
 
 bool IsMultiLine(HWND hwnd) { return (Style(hwnd) & ES_MULTILINE) != 0; }
@@ -411,6 +415,30 @@ void OnCreate(HWND hwnd, EditState* state, const CREATESTRUCTW* create) {
   UpdateBar(hwnd, *state);
 }
 
+// EM_SETCUEBANNER: a multi-line edit takes no hint, as a Windows edit takes none.
+LRESULT SetCue(HWND hwnd, EditState* state, WPARAM wParam, LPARAM lParam) {
+  auto* text = reinterpret_cast<LPCWSTR>(lParam);
+  if (IsMultiLine(hwnd) || text == nullptr) return FALSE;
+  state->cue = text;
+  state->cueWhileFocused = wParam != 0;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+// EM_GETCUEBANNER: the hint into a buffer of lParam characters, cut to fit.
+LRESULT GetCue(HWND hwnd, const EditState& state, WPARAM wParam, LPARAM lParam) {
+  auto* buffer = reinterpret_cast<LPWSTR>(wParam);
+  if (IsMultiLine(hwnd) || buffer == nullptr || lParam <= 0) return FALSE;
+  size_t count = std::min(state.cue.size(), static_cast<size_t>(lParam) - 1);
+  state.cue.copy(buffer, count);
+  buffer[count] = 0;
+  return TRUE;
+}
+
+bool ShowsCue(HWND hwnd, const EditState& state) {
+  return state.text.empty() && !state.cue.empty() && (state.cueWhileFocused || GetFocus() != hwnd);
+}
+
 LRESULT OnPaint(HWND hwnd, const EditState& state) {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(hwnd, &paint);
@@ -422,6 +450,15 @@ LRESULT OnPaint(HWND hwnd, const EditState& state) {
                                    plain ? COLOR_WINDOW : COLOR_BTNFACE);
   if (Style(hwnd) & WS_BORDER) winsub::controls::DrawEdge3d(dc, client, true);
   std::u16string shown = state.password != 0 ? std::u16string(state.text.size(), state.password) : state.text;
+  if (ShowsCue(hwnd, state)) {
+    RECT line{client.left + kInset, client.top + kInset, client.right - kInset,
+              client.top + kInset + LineHeight(hwnd, state)};
+    winsub::controls::DrawControlText(dc, state.font, state.cue, line, false,
+                                      winsub::controls::TextAlign::kLeft,
+                                      winsub::controls::Ampersands::kAsWritten);
+    EndPaint(hwnd, &paint);
+    return 0;
+  }
   std::vector<ShownLine> lines = Lines(hwnd, state);
   // Lines that run on are drawn whole, moved across by the scroll, and cut by the box's edge.
   int right = client.right - kInset;
@@ -500,6 +537,10 @@ LRESULT OnEditMessage(HWND hwnd, EditState* state, UINT message, WPARAM wParam, 
     case EM_EMPTYUNDOBUFFER:
       state->canUndo = false;
       return 0;
+    case EM_SETCUEBANNER:
+      return SetCue(hwnd, state, wParam, lParam);
+    case EM_GETCUEBANNER:
+      return GetCue(hwnd, *state, wParam, lParam);
     default:
       return AnswerLines(hwnd, *state, message, wParam, lParam);
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "machine_fixture.h"
+#include "winsub/codepage.h"
 #include "winsub/gdi.h"
 #include "winsub/machine.h"
 
@@ -84,6 +85,32 @@ TEST_F(ScreenFontsTest, TheDefaultListHasEveryKindOfFace) {
     Seen seen;
     EXPECT_EQ(EnumFontFamiliesW(dc, face.c_str(), Collect, reinterpret_cast<LPARAM>(&seen)), 1);
     EXPECT_EQ(seen.faces, (std::vector<std::pair<std::u16string, DWORD>>{{face, kind}}));
+  }
+  ReleaseDC(nullptr, dc);
+}
+// Each family says its character set, as a machine's fonts do: a face named in Japanese (kana,
+// kanji, the half-width forms) is a Japanese face; the others are Western.
+TEST_F(ScreenFontsTest, FamiliesSayTheirCharacterSet) {
+  HDC dc = GetDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  struct Case {
+    const char16_t* face;
+    BYTE charset;
+  } const cases[] = {
+      {u"Arial", ANSI_CHARSET},
+      {u"Small Fonts", ANSI_CHARSET},
+      {u"\u660E\u671D", SHIFTJIS_CHARSET},
+      {u"\uFF7A\uFF9E\uFF7C\uFF6F\uFF78", SHIFTJIS_CHARSET},
+      {u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF", SHIFTJIS_CHARSET},
+  };
+  for (const Case& c : cases) {
+    BYTE charset = 0xFF;
+    auto keep = [](const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM out) -> INT {
+      *reinterpret_cast<BYTE*>(out) = font->lfCharSet;
+      return 1;
+    };
+    EXPECT_EQ(EnumFontFamiliesW(dc, c.face, keep, reinterpret_cast<LPARAM>(&charset)), 1);
+    EXPECT_EQ(charset, c.charset);
   }
   ReleaseDC(nullptr, dc);
 }

@@ -58,7 +58,8 @@ class DevicePagesTest : public FontPagesTest {
                  {kMessage_BidiFailed, kBidiWarning},
                  {13001, u"Copyright (C) maker"},
                  {13002, u"All rights reserved."},
-                 {kStringNoUserCode, u"No user code is set."}});
+                 {kStringNoUserCode, u"No user code is set."},
+                 {kStringUserCodeUse, u"(jobs are charged to it)"}});
   }
   int Hook(WORD pageId, WORD controlId, UINT message, WPARAM wParam = 0) {
     return PrintTypePageHook(context_, Page(pageId), Control(pageId, controlId), message, wParam, 0);
@@ -122,7 +123,9 @@ TEST_F(DevicePagesTest, TheVersionDialogFillsItsFields) {
   ASSERT_NE(dialog, nullptr);
   auto text = [&](WORD id) { return ui::Read(GetDlgItem(dialog, id)).text; };
   EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_DRIVER_VERSION), u"9.01");
-  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_USERCODE), u"4711");
+  // The code says what it is for, as the other version box's line does: a bare "1" there read
+  // as a switch or a stand-in.
+  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_USERCODE), u"4711 (jobs are charged to it)");
   EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_SYSTEM), u"");
   auto shown = [&](WORD id) { return (GetWindowLongW(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0; };
   EXPECT_FALSE(shown(kControl_RPD_IDC_VERSION_EDIT_SYSTEM));

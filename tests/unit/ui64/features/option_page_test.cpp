@@ -82,8 +82,8 @@ std::map<UINT, std::u16string> OptionPageStrings() {
 
 class OptionPageTest : public KindPageTest {
  protected:
-  void OpenOptions() {
-    ASSERT_TRUE(Open(OptionPageStrings(), kOptPageTrays));
+  void OpenOptions(const std::map<UINT, std::u16string>& strings = OptionPageStrings()) {
+    ASSERT_TRUE(Open(strings, kOptPageTrays));
     page_.pageId = kPage_RPD_IDD_DIALOG_OPTION;
     context_->currentPageId = page_.pageId;
     current_ = this;
@@ -474,27 +474,33 @@ TEST_F(OptionPageTest, ATrayRowDrawsItsCellsAtTheColumns) {
   // The feed in the words of the feed buttons, where a picture once stood.
   ASSERT_EQ(texts.size(), 4u);
   EXPECT_EQ(texts[0].text, u"Lower tray");
-  // Each text stands two pixels off its cell's left line, never on it.
-  constexpr LONG kIndent = 2;
+  // Each text stands four pixels off its cell's left line, never on it.
+  constexpr LONG kIndent = 4;
   EXPECT_EQ(texts[0].point.x, kIndent);
   EXPECT_EQ(texts[1].point.x, left[1] + kIndent);
   EXPECT_EQ(texts[2].text, u"Long edge first");
   EXPECT_EQ(texts[2].point.x, left[2] + kIndent);
   EXPECT_EQ(texts[3].point.x, left[3] + kIndent);
-  // The name's column holds the name whole.
+  // The name's column holds the name whole, with room after it before the next column's line.
   SIZE name{};
   HDC dc = GetDC(trays_->window);
   GetTextExtentPoint32W(dc, u"Lower tray", 10, &name);
   ReleaseDC(trays_->window, dc);
-  EXPECT_GT(left[1], name.cx);
+  EXPECT_GE(left[1], kIndent + name.cx + 2 * kIndent);
   EXPECT_EQ(texts[0].textColor, GetSysColor(COLOR_HIGHLIGHTTEXT));
 }
 
 // What a tray row's paper and paper-type cells say: the paper and type told (by the printer or
-// the administrator), and an empty cell for what no one has told, where "Not reported" once
-// filled most of the table. The name and the feed stand in every case.
-TEST_F(OptionPageTest, ATrayRowLeavesEmptyWhatNoOneHasTold) {
-  OpenOptions();
+// the administrator), and a dash for what no one has told, which a line beside the table
+// explains once ("\u2013 = Not reported"): an empty cell could mean "none", and "Not reported"
+// in every such cell once filled most of the table. The name and the feed stand in every case.
+TEST_F(OptionPageTest, ATrayRowMarksWhatNoOneHasToldAndTheLegendSaysIt) {
+  std::map<UINT, std::u16string> strings = OptionPageStrings();
+  strings[static_cast<UINT>(Code("IDS_UNKNOWN"))] = u"Not reported";
+  OpenOptions(strings);
+  HWND label = CreateWindowExW(0, u"STATIC", u"Paper source:", WS_CHILD | WS_VISIBLE, 0, 40, 60, 10,
+                               page_.window, reinterpret_cast<HMENU>(UINT_PTR{2286}), nullptr, nullptr);
+  ASSERT_NE(label, nullptr);
   const INT_PTR a4 = Code("IDS_PAPERSIZE_A4"), thick = Code("IDS_MEDIATYPE_THICK");
   const INT_PTR unknown = Code("IDS_UNKNOWN"), untold = 0;
   struct Case {
@@ -503,14 +509,18 @@ TEST_F(OptionPageTest, ATrayRowLeavesEmptyWhatNoOneHasTold) {
     const char16_t *paperCell, *mediaCell;
   } const cases[] = {
       {"paper and type told", a4, thick, u"A4", u"Thick"},
-      {"paper told, type not", a4, untold, u"A4", u""},
-      {"type told, paper not", unknown, thick, u"", u"Thick"},
-      {"neither told", unknown, untold, u"", u""},
+      {"paper told, type not", a4, untold, u"A4", u"\u2013"},
+      {"type told, paper not", unknown, thick, u"\u2013", u"Thick"},
+      {"neither told", unknown, untold, u"\u2013", u"\u2013"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
+    // Every other listed tray is told in full, so that the legend answers to the second alone.
+    for (WORD first : {kSetting_rdmTray1Paper, kSetting_rdmTray3Paper}) Set(first, a4);
+    for (WORD first : {kSetting_rdmTray1Media, kSetting_rdmTray3Media}) Set(first, thick);
     Set(kSetting_rdmTray2Paper, c.paper);
     Set(kSetting_rdmTray2Media, c.media);
+    SendMessageW(trays_->window, LVM_DELETEALLITEMS, 0, 0);
     BuildTrays();
     std::vector<winsub::gdi::DrawRecord> texts = Texts(Draw(trays_, 1, kOptPageSecondTray));
     ASSERT_EQ(texts.size(), 4u);
@@ -518,6 +528,42 @@ TEST_F(OptionPageTest, ATrayRowLeavesEmptyWhatNoOneHasTold) {
     EXPECT_EQ(texts[1].text, c.paperCell);
     EXPECT_EQ(texts[2].text, u"Long edge first");
     EXPECT_EQ(texts[3].text, c.mediaCell);
+    bool marked = std::u16string(c.paperCell) == u"\u2013" || std::u16string(c.mediaCell) == u"\u2013";
+    HWND legend = FindWindowExW(page_.window, nullptr, u"STATIC", u"\u2013 = Not reported");
+    EXPECT_EQ(legend != nullptr && IsWindowVisible(legend), marked);
+  }
+}
+
+// The closed option list's field names the chosen option alone; whether it is fitted stands in
+// words on the option's line beside the list, where "Fan: Off" in one field once read as the
+// value of a setting named by the option.
+TEST_F(OptionPageTest, TheClosedListNamesTheOptionAndItsStateStandsBeside) {
+  std::map<UINT, std::u16string> strings = OptionPageStrings();
+  strings[13963] = u"Installed";
+  strings[13964] = u"Not installed";
+  OpenOptions(strings);
+  HWND label = CreateWindowExW(0, u"STATIC", u"Option:", WS_CHILD | WS_VISIBLE, 0, 4, 60, 12, page_.window,
+                               reinterpret_cast<HMENU>(UINT_PTR{2279}), nullptr, nullptr);
+  ASSERT_NE(label, nullptr);
+  DestroyWindow(options_->window);
+  options_->window = CreateWindowExW(
+      0, u"COMBOBOX", u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 70, 2, 120, 80,
+      page_.window, reinterpret_cast<HMENU>(UINT_PTR{kOptPageOptionList}), nullptr, nullptr);
+  ASSERT_NE(options_->window, nullptr);
+  options_->kind = kControlPictureCombo;
+  for (INT_PTR fitted : {0, 1}) {
+    SCOPED_TRACE(fitted);
+    Set(kSetting_rdmOutputOption3TypeFoldingFan, fitted);
+    std::vector<winsub::gdi::DrawRecord> texts =
+        Texts(Draw(options_, 0, kOptPageFanEntry, ODS_COMBOBOXEDIT | ODS_SELECTED));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, u"Fan");
+    HWND state = FindWindowExW(page_.window, nullptr, u"STATIC", fitted ? u"Installed" : u"Not installed");
+    ASSERT_NE(state, nullptr);
+    RECT stateRect{}, listRect{};
+    GetWindowRect(state, &stateRect);
+    GetWindowRect(options_->window, &listRect);
+    EXPECT_GT(stateRect.left, listRect.right);
   }
 }
 }  // namespace

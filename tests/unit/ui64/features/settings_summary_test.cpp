@@ -275,7 +275,9 @@ TEST_F(SettingsSummaryTest, TheUserCodeLineSaysTheCodeOrThatNoneIsSet) {
     bool words;
     const char16_t* expected;
   } const cases[] = {
-      {"a code in use", u"4711", true, u"L13001\r\nUser code: 4711"},
+      // The code says what it is for: a bare "1" read as a switch or a stand-in.
+      {"a code in use", u"4711", true, u"L13001\r\nUser code: 4711 (jobs are charged to it)"},
+      {"a code in use, no words for its use", u"4711", false, u"L13001\r\nUser code: 4711"},
       {"none, said in words", u"", true, u"L13001\r\nNo user code is set."},
       {"none, and no words for it", u"", false, u"L13001\r\n"},
   };
@@ -283,6 +285,7 @@ TEST_F(SettingsSummaryTest, TheUserCodeLineSaysTheCodeOrThatNoneIsSet) {
     SCOPED_TRACE(c.form);
     std::map<UINT, std::u16string> strings = {{13001, u"L13001"}, {13335, u"User code: "}};
     if (c.words) strings[kStringNoUserCode] = u"No user code is set.";
+    if (c.words) strings[kStringUserCodeUse] = u"(jobs are charged to it)";
     UseStrings(strings);
     SetItemText(context_, FindItemById(context_, kSetting_rdmUserCode), c.code);
     EXPECT_EQ(winsub::Utf16ToUtf8(Build(&list.head)), winsub::Utf16ToUtf8(c.expected));

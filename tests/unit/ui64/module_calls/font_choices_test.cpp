@@ -137,4 +137,31 @@ TEST_F(FontChoicesTest, FaceRowsPutTheSubstituteAtCharacter34) {
   DestroyWindow(list.window);
 }
 
+// A face of another script's machine is not offered in a Western machine's lists: a Japanese
+// face's name read as stray marks in the English face list, and the printer's Western fonts it
+// was sent to cannot print its text. On a Japanese code page it is listed.
+TEST_F(FontChoicesTest, TheFaceListOffersTheFacesOfTheMachinesScript) {
+  ASSERT_TRUE(winsub::machine::SetSetting(
+      "gdi.fonts",
+      "Arial=DejaVuSans.ttf\n\xE6\x98\x8E\xE6\x9C\x9D=DejaVuSerif.ttf\n"
+      "\xEF\xBD\xBA\xEF\xBE\x9E\xEF\xBD\xBC\xEF\xBD\xAF\xEF\xBD\xB8=DejaVuSans.ttf\n"));
+  struct Case {
+    const char* codePage;
+    size_t rows;
+  } const cases[] = {{"1252", 1u}, {"932", 3u}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    ASSERT_TRUE(winsub::machine::SetSetting("codepage", c.codePage));
+    ControlRecord list = Over(u"LISTBOX", 2385, LBS_HASSTRINGS);
+    FontEnumBlock block{context_, &list, {}};
+    HDC screen = GetDC(GetDesktopWindow());
+    EnumFontFamiliesW(screen, nullptr, AddTrueTypeFace, reinterpret_cast<LPARAM>(&block));
+    ReleaseDC(GetDesktopWindow(), screen);
+    std::vector<std::u16string> rows = Rows(list.window);
+    ASSERT_EQ(rows.size(), c.rows);
+    EXPECT_EQ(rows[0].substr(0, 5), u"Arial");
+    DestroyWindow(list.window);
+  }
+}
+
 }  // namespace font_choices_test
