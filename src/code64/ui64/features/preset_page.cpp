@@ -15,6 +15,7 @@
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/controls/list_refreshers.h"
+#include "ui64/controls/page_bands.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/features/page_defaults.h"
 #include "ui64/features/preset_maintenance.h"
@@ -62,6 +63,8 @@ enum : UINT { kMenuPositionMaintenance = 0, kMenuPositionChange = 1 };
 constexpr UINT kStringCopyOfPreset = 564;
 // The preset-name choices' entry for settings that are no listed preset.
 constexpr UINT kStringCurrentSettings = 13703;
+// Why a preset-name edit rests: the current settings are no preset and have no name.
+constexpr WORD kStringNoPresetChosen = 13705;
 constexpr int kPresetKeyChars = 32;
 constexpr DWORD kPresetTextChars = 1025;
 
@@ -71,22 +74,25 @@ struct PresetPageRow {
   WORD choice;
   WORD nameEdit;
   WORD maintenance;
+  WORD save;
 };
 const PresetPageRow kPresetPageRows[] = {
     {kPage_RPD_IDD_BASIC, kControl_RPD_IDC_BASIC_CHOICE_PRESETNAME, kControl_RPD_IDC_BASIC_EDIT_NAME,
-     kControl_RPD_IDC_BASIC_BUTTON_MAINTENANCE},
+     kControl_RPD_IDC_BASIC_BUTTON_MAINTENANCE, kControl_RPD_IDC_BASIC_BUTTON_PRESETSAVE},
     {kPage_RPD_IDD_EDIT, kControl_RPD_IDC_EDIT_CHOICE_PRESETNAME, kControl_RPD_IDC_EDIT_EDIT_NAME,
-     kControl_RPD_IDC_EDIT_BUTTON_MAINTENANCE},
+     kControl_RPD_IDC_EDIT_BUTTON_MAINTENANCE, kControl_RPD_IDC_EDIT_BUTTON_PRESETSAVE},
     {kPage_RPD_IDD_FINISH, kControl_RPD_IDC_FINISH_CHOICE_PRESETNAME, kControl_RPD_IDC_FINISH_EDIT_NAME,
-     kControl_RPD_IDC_FINISH_BUTTON_MAINTENANCE},
+     kControl_RPD_IDC_FINISH_BUTTON_MAINTENANCE, kControl_RPD_IDC_FINISH_BUTTON_PRESETSAVE},
     {kPage_RPD_IDD_OTHERS, kControl_RPD_IDC_OTHERS_CHOICE_PRESETNAME, kControl_RPD_IDC_OTHERS_EDIT_NAME,
-     kControl_RPD_IDC_OTHERS_BUTTON_MAINTENANCE},
+     kControl_RPD_IDC_OTHERS_BUTTON_MAINTENANCE, kControl_RPD_IDC_OTHERS_BUTTON_PRESETSAVE},
     {kPage_RPD_IDD_MASTERPRINT, kControl_RPD_IDC_MASTERPRINT_CHOICE_PRESETNAME,
-     kControl_RPD_IDC_MASTERPRINT_EDIT_NAME, kControl_RPD_IDC_MASTERPRINT_BUTTON_MAINTENANCE},
+     kControl_RPD_IDC_MASTERPRINT_EDIT_NAME, kControl_RPD_IDC_MASTERPRINT_BUTTON_MAINTENANCE,
+     kControl_RPD_IDC_MASTERPRINT_BUTTON_PRESETSAVE},
     {kPage_RPD_IDD_MASTERPRINT2, kControl_RPD_IDC_MASTERPRINT2_CHOICE_PRESETNAME,
-     kControl_RPD_IDC_MASTERPRINT2_EDIT_NAME, kControl_RPD_IDC_MASTERPRINT2_BUTTON_MAINTENANCE},
+     kControl_RPD_IDC_MASTERPRINT2_EDIT_NAME, kControl_RPD_IDC_MASTERPRINT2_BUTTON_MAINTENANCE,
+     kControl_RPD_IDC_MASTERPRINT2_BUTTON_PRESETSAVE},
     {kPage_RPD_IDD_CVRMARK, kControl_RPD_IDC_CVRMARK_CHOICE_PRESETNAME, kControl_RPD_IDC_CVRMARK_EDIT_NAME,
-     kControl_RPD_IDC_CVRMARK_BUTTON_MAINTENANCE},
+     kControl_RPD_IDC_CVRMARK_BUTTON_MAINTENANCE, kControl_RPD_IDC_CVRMARK_BUTTON_PRESETSAVE},
 };
 
 const PresetPageRow* FindPresetPageRow(WORD pageId) {
@@ -96,6 +102,26 @@ const PresetPageRow* FindPresetPageRow(WORD pageId) {
 }
 
 INT_PTR PresetNumber(PrinterContext* context) { return GetMappedValue(context, kSetting_rdmPresetNo); }
+
+bool IsPresetNameEdit(WORD controlId) {
+  if (controlId == kControl_RPD_IDC_PRESET_EDIT_PRESETNAME) return true;
+  for (const PresetPageRow& row : kPresetPageRows)
+    if (row.nameEdit == controlId) return true;
+  return false;
+}
+
+bool IsMaintenanceButton(WORD controlId) {
+  if (controlId == kPresetMaintenanceButton) return true;
+  for (const PresetPageRow& row : kPresetPageRows)
+    if (row.maintenance == controlId) return true;
+  return false;
+}
+
+// Whether a listed preset is in play, whose name the name edits show.
+bool ListedPresetChosen(PrinterContext* context) {
+  INT_PTR index = PresetNumber(context) - kPresetNumberFirst;
+  return index >= 0 && index < GetPresetCount(context);
+}
 
 void SetPresetNumber(PrinterContext* context, INT_PTR code) {
   SetMappedValue(context, kSetting_rdmPresetNo, code);
@@ -449,6 +475,15 @@ int SaveDialogMessage(PrinterContext* context, const PageRecord* page, DWORD mes
   return 0;
 }
 
+// In the preset-edit sheet the footer's buttons save the preset, as new or over the one being
+// edited; the page's own save button would only open the same save again, so it is left out.
+void LeaveOutSaveInPresetSheet(PrinterContext* context, const PageRecord* page, const PresetPageRow& row) {
+  HWND save = row.save && page->window ? GetDlgItem(page->window, row.save) : nullptr;
+  if (!save || !IsInPresetEditSheet(context, page->window)) return;
+  HoldHidden(save, true);
+  ShowWindow(save, SW_HIDE);
+}
+
 // After an undone change the focus goes back to the page's preset-name edit.
 int FocusNameEdit(const PageRecord* page, const PresetPageRow& row) {
   HWND edit = page->window ? GetDlgItem(page->window, row.nameEdit) : nullptr;
@@ -473,6 +508,7 @@ int PresetControlHook(PrinterContext* context, const PageRecord* page, ControlRe
   if (!control) {
     // The stamp dialogs read the same mark for their own default button.
     if (row) RunRequestedControl(context, page);
+    if (row && message == WM_INITDIALOG) LeaveOutSaveInPresetSheet(context, page, *row);
     return 0;
   }
   if (message == WM_COMMAND && OwnCommand(control, wParam) && IsDefaultsButton(page, control))
@@ -495,4 +531,27 @@ void InitSavePresetDialog(PrinterContext* context) {
   const PageRecord* dialog = FindPageRecord(context, kPage_RPD_IDD_DIALOG_SAVE_PRESET);
   HWND edit = dialog && dialog->window ? GetDlgItem(dialog->window, kSaveDialogNameEdit) : nullptr;
   if (edit) SetWindowTextW(edit, offered);
+}
+
+int PresetNameEditState(PrinterContext* context, ControlStateEventParams* query) {
+  ControlRecord* control = query ? query->control : nullptr;
+  if (!context || !control || !IsPresetNameEdit(control->controlId)) return 0;
+  if (ListedPresetChosen(context)) {
+    if (control->infoTextId == kStringNoPresetChosen) control->infoTextId = 0;
+    // An edit without a node of its own keeps the state it was last given: it is given back.
+    if (!control->constraintNode) control->state = static_cast<WORD>(control->state & ~kControlDisabledMask);
+    return 0;
+  }
+  control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kControlDisabled);
+  control->infoTextId = kStringNoPresetChosen;
+  query->handled = 1;
+  return 1;
+}
+
+int MaintenanceButtonState(PrinterContext* context, ControlStateEventParams* query) {
+  ControlRecord* control = query ? query->control : nullptr;
+  if (!context || !control || !IsMaintenanceButton(control->controlId) || control->constraintNode) return 0;
+  control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kControlDisabled);
+  query->handled = 1;
+  return 1;
 }

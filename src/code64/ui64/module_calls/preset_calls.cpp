@@ -394,3 +394,12 @@ int FindPresetByName(PrinterContext* context, const WCHAR* name, int preferredIn
     if (PresetNamed(context, index, name)) return index;
   return -1;
 }
+
+bool IsInPresetEditSheet(PrinterContext* context, HWND page) {
+  // The change-state bits the preset page's Change sets for the sheet's save buttons.
+  constexpr DWORD kWantSaveButtons = 0x80000000 | 0x40000000;
+  if (!context || !page) return false;
+  if (GetChangeState(context) & kWantSaveButtons) return true;
+  HWND sheet = GetParent(page);
+  return sheet && (GetDlgItem(sheet, kCommandSaveNewPreset) || GetDlgItem(sheet, kCommandOverwritePreset));
+}

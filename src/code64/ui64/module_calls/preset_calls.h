@@ -47,3 +47,12 @@ int SelectedPresetHolds(PrinterContext* context);
 // without settings.
 char* GetPresetNameBuffer(PrinterContext* context);
 char* GetPresetCommentBuffer(PrinterContext* context);
+
+// The preset-edit sheet's save buttons, beside or in place of OK.
+enum : UINT {
+  kCommandSaveNewPreset = 11111,    // save the settings as a new preset, then press OK
+  kCommandOverwritePreset = 22222,  // save over the preset named by wdmPresetName, then press OK
+};
+// Whether the page window stands in the preset-edit sheet that the preset page's Change opens:
+// the sheet holds its save buttons, or the change state still asks for them before they are put in.
+bool IsInPresetEditSheet(PrinterContext* context, HWND page);
