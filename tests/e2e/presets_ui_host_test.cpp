@@ -103,15 +103,27 @@ TEST_F(PresetsUi, TheSaveSaysWhatThePresetLeavesOut) {
 }
 
 // Save as a Preset from the basic page's Save... button refuses an empty name with the message
-// the nested sheet's path gives: the dialog stays and no preset is listed.
+// the nested sheet's path gives, and a name the preset list would not give back as typed
+// (enclosed in quotes) with the refusal of an unusable name: the dialog stays and no preset is
+// listed.
 TEST_F(PresetsUi, TheBasicPagesSaveRefusesAnEmptyName) {
-  HostResult r =
-      Ui("open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_PRESETSAVE\n"
-         "set RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"\"\nanswer IDOK\nok\nstate\ncancel\ncancel\n");
-  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-  EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{"Enter a name for the preset."}));
-  EXPECT_EQ(r.json["steps"][6]["window"]["page"].number, 1032);
-  EXPECT_EQ(Presets().items.size(), 1u);
+  struct Case {
+    const char* name;
+    const char* box;
+  } const cases[] = {
+      {"", "Enter a name for the preset."},
+      {"\\\"Whole\\\"", kRefused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostResult r = Ui(std::string("open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_PRESETSAVE\n"
+                                  "set RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"") +
+                      c.name + "\"\nanswer IDOK\nok\nstate\ncancel\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{c.box}));
+    EXPECT_EQ(r.json["steps"][6]["window"]["page"].number, 1032);
+    EXPECT_EQ(Presets().items.size(), 1u);
+  }
 }
 
 // Saving as new under a listed name asks first: No keeps the dialog open, Yes saves over that

@@ -6,6 +6,7 @@
 #include "persistence/device_store.h"
 #include "persistence/lists/list_sections.h"
 #include "persistence/lists/user_lists.h"
+#include "persistence/preset_list.h"
 #include "settings/item_store.h"
 #include "settings/services/decorated_strings.h"
 #include "tables/setting_ids.h"
@@ -443,6 +444,9 @@ int OnSaveDialogOk(PrinterContext* context, const PageRecord* page) {
   WCHAR name[kPresetTextChars] = {};
   GetItemTextById(context, kSetting_wdmPresetName, name, kPresetTextChars);
   if (!name[0]) return Stay(context, page, kMessage_PresetSave);
+  // A name the preset list would not give back as typed (quotes around it, blanks at an end, a
+  // line break, too long) is refused here rather than lost after the dialog has closed.
+  if (PresetNameFault(name) != kPresetNameKept) return Stay(context, page, kMessage_PresetNotWritable);
   INT_PTR number = PresetNumber(context);
   int selected = static_cast<int>(number - kPresetNumberFirst);
   int found = FindPresetByName(context, name, number >= kPresetNumberFirst ? selected : -1);
