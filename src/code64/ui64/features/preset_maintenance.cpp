@@ -27,7 +27,6 @@
 #include "ui64/dialogs/dialog_state.h"
 #include "ui64/features/device_acquisition.h"
 #include "ui64/features/feature_state.h"
-#include "ui64/features/preset_page.h"
 #include "ui64/features/settings_summary.h"
 #include "ui64/module_calls/preset_calls.h"
 #include "ui64/module_calls/preset_list_rows.h"

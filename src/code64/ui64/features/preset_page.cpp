@@ -64,8 +64,6 @@ enum : UINT { kMenuPositionMaintenance = 0, kMenuPositionChange = 1 };
 constexpr UINT kStringCopyOfPreset = 564;
 // The preset-name choices' entry for settings that are no listed preset.
 constexpr UINT kStringCurrentSettings = 13703;
-// Why a preset-name edit rests: the current settings are no preset and have no name.
-constexpr WORD kStringNoPresetChosen = 13705;
 constexpr int kPresetKeyChars = 32;
 constexpr DWORD kPresetTextChars = 1025;
 
@@ -103,26 +101,6 @@ const PresetPageRow* FindPresetPageRow(WORD pageId) {
 }
 
 INT_PTR PresetNumber(PrinterContext* context) { return GetMappedValue(context, kSetting_rdmPresetNo); }
-
-bool IsPresetNameEdit(WORD controlId) {
-  if (controlId == kControl_RPD_IDC_PRESET_EDIT_PRESETNAME) return true;
-  for (const PresetPageRow& row : kPresetPageRows)
-    if (row.nameEdit == controlId) return true;
-  return false;
-}
-
-bool IsMaintenanceButton(WORD controlId) {
-  if (controlId == kPresetMaintenanceButton) return true;
-  for (const PresetPageRow& row : kPresetPageRows)
-    if (row.maintenance == controlId) return true;
-  return false;
-}
-
-// Whether a listed preset is in play, whose name the name edits show.
-bool ListedPresetChosen(PrinterContext* context) {
-  INT_PTR index = PresetNumber(context) - kPresetNumberFirst;
-  return index >= 0 && index < GetPresetCount(context);
-}
 
 void SetPresetNumber(PrinterContext* context, INT_PTR code) {
   SetMappedValue(context, kSetting_rdmPresetNo, code);
@@ -535,27 +513,4 @@ void InitSavePresetDialog(PrinterContext* context) {
   const PageRecord* dialog = FindPageRecord(context, kPage_RPD_IDD_DIALOG_SAVE_PRESET);
   HWND edit = dialog && dialog->window ? GetDlgItem(dialog->window, kSaveDialogNameEdit) : nullptr;
   if (edit) SetWindowTextW(edit, offered);
-}
-
-int PresetNameEditState(PrinterContext* context, ControlStateEventParams* query) {
-  ControlRecord* control = query ? query->control : nullptr;
-  if (!context || !control || !IsPresetNameEdit(control->controlId)) return 0;
-  if (ListedPresetChosen(context)) {
-    if (control->infoTextId == kStringNoPresetChosen) control->infoTextId = 0;
-    // An edit without a node of its own keeps the state it was last given: it is given back.
-    if (!control->constraintNode) control->state = static_cast<WORD>(control->state & ~kControlDisabledMask);
-    return 0;
-  }
-  control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kControlDisabled);
-  control->infoTextId = kStringNoPresetChosen;
-  query->handled = 1;
-  return 1;
-}
-
-int MaintenanceButtonState(PrinterContext* context, ControlStateEventParams* query) {
-  ControlRecord* control = query ? query->control : nullptr;
-  if (!context || !control || !IsMaintenanceButton(control->controlId) || control->constraintNode) return 0;
-  control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kControlDisabled);
-  query->handled = 1;
-  return 1;
 }

@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 
-#include "kolt/feature_modules.h"
 #include "kolt/page_records.h"
 #include "winsub/types.h"
 
@@ -17,9 +16,3 @@ int PresetControlHook(PrinterContext* context, const PageRecord* page, ControlRe
 // The save-preset dialog's start: when the document's preset name already names a preset,
 // the dialog's name edit is offered that name after string 564 (a copy's name).
 void InitSavePresetDialog(PrinterContext* context);
-// The control-state judge of the preset-name edits: while no listed preset is chosen they rest,
-// their mark saying why (the current settings have no name); 1 when it judged the control.
-int PresetNameEditState(PrinterContext* context, ControlStateEventParams* query);
-// The control-state judge of the maintenance buttons: one the model gives no node opens no
-// maintenance dialog, so it rests (its mark says the window is not offered here); 1 when judged.
-int MaintenanceButtonState(PrinterContext* context, ControlStateEventParams* query);

@@ -1,5 +1,6 @@
 // The interface side of the preset feature module: presets applied, found, saved and named.
 #pragma once
+#include "kolt/feature_modules.h"
 #include "kolt/page_records.h"
 #include "winsub/user.h"
 
@@ -56,3 +57,9 @@ enum : UINT {
 // Whether the page window stands in the preset-edit sheet that the preset page's Change opens:
 // the sheet holds its save buttons, or the change state still asks for them before they are put in.
 bool IsInPresetEditSheet(PrinterContext* context, HWND page);
+// The control-state judge of the preset-name edits: while no listed preset is chosen they rest,
+// their mark saying why (the current settings have no name); 1 when it judged the control.
+int PresetNameEditState(PrinterContext* context, ControlStateEventParams* query);
+// The control-state judge of the maintenance buttons: one the model gives no node opens no
+// maintenance dialog, so it rests (its mark says the window is not offered here); 1 when judged.
+int MaintenanceButtonState(PrinterContext* context, ControlStateEventParams* query);
