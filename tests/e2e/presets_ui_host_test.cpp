@@ -29,8 +29,8 @@ class PresetsUi : public FullModelHost {
                               const std::string& options = "") {
     return Ui(
         "open document\nclick RPD_IDC_PRESET_BUTTON_CHANGE\nclick RPD_IDC_EDIT_CHOICE_DUPLEX\n"
-        "click 11111\ntype RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME " +
-            name + "\ntype 2453 " + comment + "\nok\nstate\nok\n",
+        "click 11111\nset RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"" +
+            name + "\"\nset 2453 \"" + comment + "\"\nok\nstate\nok\n",
         options);
   }
 };
@@ -103,15 +103,27 @@ TEST_F(PresetsUi, TheSaveSaysWhatThePresetLeavesOut) {
 }
 
 // Save as a Preset from the basic page's Save... button refuses an empty name with the message
-// the nested sheet's path gives: the dialog stays and no preset is listed.
+// the nested sheet's path gives, and a name the preset list would not give back as typed
+// (enclosed in quotes) with the refusal of an unusable name: the dialog stays and no preset is
+// listed.
 TEST_F(PresetsUi, TheBasicPagesSaveRefusesAnEmptyName) {
-  HostResult r =
-      Ui("open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_PRESETSAVE\n"
-         "set RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"\"\nanswer IDOK\nok\nstate\ncancel\ncancel\n");
-  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-  EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{"Enter a name for the preset."}));
-  EXPECT_EQ(r.json["steps"][6]["window"]["page"].number, 1032);
-  EXPECT_EQ(Presets().items.size(), 1u);
+  struct Case {
+    const char* name;
+    const char* box;
+  } const cases[] = {
+      {"", "Enter a name for the preset."},
+      {"\\\"Whole\\\"", kRefused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostResult r = Ui(std::string("open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_PRESETSAVE\n"
+                                  "set RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"") +
+                      c.name + "\"\nanswer IDOK\nok\nstate\ncancel\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{c.box}));
+    EXPECT_EQ(r.json["steps"][6]["window"]["page"].number, 1032);
+    EXPECT_EQ(Presets().items.size(), 1u);
+  }
 }
 
 // Saving as new under a listed name asks first: No keeps the dialog open, Yes saves over that
@@ -303,7 +315,47 @@ TEST_F(PresetsUi, OnlyASettingThePresetCarriesDeselectsIt) {
     ASSERT_NE(name, nullptr);
     EXPECT_EQ((*icons)["value"].type == JsonValue::kNumber && (*icons)["value"].number == 119, c.current);
     EXPECT_EQ((*name)["text"].text, c.current ? "Standard" : "");
+    // The current settings have no name: the edit rests, its mark saying why.
+    EXPECT_EQ((*name)["enabled"].boolean, c.current);
+    EXPECT_EQ((*name)["marks"].items.size(), c.current ? 0u : 1u);
   }
+}
+
+// The preset-edit sheet edits the preset it opened with: a change keeps that preset chosen and
+// named on every tab (the main sheet's Save... is left out there, the footer saves), and its
+// Save stores the change over it.
+TEST_F(PresetsUi, TheEditPresetSheetSavesItsChangeOverThePresetItShows) {
+  ASSERT_EQ(Ui("open document\nclick RPD_IDC_PRESET_BUTTON_CHANGE\nclick 11111\n"
+               "set RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"Mine\"\nok\nok\n")
+                .exit,
+            0);
+  HostResult r =
+      Ui("open document\npage 1002\nset RPD_IDC_BASIC_CHOICE_PRESETNAME \"Mine\"\npage 1001\n"
+         "click RPD_IDC_PRESET_BUTTON_CHANGE\nclick RPD_IDC_EDIT_CHOICE_DUPLEX\nstate\nclick 22222\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue& edited = r.json["steps"][6];
+  const JsonValue* choice = Control(edited, 2078);  // RPD_IDC_EDIT_CHOICE_PRESETNAME
+  const JsonValue* name = Control(edited, 2389);    // RPD_IDC_EDIT_EDIT_NAME
+  const JsonValue* save = Control(edited, 2080);    // RPD_IDC_EDIT_BUTTON_PRESETSAVE
+  ASSERT_TRUE(choice && name && save) << r.out.substr(0, 600);
+  EXPECT_EQ((*choice)["text"].text, "Mine");
+  EXPECT_EQ((*name)["text"].text, "Mine");
+  EXPECT_TRUE((*name)["enabled"].boolean);
+  EXPECT_FALSE((*save)["visible"].boolean);
+  EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{kLeftOut}));
+  ASSERT_EQ(Presets().items.size(), 2u);
+
+  r =
+      Ui("open document\npage 1002\nset RPD_IDC_BASIC_CHOICE_PRESETNAME \"Standard\"\n"
+         "set RPD_IDC_BASIC_CHOICE_PRESETNAME \"Mine\"\npage 1003\nstate\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue* duplex = Control(r.json["steps"][5], 2150);  // RPD_IDC_EDIT_CHOICE_DUPLEX
+  ASSERT_NE(duplex, nullptr);
+  EXPECT_TRUE((*duplex)["checked"].boolean);
+  // The main sheet keeps its Save...
+  const JsonValue* mainSave = Control(r.json["steps"][5], 2080);
+  ASSERT_NE(mainSave, nullptr);
+  EXPECT_TRUE((*mainSave)["visible"].boolean);
 }
 
 // A printer whose name holds brackets: its per-user list section is written with the brackets
@@ -383,6 +435,19 @@ TEST_F(NoPresetsUi, ThePresetPageSaysNoPresetIsInstalledUntilOneIsListed) {
     EXPECT_EQ((*change)["marks"].items.size(), listed ? 0u : 1u);
     // Maintenance stays: its Load adds presets.
     EXPECT_TRUE((*maintenance)["enabled"].boolean);
+    // No preset chosen, no name to show: the name edit rests with its reason.
+    const JsonValue* name = Control(state, 2408);  // RPD_IDC_PRESET_EDIT_PRESETNAME
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ((*name)["enabled"].boolean, listed);
+    EXPECT_EQ((*name)["marks"].items.size(), listed ? 0u : 1u);
+    // The maintenance dialog's row buttons go with its list while the note stands there.
+    r = Ui("open document\nclick RPD_IDC_PRESET_BUTTON_MAINTENANCE\nstate\ncancel\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    for (long long id : {2140, 2143, 2144}) {  // Delete, Move up, Move down
+      const JsonValue* button = Control(r.json["steps"][2], id);
+      ASSERT_NE(button, nullptr) << id;
+      EXPECT_EQ((*button)["visible"].boolean, listed) << id;
+    }
   }
 }
 

@@ -1171,6 +1171,8 @@ void DeselectChangedPreset(PrinterContext* context, const PageRecord* page) {
   INT_PTR preset = GetMappedValue(context, kSetting_rdmPresetNo) - kPresetNumberFirst;
   if (preset < 0 || preset >= kPresetCount || GetItemValue(context, kSetting_rdmPresentUIMode) != 0) return;
   if (ItemChanged(context, kSetting_rdmPresetNo) || OptionsDialogOutsideSheet(context, page)) return;
+  // The preset-edit sheet changes the preset it shows: it stays chosen, by name, to be saved over.
+  if (IsInPresetEditSheet(context, page->window)) return;
   int count = 0;
   OptionItem* items = MutableItems(context, &count);
   for (int i = 0; i < count; ++i) {

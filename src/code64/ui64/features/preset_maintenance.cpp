@@ -22,6 +22,7 @@
 #include "ui64/change/option_change.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/list_refreshers.h"
+#include "ui64/controls/page_bands.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/dialogs/dialog_state.h"
 #include "ui64/features/device_acquisition.h"
@@ -298,9 +299,21 @@ INT_PTR PointAtDuplicate(PrinterContext* context, const PageRecord* page, Contro
   return 1;
 }
 
+// Delete, Move up and Move down act on the list's chosen row: while no preset is installed the
+// list gives its place to the note that Load adds presets, and they leave with it.
+void ShowRowButtonsWithList(PrinterContext* context, const PageRecord* page) {
+  bool empty = GetPresetCount(context) == 0;
+  for (WORD id : {kDeleteButton, kMoveBackButton, kMoveNextButton}) {
+    HWND button = Item(page, id);
+    HoldHidden(button, empty);
+    if (button && empty) ShowWindow(button, SW_HIDE);
+  }
+}
+
 INT_PTR DialogMessage(PrinterContext* context, const PageRecord* page, UINT message, WPARAM wParam) {
   if (message == WM_INITDIALOG) {
     ForgetRememberedDeviceValues(context);
+    ShowRowButtonsWithList(context, page);
     return 0;
   }
   ControlRecord* list = PageControl(page, kMaintenanceList);
@@ -371,7 +384,6 @@ INT_PTR PresetMaintenanceHook(PrinterContext* context, const PageRecord* page, C
 namespace {
 // Why Change rests: no preset is installed to change.
 constexpr WORD kStringNoPresetInstalled = 13702;
-
 // The preset page's Change works on the selected preset: it rests while no preset is installed,
 // its mark saying why (Maintenance stays, whose Load adds presets); with presets it is left to
 // its judges.
@@ -392,7 +404,9 @@ int ChangeButtonState(PrinterContext* context, ControlStateEventParams* query) {
 int PresetEventHook(PrinterContext* context, DWORD event, void* params, void*) {
   if (event != kModuleEventControlDisabledState || !params) return 0;
   auto* query = static_cast<ControlStateEventParams*>(params);
-  if (ChangeButtonState(context, query)) return 1;
+  if (ChangeButtonState(context, query) || PresetNameEditState(context, query) ||
+      MaintenanceButtonState(context, query))
+    return 1;
   ControlRecord* control = query->control;
   ControlRecord* list = PageControl(query->page, kMaintenanceList);
   if (!control || !list || !list->optionItem) return 0;
@@ -442,6 +456,7 @@ int ImportPresetFiles(PrinterContext* context, PageRecord* page, ControlRecord* 
   if (full && GetPresetCount(context) >= kPresetCount)
     ShowMessageStyled(context, page->window, kMessage_PresetListFull, MB_ICONWARNING, MB_OK);
   FreeMem(scratch);
+  ShowRowButtonsWithList(context, page);
   RefreshPage(context, page, 1);
   return 1;
 }

@@ -6,6 +6,7 @@
 #include "persistence/device_store.h"
 #include "persistence/lists/list_sections.h"
 #include "persistence/lists/user_lists.h"
+#include "persistence/preset_list.h"
 #include "settings/item_store.h"
 #include "settings/services/decorated_strings.h"
 #include "tables/setting_ids.h"
@@ -15,6 +16,7 @@
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/controls/list_refreshers.h"
+#include "ui64/controls/page_bands.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/features/page_defaults.h"
 #include "ui64/features/preset_maintenance.h"
@@ -71,22 +73,25 @@ struct PresetPageRow {
   WORD choice;
   WORD nameEdit;
   WORD maintenance;
+  WORD save;
 };
 const PresetPageRow kPresetPageRows[] = {
     {kPage_RPD_IDD_BASIC, kControl_RPD_IDC_BASIC_CHOICE_PRESETNAME, kControl_RPD_IDC_BASIC_EDIT_NAME,
-     kControl_RPD_IDC_BASIC_BUTTON_MAINTENANCE},
+     kControl_RPD_IDC_BASIC_BUTTON_MAINTENANCE, kControl_RPD_IDC_BASIC_BUTTON_PRESETSAVE},
     {kPage_RPD_IDD_EDIT, kControl_RPD_IDC_EDIT_CHOICE_PRESETNAME, kControl_RPD_IDC_EDIT_EDIT_NAME,
-     kControl_RPD_IDC_EDIT_BUTTON_MAINTENANCE},
+     kControl_RPD_IDC_EDIT_BUTTON_MAINTENANCE, kControl_RPD_IDC_EDIT_BUTTON_PRESETSAVE},
     {kPage_RPD_IDD_FINISH, kControl_RPD_IDC_FINISH_CHOICE_PRESETNAME, kControl_RPD_IDC_FINISH_EDIT_NAME,
-     kControl_RPD_IDC_FINISH_BUTTON_MAINTENANCE},
+     kControl_RPD_IDC_FINISH_BUTTON_MAINTENANCE, kControl_RPD_IDC_FINISH_BUTTON_PRESETSAVE},
     {kPage_RPD_IDD_OTHERS, kControl_RPD_IDC_OTHERS_CHOICE_PRESETNAME, kControl_RPD_IDC_OTHERS_EDIT_NAME,
-     kControl_RPD_IDC_OTHERS_BUTTON_MAINTENANCE},
+     kControl_RPD_IDC_OTHERS_BUTTON_MAINTENANCE, kControl_RPD_IDC_OTHERS_BUTTON_PRESETSAVE},
     {kPage_RPD_IDD_MASTERPRINT, kControl_RPD_IDC_MASTERPRINT_CHOICE_PRESETNAME,
-     kControl_RPD_IDC_MASTERPRINT_EDIT_NAME, kControl_RPD_IDC_MASTERPRINT_BUTTON_MAINTENANCE},
+     kControl_RPD_IDC_MASTERPRINT_EDIT_NAME, kControl_RPD_IDC_MASTERPRINT_BUTTON_MAINTENANCE,
+     kControl_RPD_IDC_MASTERPRINT_BUTTON_PRESETSAVE},
     {kPage_RPD_IDD_MASTERPRINT2, kControl_RPD_IDC_MASTERPRINT2_CHOICE_PRESETNAME,
-     kControl_RPD_IDC_MASTERPRINT2_EDIT_NAME, kControl_RPD_IDC_MASTERPRINT2_BUTTON_MAINTENANCE},
+     kControl_RPD_IDC_MASTERPRINT2_EDIT_NAME, kControl_RPD_IDC_MASTERPRINT2_BUTTON_MAINTENANCE,
+     kControl_RPD_IDC_MASTERPRINT2_BUTTON_PRESETSAVE},
     {kPage_RPD_IDD_CVRMARK, kControl_RPD_IDC_CVRMARK_CHOICE_PRESETNAME, kControl_RPD_IDC_CVRMARK_EDIT_NAME,
-     kControl_RPD_IDC_CVRMARK_BUTTON_MAINTENANCE},
+     kControl_RPD_IDC_CVRMARK_BUTTON_MAINTENANCE, kControl_RPD_IDC_CVRMARK_BUTTON_PRESETSAVE},
 };
 
 const PresetPageRow* FindPresetPageRow(WORD pageId) {
@@ -417,6 +422,9 @@ int OnSaveDialogOk(PrinterContext* context, const PageRecord* page) {
   WCHAR name[kPresetTextChars] = {};
   GetItemTextById(context, kSetting_wdmPresetName, name, kPresetTextChars);
   if (!name[0]) return Stay(context, page, kMessage_PresetSave);
+  // A name the preset list would not give back as typed (quotes around it, blanks at an end, a
+  // line break, too long) is refused here rather than lost after the dialog has closed.
+  if (PresetNameFault(name) != kPresetNameKept) return Stay(context, page, kMessage_PresetNotWritable);
   INT_PTR number = PresetNumber(context);
   int selected = static_cast<int>(number - kPresetNumberFirst);
   int found = FindPresetByName(context, name, number >= kPresetNumberFirst ? selected : -1);
@@ -449,6 +457,15 @@ int SaveDialogMessage(PrinterContext* context, const PageRecord* page, DWORD mes
   return 0;
 }
 
+// In the preset-edit sheet the footer's buttons save the preset, as new or over the one being
+// edited; the page's own save button would only open the same save again, so it is left out.
+void LeaveOutSaveInPresetSheet(PrinterContext* context, const PageRecord* page, const PresetPageRow& row) {
+  HWND save = row.save && page->window ? GetDlgItem(page->window, row.save) : nullptr;
+  if (!save || !IsInPresetEditSheet(context, page->window)) return;
+  HoldHidden(save, true);
+  ShowWindow(save, SW_HIDE);
+}
+
 // After an undone change the focus goes back to the page's preset-name edit.
 int FocusNameEdit(const PageRecord* page, const PresetPageRow& row) {
   HWND edit = page->window ? GetDlgItem(page->window, row.nameEdit) : nullptr;
@@ -473,6 +490,7 @@ int PresetControlHook(PrinterContext* context, const PageRecord* page, ControlRe
   if (!control) {
     // The stamp dialogs read the same mark for their own default button.
     if (row) RunRequestedControl(context, page);
+    if (row && message == WM_INITDIALOG) LeaveOutSaveInPresetSheet(context, page, *row);
     return 0;
   }
   if (message == WM_COMMAND && OwnCommand(control, wParam) && IsDefaultsButton(page, control))

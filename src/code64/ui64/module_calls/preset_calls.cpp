@@ -394,3 +394,69 @@ int FindPresetByName(PrinterContext* context, const WCHAR* name, int preferredIn
     if (PresetNamed(context, index, name)) return index;
   return -1;
 }
+
+bool IsInPresetEditSheet(PrinterContext* context, HWND page) {
+  // The change-state bits the preset page's Change sets for the sheet's save buttons.
+  constexpr DWORD kWantSaveButtons = 0x80000000 | 0x40000000;
+  if (!context || !page) return false;
+  if (GetChangeState(context) & kWantSaveButtons) return true;
+  HWND sheet = GetParent(page);
+  return sheet && (GetDlgItem(sheet, kCommandSaveNewPreset) || GetDlgItem(sheet, kCommandOverwritePreset));
+}
+
+namespace {
+// Why a preset-name edit rests: the current settings are no preset and have no name.
+constexpr WORD kStringNoPresetChosen = 13705;
+
+// The preset-name edits (bound to one name) and the buttons that open the maintenance dialog.
+constexpr WORD kPresetNameEdits[] = {
+    kControl_RPD_IDC_PRESET_EDIT_PRESETNAME, kControl_RPD_IDC_BASIC_EDIT_NAME,
+    kControl_RPD_IDC_EDIT_EDIT_NAME,         kControl_RPD_IDC_FINISH_EDIT_NAME,
+    kControl_RPD_IDC_OTHERS_EDIT_NAME,       kControl_RPD_IDC_MASTERPRINT_EDIT_NAME,
+    kControl_RPD_IDC_MASTERPRINT2_EDIT_NAME, kControl_RPD_IDC_CVRMARK_EDIT_NAME};
+constexpr WORD kMaintenanceButtons[] = {
+    kControl_RPD_IDC_PRESET_BUTTON_MAINTENANCE,       kControl_RPD_IDC_BASIC_BUTTON_MAINTENANCE,
+    kControl_RPD_IDC_EDIT_BUTTON_MAINTENANCE,         kControl_RPD_IDC_FINISH_BUTTON_MAINTENANCE,
+    kControl_RPD_IDC_OTHERS_BUTTON_MAINTENANCE,       kControl_RPD_IDC_MASTERPRINT_BUTTON_MAINTENANCE,
+    kControl_RPD_IDC_MASTERPRINT2_BUTTON_MAINTENANCE, kControl_RPD_IDC_CVRMARK_BUTTON_MAINTENANCE};
+
+template <size_t N>
+bool IsOneOf(const WORD (&ids)[N], WORD id) {
+  for (WORD candidate : ids)
+    if (candidate == id) return true;
+  return false;
+}
+
+// Whether a listed preset is in play, whose name the name edits show.
+bool ListedPresetChosen(PrinterContext* context) {
+  INT_PTR index = GetMappedValue(context, kSetting_rdmPresetNo) - kPresetNumberFirst;
+  return index >= 0 && index < GetPresetCount(context);
+}
+
+void Rest(ControlRecord* control, ControlStateEventParams* query) {
+  control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kControlDisabled);
+  query->handled = 1;
+}
+}  // namespace
+
+int PresetNameEditState(PrinterContext* context, ControlStateEventParams* query) {
+  ControlRecord* control = query ? query->control : nullptr;
+  if (!context || !control || !IsOneOf(kPresetNameEdits, control->controlId)) return 0;
+  if (ListedPresetChosen(context)) {
+    if (control->infoTextId == kStringNoPresetChosen) control->infoTextId = 0;
+    // An edit without a node of its own keeps the state it was last given: it is given back.
+    if (!control->constraintNode) control->state = static_cast<WORD>(control->state & ~kControlDisabledMask);
+    return 0;
+  }
+  control->infoTextId = kStringNoPresetChosen;
+  Rest(control, query);
+  return 1;
+}
+
+int MaintenanceButtonState(PrinterContext* context, ControlStateEventParams* query) {
+  ControlRecord* control = query ? query->control : nullptr;
+  if (!context || !control || !IsOneOf(kMaintenanceButtons, control->controlId) || control->constraintNode)
+    return 0;
+  Rest(control, query);
+  return 1;
+}

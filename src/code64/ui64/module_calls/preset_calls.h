@@ -1,5 +1,6 @@
 // The interface side of the preset feature module: presets applied, found, saved and named.
 #pragma once
+#include "kolt/feature_modules.h"
 #include "kolt/page_records.h"
 #include "winsub/user.h"
 
@@ -47,3 +48,18 @@ int SelectedPresetHolds(PrinterContext* context);
 // without settings.
 char* GetPresetNameBuffer(PrinterContext* context);
 char* GetPresetCommentBuffer(PrinterContext* context);
+
+// The preset-edit sheet's save buttons, beside or in place of OK.
+enum : UINT {
+  kCommandSaveNewPreset = 11111,    // save the settings as a new preset, then press OK
+  kCommandOverwritePreset = 22222,  // save over the preset named by wdmPresetName, then press OK
+};
+// Whether the page window stands in the preset-edit sheet that the preset page's Change opens:
+// the sheet holds its save buttons, or the change state still asks for them before they are put in.
+bool IsInPresetEditSheet(PrinterContext* context, HWND page);
+// The control-state judge of the preset-name edits: while no listed preset is chosen they rest,
+// their mark saying why (the current settings have no name); 1 when it judged the control.
+int PresetNameEditState(PrinterContext* context, ControlStateEventParams* query);
+// The control-state judge of the maintenance buttons: one the model gives no node opens no
+// maintenance dialog, so it rests (its mark says the window is not offered here); 1 when judged.
+int MaintenanceButtonState(PrinterContext* context, ControlStateEventParams* query);

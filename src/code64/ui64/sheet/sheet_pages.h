@@ -2,6 +2,7 @@
 // runs: it binds the control records once per context, offers each message to the control
 // hooks and then to the control records, commits at PSN_APPLY and ends modal dialogs.
 #pragma once
+#include "ui64/module_calls/preset_calls.h"
 #include "ui64/session/page_messages.h"
 #include "winsub/prsht.h"
 #include "winsub/user.h"
@@ -13,11 +14,9 @@ struct PageRecord;
 constexpr DWORD kExtraButtonsInstalled = 0x00800000;
 
 // Command ids of the pages (the private messages and kCommandPressOk are in
-// services/page_messages.h).
+// services/page_messages.h, the preset-edit sheet's save buttons in module_calls/preset_calls.h).
 enum : UINT {
-  kCommandSaveNewPreset = 11111,    // save the settings as a new preset, then press OK
-  kCommandOverwritePreset = 22222,  // save over the preset named by wdmPresetName, then press OK
-  kCommandContextHelp = 20004,      // the context-help menu's command
+  kCommandContextHelp = 20004,  // the context-help menu's command
 };
 
 // Sheet membership of a page (the sheet flag of CreateSheetPages).
