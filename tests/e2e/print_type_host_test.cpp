@@ -687,7 +687,7 @@ TEST_F(PrintTypeHost, EachPrintTypeShowsOnlyTheFieldsItAsksFor) {
       {"30043",
        {"Owner:", "RPD_IDC_PRINTTYPE_EDIT_OWNER", "Document name:", "RPD_IDC_PRINTTYPE_EDIT_DOCUMENT",
         "Password:", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_STORED"}},
-      {kJobMerge, {"File name:", "RPD_IDC_PRINTTYPE_EDIT_NAME"}},
+      {kJobMerge, {"Merge into file:", "RPD_IDC_PRINTTYPE_EDIT_NAME"}},
       {kHeldPrint, {"User ID:", userId, "Document name:", "RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD"}},
       {"30041",
        {"User ID:", userId, "Document name:", "RPD_IDC_PRINTTYPE_EDIT_NAME_SAVE",

@@ -58,6 +58,8 @@ constexpr int kDmCopiesRow = 11;  // dmCopies alone leaves the icon lists as the
 constexpr WORD kBuildFeatureControlEvents = 4;
 constexpr DWORD kFeatureBitControlEvents = 10;
 constexpr int kMarkSize = 20;
+// Room between a mark and the control it explains: beside it, never touching it.
+constexpr int kMarkGap = 4;
 // The reasons a mark gives where the control's record names none: a device setting greyed for a
 // user who may not change the printer, and a Restore Defaults with nothing beside it to restore.
 constexpr WORD kTextNeedsPrinterRights = 10261;
@@ -271,7 +273,7 @@ bool NarrowNeighbourFor(HWND page, HWND window, POINT at) {
   if (!taker || taker == page) return false;
   RECT place = PlaceOnPage(page, taker);
   LONG reach = LeftTextReach(taker);
-  if (reach <= 0 || place.right > at.x + kMarkSize || place.left + reach > at.x) return false;
+  if (reach <= 0 || place.right > at.x + kMarkSize + kMarkGap || place.left + reach > at.x) return false;
   SetWindowPos(taker, nullptr, 0, 0, at.x - place.left, place.bottom - place.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   return !MarkPlaceTaken(page, window, at);
@@ -283,7 +285,8 @@ bool IsTextLabel(HWND window) {
          (GetWindowLongW(window, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP && GetDlgCtrlID(window) != 0;
 }
 
-// The label that names the field on its line ("Zoom (%):"): the nearest text left of it, else null.
+// The label that names the field on its line ("Separator every:"): the nearest text left of it,
+// else null.
 HWND LabelBefore(HWND page, HWND window) {
   RECT field{};
   GetWindowRect(window, &field);
@@ -302,49 +305,65 @@ HWND LabelBefore(HWND page, HWND window) {
   return nearest;
 }
 
-// Where the control's mark stands in the page: left of it, else right of it; else over the blank
-// end of the label or check box left of it, narrowed to its text; else left of the label that
-// names it (a field between its label and its spin); else where it was.
+// Whether the mark's place at is free, or made free by narrowing the label or check box that
+// reaches into it to its text.
+bool PlaceFree(HWND page, HWND window, POINT at) {
+  return !MarkPlaceTaken(page, window, at) || NarrowNeighbourFor(page, window, at);
+}
+
+// Where the control's mark stands in the page. The rule, for every window: just before the
+// control with a small gap, so that it reads as the control's own and touches nothing; a label
+// or check box reaching into that place is narrowed to its text. Where the layout leaves less
+// room before the control, the mark goes flush before it; where none (the page's edge, another
+// control up to it), just after it with the gap, but only clear of what follows, never midway
+// between two controls; else before the label that names it (a field between its label and its
+// spin); else before the control, where the window check reports the overlap. A label's lock
+// mark with no room before it goes over the label's right end.
 POINT MarkPlace(HWND page, HWND window, const ControlRecord* control) {
   RECT rect{};
   GetWindowRect(window, &rect);
-  POINT at{rect.left - kMarkSize, rect.bottom - rect.top <= kMarkSize ? rect.bottom - kMarkSize : rect.top};
+  POINT at{rect.left - kMarkGap - kMarkSize,
+           rect.bottom - rect.top <= kMarkSize ? rect.bottom - kMarkSize : rect.top};
   ScreenToClient(page, &at);
-  bool noRoomLeft = at.x < 0;
+  POINT flush{at.x + kMarkGap, at.y};
+  bool noRoomLeft = flush.x < 0;
   if (at.x < 0) at.x = 0;
   if (at.y < 0) at.y = 0;
-  // A label's lock mark with no room left of it (the page's edge, or another control such as
-  // the previous setting's box) goes over the label's right end instead, where it can be seen.
+  flush.y = at.y;
   bool overLabel = control->kind == kControlStaticText && control->lockTextId &&
-                   (noRoomLeft || MarkPlaceTaken(page, window, at));
+                   (noRoomLeft || MarkPlaceTaken(page, window, flush));
   if (overLabel) {
     POINT right{rect.right - kMarkSize, 0};
     ScreenToClient(page, &right);
     at.x = right.x < 0 ? 0 : right.x;
     return at;
   }
-  // A spin's left is the field it steps, whose own mark goes there: the spin's goes right.
+  // A spin's left is the field it steps, whose own mark goes there: the spin's goes after it.
   bool spin = control->kind == kControlSpin;
-  if (!spin && !noRoomLeft && !MarkPlaceTaken(page, window, at)) return at;
-  // Left of the control stands another one (a check box whose text runs up to this button): the
-  // mark goes right of the control where it covers nothing.
+  bool roomForGap = at.x + kMarkGap == flush.x;
+  if (!spin && !noRoomLeft && roomForGap && PlaceFree(page, window, at)) return at;
+  if (!spin && !noRoomLeft && PlaceFree(page, window, flush)) return flush;
   POINT right{rect.right, 0};
   ScreenToClient(page, &right);
   RECT client{};
   GetClientRect(page, &client);
-  POINT beside{right.x, at.y};
-  if (beside.x + kMarkSize <= client.right && !MarkPlaceTaken(page, window, beside)) return beside;
-  if (!spin && !noRoomLeft && NarrowNeighbourFor(page, window, at)) return at;
+  POINT after{right.x + kMarkGap, at.y};
+  // Clear of what follows by more than the gap to its own control: a mark midway between two
+  // controls belongs to neither.
+  POINT beyond{after.x + 2 * kMarkGap, at.y};
+  if (beyond.x + kMarkSize <= client.right && !MarkPlaceTaken(page, window, after) &&
+      !MarkPlaceTaken(page, window, beyond))
+    return after;
   HWND label = spin ? nullptr : LabelBefore(page, window);
   if (label) {
     RECT named{};
     GetWindowRect(label, &named);
-    POINT before{named.left - kMarkSize, 0};
+    POINT before{named.left - kMarkGap - kMarkSize, 0};
     ScreenToClient(page, &before);
     before.y = at.y;
     if (before.x >= 0 && !MarkPlaceTaken(page, window, before)) return before;
   }
-  return at;
+  return noRoomLeft ? at : flush;
 }
 
 void CreateMark(PrinterContext* context, HWND page, HWND window, ControlRecord* control) {

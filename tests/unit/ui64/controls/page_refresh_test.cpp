@@ -87,11 +87,13 @@ TEST_F(PageRefreshTest, InformationMarksComeWithTheDisabledStateForEveryCaller) 
   HWND mark = MarkOf(kMiniInfoStatic);
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(GetWindowLongPtrW(mark, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(InfoButtonProc));
-  // The mark stands left of its control.
+  // The mark stands just before its control, a small gap between them: it never touches it.
   RECT markRect{}, controlRect{};
   GetWindowRect(mark, &markRect);
   GetWindowRect(Control(kMiniInfoStatic)->window, &controlRect);
-  EXPECT_EQ(markRect.right, controlRect.left);
+  EXPECT_EQ(markRect.top, controlRect.top);
+  EXPECT_GT(controlRect.left, markRect.right);
+  EXPECT_LT(controlRect.left - markRect.right, (markRect.right - markRect.left) / 2);
   Set(0, "IDS_MEDIATYPE_NORMAL");
   RefreshPage(context_, page_, 0);
   EXPECT_EQ(MarkOf(kMiniInfoStatic), nullptr);
@@ -125,13 +127,13 @@ TEST_F(PageRefreshTest, AnInformationMarkStaysOnTopOfANeighbourReachingIntoItsPl
   EXPECT_EQ(ChildWindowFromPoint(page_->window, centre), mark);
 }
 
-// Where another control's text runs up to the field's left edge (a check box beside its own
-// button), the mark goes right of the field, covering nothing.
+// Where another control reaches the field's left edge (a list up to the button beside it), the
+// mark goes just after the field, a gap from it, covering nothing.
 TEST_F(PageRefreshTest, AMarkWhoseLeftPlaceIsTakenStandsRightOfItsControl) {
   ASSERT_TRUE(Open(kRules));
   RefreshPage(context_, page_, 1);
   HWND field = Control(kMiniInfoStatic)->window;
-  HWND box = Control(kMiniDuplex)->window;
+  HWND box = Control(kMiniMedia)->window;
   RECT fieldRect{};
   GetWindowRect(field, &fieldRect);
   MapWindowPoints(nullptr, page_->window, reinterpret_cast<POINT*>(&fieldRect), 2);
@@ -147,7 +149,33 @@ TEST_F(PageRefreshTest, AMarkWhoseLeftPlaceIsTakenStandsRightOfItsControl) {
   MapWindowPoints(nullptr, page_->window, reinterpret_cast<POINT*>(&markRect), 2);
   MapWindowPoints(nullptr, page_->window, reinterpret_cast<POINT*>(&boxRect), 2);
   EXPECT_FALSE(IntersectRect(&overlap, &markRect, &boxRect));
-  EXPECT_EQ(markRect.left, fieldRect.right);
+  EXPECT_GT(markRect.left, fieldRect.right);
+  EXPECT_LT(markRect.left - fieldRect.right, (markRect.right - markRect.left) / 2);
+}
+
+// A mark after its field where the next control follows close behind would sit between the two,
+// as much the next one's as its own: it stays before its field instead (the window check then
+// reports the layout that leaves it no room).
+TEST_F(PageRefreshTest, AMarkIsNeverSqueezedBetweenItsControlAndTheNext) {
+  ASSERT_TRUE(Open(kRules));
+  RefreshPage(context_, page_, 1);
+  HWND field = Control(kMiniInfoStatic)->window;
+  RECT fieldRect{};
+  GetWindowRect(field, &fieldRect);
+  MapWindowPoints(nullptr, page_->window, reinterpret_cast<POINT*>(&fieldRect), 2);
+  ASSERT_GT(fieldRect.left, 1);
+  const LONG height = fieldRect.bottom - fieldRect.top;
+  MoveWindow(Control(kMiniMedia)->window, 0, fieldRect.top, fieldRect.left - 1, height, TRUE);
+  // Room after the field for the mark and its gap, and no more.
+  MoveWindow(Control(kMiniPlainButton)->window, fieldRect.right + 26, fieldRect.top, 40, height, TRUE);
+  Set(1, "IDS_MEDIATYPE_NORMAL");
+  RefreshPage(context_, page_, 0);
+  HWND mark = MarkOf(kMiniInfoStatic);
+  ASSERT_NE(mark, nullptr);
+  RECT markRect{};
+  GetWindowRect(mark, &markRect);
+  MapWindowPoints(nullptr, page_->window, reinterpret_cast<POINT*>(&markRect), 2);
+  EXPECT_LE(markRect.right, fieldRect.left);
 }
 
 TEST_F(PageRefreshTest, TheFocusLeavesADisabledControlForTheNextEnabledSibling) {
