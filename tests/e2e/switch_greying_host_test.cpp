@@ -30,6 +30,12 @@ const char kMargin[] = "Tick Margin to set the margins and the shift.";
 const char kNup[] = "Tick N-up to choose how many pages go on a sheet and how they are laid out.";
 const char kDuplex[] = "Tick Print on both sides to choose the binding edge.";
 const char kScale[] = "Tick the Scale to box to set how the page is scaled.";
+const char kGuardShade[] =
+    "Tick Copy guard, Pattern or Text in the pattern to choose the colour and density.";
+const char kGuardText[] = "Tick Text in the pattern to set the text and how it prints.";
+// The Copy Guard dialog, reached with the Edit page's Copy guard ticked.
+const char kCopyGuard[] =
+    "page 1003\nset RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT 1\nclick RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT";
 
 const SwitchRow kRows[] = {
     {"Full", "page 1003", "", "set RPD_IDC_FINISH_CHOICE_MARGIN 1", "set RPD_IDC_FINISH_CHOICE_MARGIN 0",
@@ -72,6 +78,21 @@ const SwitchRow kRows[] = {
      "cancel\ncancel", "set RPD_RADIOLIST_24 3644", "set RPD_RADIOLIST_24 3643", 2784,
      "set RPD_IDC_REVERSECOVER_CHOICE_OUTSIDE 1",
      "The inside cover is left blank: choose Print to print on its outside."},
+    {"Full", kCopyGuard, "cancel", "set RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_COPY_GUARD 1",
+     "set RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_COPY_GUARD 0", 2937,
+     "set RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_COLOR 13138", kGuardShade},
+    {"Full", kCopyGuard, "cancel", "set RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN 1",
+     "set RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN 0", 2829,
+     "set RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_DENSITY \"64\"", kGuardShade},
+    {"Full", kCopyGuard, "cancel", "set RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN 1",
+     "set RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN 0", 2941,
+     "set RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN_TYPE 6314", "Tick Pattern to choose the pattern."},
+    {"Full", kCopyGuard, "cancel", "set RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_SWITCH 1",
+     "set RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_SWITCH 0", 2836,
+     "set RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_CHAR \"COPY\"", kGuardText},
+    {"Full", kCopyGuard, "cancel", "set RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_SWITCH 1",
+     "set RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_SWITCH 0", 2843,
+     "set RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SIZE \"120\"", kGuardText},
     {"P", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_DUPLEX 1", "set RPD_IDC_EDIT_CHOICE_DUPLEX 0", 2087,
      "set RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE 6192", kDuplex},
 };

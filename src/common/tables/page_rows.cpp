@@ -1193,31 +1193,31 @@ static constinit const ControlRecord kControls4017[] = {
     {1479, 2822, 4, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_GROUP_PATTERN
     {1480, 2824, 22, 0, 11501, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[514], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_COPY_GUARD
     {1481, 2827, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COLOR
-    {1482, 2937, 48, 0, 11551, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[511], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_COLOR
+    {1482, 2937, 48, 0, 11551, 0, 10282, 0, 0, 0, nullptr, &kOptionItemRows[511], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_COLOR
     {1483, 2828, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_DENSITY
-    {1484, 2829, 63, 0, 11552, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[512], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_DENSITY
+    {1484, 2829, 63, 0, 11552, 0, 10282, 0, 0, 0, nullptr, &kOptionItemRows[512], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_DENSITY
     {1485, 2934, 84, 0, 11553, 0, 0, 2829, 0, 0, nullptr, &kOptionItemRows[512], nullptr, &kExtra2934_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_DENSITY
     {1486, 2831, 22, 0, 11554, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[515], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN
     {1487, 2832, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PATTERN_TYPE
-    {1488, 2941, 47, 0, 11555, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[521], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN_TYPE
+    {1488, 2941, 47, 0, 11555, 0, 10283, 0, 0, 0, nullptr, &kOptionItemRows[521], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN_TYPE
     {1489, 2833, 22, 0, 21502, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[513], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_SWITCH
     {1490, 2834, 4, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_GROUP_TEXT
     {1491, 2835, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_CHAR
-    {1492, 2836, 61, 0, 21503, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[523], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_CHAR
+    {1492, 2836, 61, 0, 21503, 0, 10284, 0, 0, 0, nullptr, &kOptionItemRows[523], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_CHAR
     {1493, 2837, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_FONT
-    {1494, 2948, 48, 0, 21504, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[524], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONT
+    {1494, 2948, 48, 0, 21504, 0, 10284, 0, 0, 0, nullptr, &kOptionItemRows[524], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONT
     {1495, 2838, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_FONTSTYLE
-    {1496, 2839, 48, 0, 21505, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[525], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONTSTYLE
+    {1496, 2839, 48, 0, 21505, 0, 10284, 0, 0, 0, nullptr, &kOptionItemRows[525], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONTSTYLE
     {1497, 2840, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_POSITION
-    {1498, 2841, 48, 0, 21506, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[522], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_POSITION
+    {1498, 2841, 48, 0, 21506, 0, 10284, 0, 0, 0, nullptr, &kOptionItemRows[522], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_POSITION
     {1499, 2842, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_SIZE
-    {1500, 2843, 63, 0, 21507, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[526], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SIZE
+    {1500, 2843, 63, 0, 21507, 0, 10284, 0, 0, 0, nullptr, &kOptionItemRows[526], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SIZE
     {1501, 2844, 84, 0, 21501, 0, 0, 2843, 0, 0, nullptr, &kOptionItemRows[526], nullptr, &kExtra2844_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SIZE
     {1502, 2845, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_ANGLE
-    {1503, 2846, 63, 0, 21508, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[527], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_ANGLE
+    {1503, 2846, 63, 0, 21508, 0, 10284, 0, 0, 0, nullptr, &kOptionItemRows[527], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_ANGLE
     {1504, 2847, 84, 0, 21501, 0, 0, 2846, 0, 0, nullptr, &kOptionItemRows[527], nullptr, &kExtra2847_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_ANGLE
     {1505, 2848, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_SPACE
-    {1506, 2849, 63, 0, 21509, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[528], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SPACE
+    {1506, 2849, 63, 0, 21509, 0, 10284, 0, 0, 0, nullptr, &kOptionItemRows[528], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SPACE
     {1507, 2850, 84, 0, 21501, 0, 0, 2849, 0, 0, nullptr, &kOptionItemRows[528], nullptr, &kExtra2850_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SPACE
     {1508, 2851, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_BORDER
     {1509, 2852, 22, 0, 21510, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_TILING
