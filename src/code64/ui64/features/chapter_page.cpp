@@ -54,7 +54,7 @@ constexpr WCHAR kMarkGap[] = u"   ";
 constexpr WCHAR kRowText[] = u"ABCDEFG";
 constexpr UINT kNotifySelectionChanged = 1;
 // The mark beside a greyed Delete all: there is no entry to delete yet.
-constexpr WORD kTextNoChapterEntries = 10282;
+constexpr WORD kTextNoChapterEntries = 10285;
 
 // The cells of a chapter row: where each starts, in 320ths of the row's left plus right.
 constexpr LONG kCellStarts[] = {24, 50, 142, 246};
