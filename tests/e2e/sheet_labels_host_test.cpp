@@ -400,5 +400,39 @@ TEST_F(FullerModelLabels, CustomSizeEditsNameTheUnitTheUnitDialogChose) {
   EXPECT_EQ(states[0][2651], "in.");
 }
 
+// The Edit page's margin and shift labels name the unit their bare numbers are in, and follow
+// the Unit dialog: inches as installed, millimetres once it picks them.
+TEST_F(FullerModelLabels, EditPageMarginLabelsNameTheUnitTheUnitDialogChose) {
+  HostResult r =
+      Ui("open document\npage RPD_IDD_EDIT\nstate\nclick RPD_IDC_FINISH_BUTTON_MARGIN\n"
+         "click RPD_IDC_MARGIN_BUTTON_UNIT\nset RPD_RADIOLIST_6 3611\nok\nok\nstate\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  std::vector<std::map<int, std::string>> states;
+  for (const JsonValue& step : r.json["steps"].items) {
+    if (step["step"].text != "state") continue;
+    states.emplace_back();
+    for (const JsonValue& c : step["window"]["controls"].items)
+      states.back()[static_cast<int>(c["id"].number)] = c["text"].text;
+  }
+  ASSERT_EQ(states.size(), 2u);
+  struct Label {
+    int id;
+    const char* inches;
+    const char* millimetres;
+  };
+  const Label labels[] = {
+      {2118, "Front margin (in.):", "Front margin (mm):"},
+      {2120, "Back margin (in.):", "Back margin (mm):"},
+      {2110, "Shift across (in.):", "Shift across (mm):"},
+      {2111, "Shift down (in.):", "Shift down (mm):"},
+  };
+  for (const Label& label : labels) {
+    SCOPED_TRACE(label.id);
+    EXPECT_EQ(states[0][label.id], label.inches);
+    EXPECT_EQ(states[1][label.id], label.millimetres);
+  }
+  EXPECT_EQ(states[1][2119], "0.0");
+}
+
 }  // namespace
 }  // namespace sheet_labels_host_test

@@ -107,6 +107,8 @@ class HelpFileTest(unittest.TestCase):
                  ("kolt_rtf/IDH_TAB_PRINTQUALITY_QUALITY.htm#user", "Use custom quality"),
                  ("kolt_rtf/IDH_TAB_PRINTQUALITY_QUALITY.htm#usersettings", "User settings"),
                  ("kolt_rtf/IDH_TAB_UTILITY.htm#imageoverlay", "Image overlay"),
+                 ("kolt_rtf/IDH_TAB_PRINTQUALITY.htm#tonersavemode", "Economy mode"),
+                 ("kolt_rtf/IDH_TAB_PRINTQUALITY.htm#savetoner", "Toner saving, level 2"),
                  # a number's label names its unit (or its range, where it has none)
                  ("kolt_rtf/IDH_DLG_EDIT_STAMPADDTEXT.htm#chareditsize", "Size (pt)"),
                  ("kolt_rtf/IDH_DLG_EDIT_STAMPADDTEXT.htm#chareditdensity", "Density (%)"),
@@ -123,6 +125,14 @@ class HelpFileTest(unittest.TestCase):
                 paragraph = re.search(r'<p id="%s">(.*?)</p>' % re.escape(anchor), section(self.text, file))
                 self.assertTrue(paragraph, path)
                 self.assertTrue(html.unescape(paragraph.group(1)).startswith("<b>%s</b>: " % heading), paragraph.group(1))
+
+    def test_the_toner_saving_switch_and_its_level_say_apart_what_each_does(self):
+        page = section(self.text, "kolt_rtf/IDH_TAB_PRINTQUALITY.htm")
+        words = {anchor: re.search(r'<p id="%s">(.*?)</p>' % anchor, page).group(1)
+                 for anchor in ("tonersavemode", "savetoner")}
+        self.assertNotEqual(words["tonersavemode"].split(": ", 1)[1], words["savetoner"].split(": ", 1)[1])
+        self.assertIn("print mode", words["tonersavemode"])
+        self.assertIn("level 1", words["savetoner"])
 
     def test_a_topic_file_stands_under_the_title_of_the_window_its_controls_are_on(self):
         # files no page's own help names: F1 on one of their controls shows them under this title

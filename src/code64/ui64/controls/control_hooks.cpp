@@ -80,8 +80,74 @@ void RelabelFinishPage(PrinterContext* context, const PageRecord* page) {
 }
 }  // namespace
 
+namespace {
+// The labels of the Edit page's margin and shift fields: the fields show bare numbers in the
+// unit the Unit dialog chose, so each label names that unit ("Shift down (mm):").
+constexpr WORD kEditLengthLabels[] = {
+    kControl_RPD_IDC_EDIT_STATIC_MARGIN_POSITION,
+    kControl_RPD_IDC_EDIT_STATIC_SHIFT_Y,
+    kControl_RPD_IDC_EDIT_STATIC_MARGIN_FACE,
+    kControl_RPD_IDC_EDIT_STATIC_MARGIN_BACK,
+};
+constexpr int kLabelChars = 128;
+
+bool IsEditLengthLabel(const PageRecord* page, const ControlRecord* control) {
+  if (page->pageId != kPage_RPD_IDD_EDIT || !control->window) return false;
+  for (WORD id : kEditLengthLabels)
+    if (control->controlId == id) return true;
+  return false;
+}
+
+// The label's words without its colon and without the unit in brackets a previous refresh
+// added, so the unit is never added twice.
+void TrimLabel(WCHAR* text) {
+  int length = lstrlenW(text);
+  while (length > 0 && (text[length - 1] == u':' || text[length - 1] == u' ')) text[--length] = 0;
+  if (length == 0 || text[length - 1] != u')') return;
+  for (int i = length - 1; i > 0; --i) {
+    if (text[i] != u'(') continue;
+    while (i > 0 && text[i - 1] == u' ') --i;
+    text[i] = 0;
+    return;
+  }
+}
+
+void Append(WCHAR* buffer, const WCHAR* text) {
+  int length = lstrlenW(buffer);
+  for (; *text && length < kLabelChars - 1; ++text) buffer[length++] = *text;
+  buffer[length] = 0;
+}
+
+// Names the display unit after the label's words; the label's own refresh, which runs after,
+// leaves a label of these fields as it stands (they show no value list).
+void ShowLengthUnit(PrinterContext* context, const ControlRecord* control) {
+  WCHAR text[kLabelChars] = {};
+  GetWindowTextW(control->window, text, kLabelChars);
+  TrimLabel(text);
+  if (!text[0]) return;
+  WCHAR unit[kLabelChars] = {};
+  LoadResourceString(context, IsMetricDisplay(context) ? kString_UnitMillimetre : kString_UnitInch, unit,
+                     kLabelChars, 0);
+  WCHAR shown[kLabelChars] = {};
+  Append(shown, text);
+  if (unit[0]) {
+    Append(shown, u" (");
+    Append(shown, unit);
+    Append(shown, u")");
+  }
+  Append(shown, u":");
+  WCHAR current[kLabelChars] = {};
+  GetWindowTextW(control->window, current, kLabelChars);
+  if (lstrcmpW(current, shown) != 0) SetWindowTextW(control->window, shown);
+}
+}  // namespace
+
 INT_PTR BuiltinControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                            UINT message, WPARAM, LPARAM) {
+  if (control && message == WM_PAINT && context && page && IsEditLengthLabel(page, control)) {
+    ShowLengthUnit(context, control);
+    return 0;
+  }
   if (control || message != WM_INITDIALOG || !context || !page || !page->window) return 0;
   switch (page->pageId) {
     case kPage_RPD_IDD_EDIT:
