@@ -263,6 +263,8 @@ TEST_F(FullerModelLabels, AWindowButtonIsNamedForTheWindowItOpens) {
       {"RPD_IDD_BASIC", "RPD_IDC_BASIC_BUTTON_MARKPAPER"},
       {"RPD_IDD_BASIC", "RPD_IDC_BASIC_BUTTON_COVER"},
       {"RPD_IDD_FINISH", "RPD_IDC_FINISH_BUTTON_FOLDING"},
+      {"RPD_IDD_DIALOG_INIT", "RPD_IDC_INIT_BUTTON_ACTION"},
+      {"RPD_IDD_DIALOG_INIT", "RPD_IDC_INIT_BUTTON_COMMAND"},
   };
   auto lower = [](std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
