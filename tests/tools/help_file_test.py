@@ -140,7 +140,7 @@ class HelpFileTest(unittest.TestCase):
                  ("koltDobb_rtf/IDH_DLG_COVERMARK_CHAPTER.htm", "Chapter"),
                  ("koltDobb_rtf/IDH_TAB_COVERMARK.htm", "Covers and Slip Sheets"),
                  ("koltColor_rtf/IDH_KEY_PRINTQUALITY_MATCH_QCM_BROWSE.htm", "Add a Colour Profile"),
-                 ("koltvosh_rtf/IDH_DLG_PRESET_TOOLS_JOBLOAD.htm", "Command"),
+                 ("koltvosh_rtf/IDH_DLG_PRESET_TOOLS_JOBLOAD.htm", "Printer Commands"),
                  # a button every window has stands under its own name
                  ("koltContext_rtf/IDH_KEY_COM_HELP.htm", "Help")]
         for path, title in cases:
