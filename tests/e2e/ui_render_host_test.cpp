@@ -112,6 +112,7 @@ const DialogPicture kDialogPictures[] = {
     // Laid out as grids a person reads: each number's label names its unit (or its range), the
     // sliders wide enough to move, the right column's fields in one column; the command dialog's
     // buttons under the heading of what they choose; the version box's values as plain text.
+    // A slider resting with its field is grey: ticks, signs and a flat thumb.
     {"document_1022", "open document\npage 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP", "cancel\ncancel",
      true},
     {"document_4017",

@@ -143,11 +143,10 @@ void FillPlainTrack(HDC dc, const RECT& track) {
 // alike, its page step the picture block's or the plain one, so that the sliders of one dialog
 // look the same; where page steps stand closer than a few pixels, which would read as a grey
 // band, every so many page steps get a tick.
-void DrawTrackTicks(HDC dc, const RECT& track, LONG thumbWidth, LONG low, LONG high, LONG step) {
+void DrawTrackTicks(HDC dc, const RECT& track, LONG thumbWidth, LONG low, LONG high, LONG step, HBRUSH ink) {
   FillPlainTrack(dc, track);
   LONG travel = track.right - track.left - thumbWidth;
   if (high <= low || step <= 0 || travel < kMinimumTickSpacing) return;
-  HBRUSH ink = GetSysColorBrush(COLOR_BTNTEXT);
   // The fewest page steps that span the smallest spacing, rounded up.
   int64_t span = static_cast<int64_t>(kMinimumTickSpacing) * (high - low);
   int64_t perStep = static_cast<int64_t>(travel) * step;
@@ -423,14 +422,17 @@ void PaintSliderBar(PrinterContext* context, const PageRecord* page, ControlReco
   RECT track = {client.left + arrow, client.top, client.right - arrow, client.bottom};
   LONG thumbLeft = track.left + (track.right - track.left - arrow) * (position - low) / (high - low);
 
+  // A slider resting with its field reads as resting: its ticks, signs and thumb turn grey.
+  bool enabled = IsWindowEnabled(control->window) != FALSE;
+  HBRUSH ink = GetSysColorBrush(enabled ? COLOR_BTNTEXT : COLOR_BTNSHADOW);
   SliderBlock block;
   // A palette display keeps a pictured bar's own track.
   if (!ReadPictureBlock(control, &block))
-    DrawTrackTicks(dc, track, arrow, low, high, kSliderPageStep);
+    DrawTrackTicks(dc, track, arrow, low, high, kSliderPageStep, ink);
   else if (!UpdatePicturePalette(nullptr, -1, 0))
-    DrawTrackTicks(dc, track, arrow, low, high, block.pageStep);
+    DrawTrackTicks(dc, track, arrow, low, high, block.pageStep, ink);
 
-  HBRUSH glyph = GetSysColorBrush(COLOR_MENUTEXT);
+  HBRUSH glyph = GetSysColorBrush(enabled ? COLOR_MENUTEXT : COLOR_GRAYTEXT);
   RECT minusButton = {client.left, client.top, client.left + arrow, client.bottom};
   RECT plusButton = {client.right - arrow, client.top, client.right, client.bottom};
   DrawSliderButtonFace(context, page, control, dc, minusButton, false, false);
@@ -440,7 +442,13 @@ void PaintSliderBar(PrinterContext* context, const PageRecord* page, ControlReco
 
   bool focused = GetFocus() == control->window;
   RECT thumb = {thumbLeft, client.top, thumbLeft + arrow, client.bottom};
-  DrawSliderButtonFace(context, page, control, dc, thumb, focused, focused);
+  if (enabled) {
+    DrawSliderButtonFace(context, page, control, dc, thumb, focused, focused);
+  } else {
+    // Flat, outlined in grey: a raised thumb would still invite a drag.
+    FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
+    FrameRect(dc, &thumb, ink);
+  }
   ReleasePaintDc(context, control->window, dc);
 }
 

@@ -45,7 +45,7 @@ int IsDeadSliderArrow(PrinterContext* context, const ControlRecord* control, POI
 int IsSliderMirrored(PrinterContext* context, const ControlRecord* control);
 
 // Paints the drawn slider: track picture, minus and plus buttons (swapped when mirrored),
-// thumb. Nothing for an empty range.
+// thumb; a disabled bar's ticks and signs grey and its thumb flat. Nothing for an empty range.
 void PaintSliderBar(PrinterContext* context, const PageRecord* page, ControlRecord* control, int mirrored);
 void PaintSlider(PrinterContext* context, const PageRecord* page, ControlRecord* control);
 void PaintMirroredSlider(PrinterContext* context, const PageRecord* page, ControlRecord* control);
