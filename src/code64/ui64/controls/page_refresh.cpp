@@ -1376,3 +1376,12 @@ void ClearItemChangeBits(PrinterContext* context) {
   OptionItem* items = MutableItems(context, &count);
   for (int i = 0; i < count; ++i) items[i].flags &= ~kItemChangeStateMask;
 }
+
+void ShowReasonMark(PrinterContext* context, HWND window, ControlRecord* record, int disabled) {
+  if (!window || !record) return;
+  record->window = GetDlgItem(window, record->controlId);
+  if (disabled && record->window && record->infoTextId && ShownOnPage(record->window))
+    CreateMark(context, window, record->window, record);
+  else
+    RemoveMark(window, record);
+}

@@ -25,4 +25,8 @@ int DisabledStateMayChange(PrinterContext* context, const PageRecord* page, Cont
 // 1 when the compiled judge reads a setting whose item is marked changed (change bits 1).
 int DependsOnChangedItem(PrinterContext* context, const RuleCell* cells);
 int AnyItemChanged(PrinterContext* context);
+// A window without control records of its own (a file dialog) shows the reason mark of its
+// control record->controlId beside that control while disabled says 1, and takes it away
+// otherwise; record (its infoTextId the reason) must outlive the window.
+void ShowReasonMark(PrinterContext* context, HWND window, ControlRecord* record, int disabled);
 void ClearItemChangeBits(PrinterContext* context);

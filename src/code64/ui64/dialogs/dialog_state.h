@@ -12,6 +12,13 @@ struct DialogState {
   // The full path of the last file dialog's choice and its file-name offset, for the modules.
   WCHAR lastDialogPath[kScratchTextChars];
   WORD lastFileNameOffset;
+  // The records the reason marks of the file dialogs' greyed buttons point to (Save while no
+  // file is named, the spool folder's Default while the list shows the default folder).
+  ControlRecord saveMark;
+  ControlRecord defaultMark;
+  // What makes and takes away those marks: the controls' own routine, which the launcher
+  // hands down (the dialogs stand below the controls); null, the buttons rest unmarked.
+  void (*showReasonMark)(PrinterContext* context, HWND window, ControlRecord* record, int disabled);
 };
 
 // This context's file dialogs' record, made zero-filled on first use; null without a session or memory.

@@ -67,6 +67,9 @@ enum : WORD {
   kAskOverlayExtension = 10060,
   kSettingsFileReadOnly = 374,
   kSettingsFileInUse = 375,
+  // Why Save or the spool folder's Default rests.
+  kTextNoFileNamed = 13965,
+  kTextDefaultFolderShown = 13966,
 };
 
 // The edits the bitmap, overlay and colour-profile pages put the chosen file into.
@@ -594,13 +597,20 @@ UINT_PTR OnFileButton(PrinterContext* context, HWND dialog, WORD button) {
 }
 
 // The save, load and delete buttons act on the file the edit names: while it names none (it is
-// empty or holds the pattern) they are disabled, so that a press never does nothing.
+// empty or holds the pattern) they are disabled, so that a press never does nothing. The
+// settings file dialog's Save then has a mark beside it saying why.
 void EnableFileButtons(HWND dialog) {
   WCHAR text[kFileDialogChars];
   ReadEdit(dialog, text);
   BOOL names = NamesFile(text) && !HasWildcard(text);
   for (WORD id : {kFileButtonSave, kFileButtonLoad, kFileButtonDelete})
     if (HWND button = GetDlgItem(dialog, id)) EnableWindow(button, names);
+  PrinterContext* context = HookContext(dialog);
+  DialogState* dialogs = context ? GetDialogState(context) : nullptr;
+  if (!dialogs || PageKind(HookPage(context)) != kSettingsFilePage) return;
+  dialogs->saveMark.controlId = kFileButtonSave;
+  dialogs->saveMark.infoTextId = kTextNoFileNamed;
+  if (dialogs->showReasonMark) dialogs->showReasonMark(context, dialog, &dialogs->saveMark, !names);
 }
 
 // The templates' network button would browse network places, which there are none to browse:
@@ -634,7 +644,14 @@ void EnableSpoolDefault(HWND dialog) {
   DefaultSpoolFolder(folder, kFileDialogChars, true);
   AppendText(folder, u"\\", kFileDialogChars);
   ListFolder(dialog, shown, kFileDialogChars);
-  EnableWindow(button, lstrcmpiW(folder, shown) != 0);
+  bool elsewhere = lstrcmpiW(folder, shown) != 0;
+  EnableWindow(button, elsewhere);
+  PrinterContext* context = HookContext(dialog);
+  if (DialogState* dialogs = context ? GetDialogState(context) : nullptr) {
+    dialogs->defaultMark.controlId = kSpoolDefaultButton;
+    dialogs->defaultMark.infoTextId = kTextDefaultFolderShown;
+    if (dialogs->showReasonMark) dialogs->showReasonMark(context, dialog, &dialogs->defaultMark, !elsewhere);
+  }
 }
 
 // The commands after which the list may have another folder open: the list's own, OK with a

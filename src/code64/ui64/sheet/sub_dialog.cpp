@@ -227,6 +227,7 @@ INT_PTR RunFilePage(PrinterContext* context, const PageRecord* page, HWND owner,
   DWORD none = 0;
   DWORD* button = dialogs ? &dialogs->fileButtonCode : &none;
   *button = 0;
+  if (dialogs) dialogs->showReasonMark = ShowReasonMark;
   // A dialog the user leaves without the hook's consent keeps nothing.
   context->workArea->dialogAcceptedFlag = 0;
   INT_PTR answer = RunFileDialog(context, page, dialog, block->file);

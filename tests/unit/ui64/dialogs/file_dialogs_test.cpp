@@ -33,8 +33,8 @@ namespace ui = winsub::host::ui;
 
 namespace {
 constexpr WORD kFilePages[] = {4001, 4002, 4003, 4007, 4008, 4009, 4015};
-constexpr WORD kStrings[] = {374,  375,   376,   377,   433,   5002,  5003,  5004,  5008,  5009,
-                             5010, 10023, 10024, 10025, 10026, 10027, 10028, 10043, 10049, 10060};
+constexpr WORD kStrings[] = {374,   375,   376,   377,   433,   5002,  5003,  5004,  5008,  5009,  5010,
+                             10023, 10024, 10025, 10026, 10027, 10028, 10043, 10049, 10060, 13965, 13966};
 constexpr WORD kTemplateButtons[] = {5001, 5002, 5003, 2887, 2897};
 
 std::u16string Marker(WORD id) { return u"M" + winsub::Utf8ToUtf16(std::to_string(id)); }
@@ -115,6 +115,14 @@ class FileDialogTest : public UiContextTest {
     for (const auto& text : Boxes())
       if (text.find(Marker(id)) != std::u16string::npos) return true;
     return false;
+  }
+  // The reason mark of a greyed control: a picture without id; null when the dialog has none.
+  static HWND Mark(HWND dialog) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      if (GetDlgCtrlID(child) == 0 && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP &&
+          IsWindowVisible(child))
+        return child;
+    return nullptr;
   }
 };
 
@@ -292,13 +300,19 @@ TEST_F(FileDialogTest, SettingsFileButtonsAreOfferedOnceANameIsTyped) {
   };
   ui::QueueStep([&](HWND dialog) {
     EXPECT_EQ(offered(dialog), (std::vector<bool>{false, false, false}));
+    ASSERT_NE(Mark(dialog), nullptr);
+    ui::QueueBoxAnswer(IDOK);
+    EXPECT_TRUE(ui::Click(Mark(dialog)));
     SetDlgItemTextW(dialog, kFileNameEdit, u"mine");
     EXPECT_EQ(offered(dialog), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(Mark(dialog), nullptr);
     SetDlgItemTextW(dialog, kFileNameEdit, u"*.rst");
     EXPECT_EQ(offered(dialog), (std::vector<bool>{false, false, false}));
+    EXPECT_NE(Mark(dialog), nullptr);
     EXPECT_TRUE(ui::Click(ui::FindControl(dialog, IDCANCEL)));
   });
   EXPECT_EQ(OpenSubDialog(context_, nullptr, 4002, 0), 0);
+  EXPECT_TRUE(Showed(13965));  // the mark says why Save rests
 }
 
 // The edit under the spool folder's "Folders:" label names the folder the list has open, as the
@@ -308,11 +322,19 @@ TEST_F(FileDialogTest, SpoolFolderEditNamesTheOpenFolderWhichOkStores) {
   auto edit = [](HWND dialog) { return ui::Read(ui::FindControl(dialog, kFileNameEdit)).text; };
   ui::QueueStep([&](HWND dialog) {
     EXPECT_EQ(edit(dialog), u"C:\\Windows\\temp");
+    // The list shows the default folder: Default rests, its mark saying why.
+    EXPECT_FALSE(IsWindowEnabled(ui::FindControl(dialog, kSpoolDefaultButton)));
+    ASSERT_NE(Mark(dialog), nullptr);
+    ui::QueueBoxAnswer(IDOK);
+    EXPECT_TRUE(ui::Click(Mark(dialog)));
     EXPECT_TRUE(ui::Click(ui::FindControl(dialog, 2897)));  // for every printer
     EXPECT_TRUE(ui::ChooseItem(ui::FindControl(dialog, kFileFolderList), 1));
   });
   ui::QueueStep([&](HWND dialog) {
     EXPECT_EQ(edit(dialog), u"C:\\Windows");
+    EXPECT_TRUE(IsWindowEnabled(ui::FindControl(dialog, kSpoolDefaultButton)));
+    EXPECT_EQ(Mark(dialog), nullptr);
+    EXPECT_TRUE(Showed(13966));
     EXPECT_TRUE(ui::Click(ui::FindControl(dialog, IDOK)));
   });
   EXPECT_EQ(OpenSubDialog(context_, nullptr, 4015, 0), 0);
