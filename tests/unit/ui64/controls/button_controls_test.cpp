@@ -41,7 +41,7 @@ class ButtonControlsTest : public KindPageTest {
     bool triangle = false;
     bool separator = false;  // a line across the text rectangle
   };
-  Face DrawWhole(ControlRecord* button) {
+  Face DrawWhole(ControlRecord* button, RECT rect = {0, 0, 120, 20}) {
     HDC dc = GetDC(button->window);
     DRAWITEMSTRUCT item{};
     item.CtlType = ODT_BUTTON;
@@ -49,7 +49,7 @@ class ButtonControlsTest : public KindPageTest {
     item.itemAction = ODA_DRAWENTIRE;
     item.hwndItem = button->window;
     item.hDC = dc;
-    item.rcItem = {0, 0, 120, 20};
+    item.rcItem = rect;
     winsub::gdi::SetDrawingLog(true);
     EXPECT_EQ(DrawPictureButton(context_, &page_, button, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item)),
               1);
@@ -99,18 +99,7 @@ TEST_F(ButtonControlsTest, TheFaceShowsTheCaptionRowsStringAndItsOwnTextWithoutA
 TEST_F(ButtonControlsTest, AnArrowCaptionIsASmallTriangleCentredOnTheFace) {
   ASSERT_NE(Open(kStrings), nullptr);
   ControlRecord* button = Add(kMoveBackButton, kControlPictureButton, nullptr, u"BUTTON", BS_OWNERDRAW);
-  HDC dc = GetDC(button->window);
-  DRAWITEMSTRUCT item{};
-  item.CtlType = ODT_BUTTON;
-  item.CtlID = button->controlId;
-  item.itemAction = ODA_DRAWENTIRE;
-  item.hwndItem = button->window;
-  item.hDC = dc;
-  item.rcItem = {0, 0, 21, 23};
-  winsub::gdi::SetDrawingLog(true);
-  DrawPictureButton(context_, &page_, button, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item));
-  winsub::gdi::SetDrawingLog(false);
-  ReleaseDC(button->window, dc);
+  DrawWhole(button, {0, 0, 21, 23});
   int triangles = 0;
   for (const auto& record : winsub::gdi::DrawingLog()) {
     if (record.call != "Polygon") continue;
