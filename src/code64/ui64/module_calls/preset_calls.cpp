@@ -3,7 +3,9 @@
 // the user settings file a preset is saved into, and the list rewritten after an upgrade.
 #include "ui64/module_calls/preset_calls.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
@@ -420,13 +422,6 @@ constexpr WORD kMaintenanceButtons[] = {
     kControl_RPD_IDC_OTHERS_BUTTON_MAINTENANCE,       kControl_RPD_IDC_MASTERPRINT_BUTTON_MAINTENANCE,
     kControl_RPD_IDC_MASTERPRINT2_BUTTON_MAINTENANCE, kControl_RPD_IDC_CVRMARK_BUTTON_MAINTENANCE};
 
-template <size_t N>
-bool IsOneOf(const WORD (&ids)[N], WORD id) {
-  for (WORD candidate : ids)
-    if (candidate == id) return true;
-  return false;
-}
-
 // Whether a listed preset is in play, whose name the name edits show.
 bool ListedPresetChosen(PrinterContext* context) {
   INT_PTR index = GetMappedValue(context, kSetting_rdmPresetNo) - kPresetNumberFirst;
@@ -441,7 +436,9 @@ void Rest(ControlRecord* control, ControlStateEventParams* query) {
 
 int PresetNameEditState(PrinterContext* context, ControlStateEventParams* query) {
   ControlRecord* control = query ? query->control : nullptr;
-  if (!context || !control || !IsOneOf(kPresetNameEdits, control->controlId)) return 0;
+  if (!context || !control ||
+      std::ranges::find(kPresetNameEdits, control->controlId) == std::end(kPresetNameEdits))
+    return 0;
   if (ListedPresetChosen(context)) {
     if (control->infoTextId == kStringNoPresetChosen) control->infoTextId = 0;
     // An edit without a node of its own keeps the state it was last given: it is given back.
@@ -455,7 +452,9 @@ int PresetNameEditState(PrinterContext* context, ControlStateEventParams* query)
 
 int MaintenanceButtonState(PrinterContext* context, ControlStateEventParams* query) {
   ControlRecord* control = query ? query->control : nullptr;
-  if (!context || !control || !IsOneOf(kMaintenanceButtons, control->controlId) || control->constraintNode)
+  if (!context || !control ||
+      std::ranges::find(kMaintenanceButtons, control->controlId) == std::end(kMaintenanceButtons) ||
+      control->constraintNode)
     return 0;
   Rest(control, query);
   return 1;
