@@ -401,6 +401,46 @@ int TextOutsideSelection(HWND window, WCHAR* text, bool* emptySelection) {
   return length - (to - from);
 }
 
+// A text edit (either kind) whose item keeps its text in the ANSI code page.
+constexpr WORD kPasswordTextEdit = 62;
+bool AnsiStoredTextEdit(const ControlRecord* control, HWND window) {
+  if (!control || !control->optionItem || !window) return false;
+  if (control->kind != kControlTextEdit && control->kind != kPasswordTextEdit) return false;
+  DWORD type = DescriptorType(ItemOf(control)->descriptor);
+  return type == kItemTypeAnsiText || type == kItemTypeAnsiTextAlt;
+}
+
+// Whether the ANSI code page holds the character: it comes back from its bytes as it went in.
+// A half of a surrogate pair never does.
+bool AnsiHolds(WCHAR character) {
+  CHAR bytes[2] = {};
+  BOOL usedDefault = FALSE;
+  int n = WideCharToMultiByte(CP_ACP, 0, &character, 1, bytes, 2, nullptr, &usedDefault);
+  WCHAR back = 0;
+  return n > 0 && !usedDefault && MultiByteToWideChar(CP_ACP, 0, bytes, n, &back, 1) == 1 &&
+         back == character;
+}
+
+bool AnsiHoldsAll(const WCHAR* text) {
+  for (; *text; ++text)
+    if (!AnsiHolds(*text)) return false;
+  return true;
+}
+
+// The clipboard's text; empty without one.
+std::u16string ClipboardText() {
+  std::u16string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* pasted = static_cast<const WCHAR*>(GlobalLock(block))) {
+      text = pasted;
+      GlobalUnlock(block);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
 // A text edit the filters look at: with item, node and String record.
 bool FilteredTextEdit(const ControlRecord* control, HWND window, StringSpec* spec) {
   return control && control->kind == kControlTextEdit && control->optionItem && window &&
@@ -426,18 +466,32 @@ bool AsciiTextTakes(const ControlRecord* control, WCHAR c) {
 // A credential pasted whole: refused when the edit's text with the clipboard's would break the
 // field's rule, rather than cut to what fits.
 bool CredentialRefusesPaste(PrinterContext* context, WORD settingId, const WCHAR* kept, int keptChars) {
-  if (!OpenClipboard(nullptr)) return false;
-  bool refused = false;
-  if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* pasted = static_cast<const WCHAR*>(GlobalLock(block))) {
-      std::u16string whole(kept, static_cast<size_t>(keptChars));
-      whole += pasted;
-      refused = CheckCredentialText(context, settingId, whole.c_str()) != kCredentialValid;
-      GlobalUnlock(block);
-    }
-  }
-  CloseClipboard();
-  return refused;
+  std::u16string pasted = ClipboardText();
+  if (pasted.empty()) return false;
+  std::u16string whole(kept, static_cast<size_t>(keptChars));
+  whole += pasted;
+  return CheckCredentialText(context, settingId, whole.c_str()) != kCredentialValid;
+}
+
+// A character typed into a text edit that its item cannot keep: the character set, a character
+// the ANSI code page lacks (it would be stored as '?'), the room left in the item's bytes.
+bool TextEditRefuses(PrinterContext* context, const ControlRecord* control, HWND window, WCHAR character) {
+  if (character == kBackspace) return false;
+  if (character >= kBlank && AnsiStoredTextEdit(control, window) && !AnsiHolds(character)) return true;
+  StringSpec spec;
+  if (!FilteredTextEdit(control, window, &spec)) return false;
+  if ((spec.charClass & kCharAscii) && !AsciiTextTakes(control, character)) return true;
+  if ((spec.charClass & kCharNumeric) && (character < u'0' || character > u'9')) return true;
+  auto id = static_cast<WORD>(ItemOf(control)->id);
+  if (!CredentialTakesChar(context, id, character)) return true;
+  WCHAR text[kTextRoom];
+  bool emptySelection = true;
+  int kept = TextOutsideSelection(window, text, &emptySelection);
+  int have = AnsiLength(text, kept);
+  int need = AnsiLength(&character, 1) > 1 ? 2 : 1;
+  int room = ItemBytes(control) - 1;
+  if (FindCredentialRule(id)) room = CredentialMaxChars(context, id);
+  return have + need > room;
 }
 }  // namespace
 
@@ -747,6 +801,32 @@ INT_PTR InitTextEdit(PrinterContext* context, const PageRecord*, ControlRecord* 
   return 0;
 }
 
+namespace {
+// A text shown again while the person types keeps the caret where it stood (within the new
+// text): a rewrite never sends the next character to the start.
+void ShowTextKeepingCaret(HWND window, const WCHAR* text) {
+  if (GetFocus() != window) {
+    SetWindowTextW(window, text);
+    return;
+  }
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  SetWindowTextW(window, text);
+  SendMessageW(window, EM_SETSEL, start, end);
+}
+
+// The item's stored text shown again in place of a text it cannot keep.
+void ShowStoredText(HWND window, const WCHAR* stored) {
+  WCHAR shown[kTextRoom];
+  if (IsMultiLine(window))
+    UnescapeLineBreaks(stored, shown, kTextRoom);
+  else
+    lstrcpynW(shown, stored, kTextRoom);
+  ShowTextKeepingCaret(window, shown);
+}
+}  // namespace
+
 INT_PTR RefreshTextEdit(PrinterContext* context, const PageRecord*, ControlRecord* control) {
   if (!context || !control || !control->optionItem || !control->window) return 0;
   if (GetControlExtra(control, kTextListBlockTag)) return 0;
@@ -765,7 +845,7 @@ INT_PTR RefreshTextEdit(PrinterContext* context, const PageRecord*, ControlRecor
     lstrcpynW(shown, source.data(), kTextRoom);
   WCHAR current[kTextRoom];
   GetWindowTextW(control->window, current, kTextRoom);
-  if (!SameText(shown, current)) SetWindowTextW(control->window, shown);
+  if (!SameText(shown, current)) ShowTextKeepingCaret(control->window, shown);
   return 1;
 }
 
@@ -804,6 +884,13 @@ INT_PTR OnTextEditCommand(PrinterContext* context, const PageRecord*, ControlRec
     SetWindowTextW(control->window, stored.data());
     return 1;
   }
+  // A text put in whole (by a program, or a paste that got past the filter) with a character
+  // the code page lacks is refused as a typed one is: never stored with '?' in its place.
+  if (AnsiStoredTextEdit(control, control->window) && !AnsiHoldsAll(text)) {
+    MessageBeep(MB_OK);
+    ShowStoredText(control->window, stored.data());
+    return 1;
+  }
   if (!SameText(kept, stored.data())) SetItemText(context, item, kept);
   return 1;
 }
@@ -811,21 +898,10 @@ INT_PTR OnTextEditCommand(PrinterContext* context, const PageRecord*, ControlRec
 // ---- Filters -------------------------------------------------------------------------------------------
 
 int TextEditRefusesChar(PrinterContext* context, const ControlRecord* control, HWND window, WCHAR character) {
-  StringSpec spec;
-  if (!FilteredTextEdit(control, window, &spec)) return 0;
-  if (character == kBackspace) return 0;
-  if ((spec.charClass & kCharAscii) && !AsciiTextTakes(control, character)) return 1;
-  if ((spec.charClass & kCharNumeric) && (character < u'0' || character > u'9')) return 1;
-  auto id = static_cast<WORD>(ItemOf(control)->id);
-  if (!CredentialTakesChar(context, id, character)) return 1;
-  WCHAR text[kTextRoom];
-  bool emptySelection = true;
-  int kept = TextOutsideSelection(window, text, &emptySelection);
-  int have = AnsiLength(text, kept);
-  int need = AnsiLength(&character, 1) > 1 ? 2 : 1;
-  int room = ItemBytes(control) - 1;
-  if (FindCredentialRule(id)) room = CredentialMaxChars(context, id);
-  return have + need > room ? 1 : 0;
+  if (!TextEditRefuses(context, control, window, character)) return 0;
+  // A refused letter is heard; a refused control key (a shortcut) is not.
+  if (character >= kBlank) MessageBeep(MB_OK);
+  return 1;
 }
 
 bool CredentialEditRefusesPaste(PrinterContext* context, WORD settingId, HWND window) {
@@ -837,6 +913,10 @@ bool CredentialEditRefusesPaste(PrinterContext* context, WORD settingId, HWND wi
 }
 
 int TextEditRefusesPaste(PrinterContext* context, const ControlRecord* control, HWND window) {
+  if (AnsiStoredTextEdit(control, window) && !AnsiHoldsAll(ClipboardText().c_str())) {
+    MessageBeep(MB_OK);
+    return 1;
+  }
   StringSpec spec;
   if (!FilteredTextEdit(control, window, &spec)) return 0;
   WCHAR text[kTextRoom];

@@ -13,6 +13,7 @@
 #include "modules/module_table.h"
 #include "settings/length_units.h"
 #include "winsub/machine.h"
+#include "winsub/wtext.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ constexpr WORD kUserIdEdit = 2203;
 constexpr WORD kUnitString = 901;
 constexpr WORD kAnsiNameSetting = kSetting_wdmPresetName;  // 37 bytes of ANSI text, driver's own
 constexpr int kAnsiNameBytes = 37;
+
+OptionItem* ItemOf(const ControlRecord& control) {
+  return const_cast<OptionItem*>(static_cast<const OptionItem*>(control.optionItem));
+}
 
 class ParseScaledNumberTest : public EditControlsTest {};
 
@@ -148,6 +153,84 @@ TEST_F(EditControlsTest, TextEditFiltersByCharacterSetAndAnsiRoom) {
   SetWindowTextW(any.window, full.c_str());
   SendMessageW(any.window, EM_SETSEL, 0, 2);
   EXPECT_EQ(TextEditRefusesChar(context_, &any, any.window, u'\u65e5'), 0);
+}
+
+// What a person types into a text edit whose item keeps ANSI text, a character at a time: a
+// character the code page lacks is refused with a beep (never stored as '?'), the rest stay in
+// the order typed with the caret after them, and what is shown is what is stored.
+TEST_F(EditControlsTest, TypedCharactersTheCodePageLacksAreRefusedNotStoredAsQuestionMarks) {
+  struct Case {
+    const char* codePage;
+    std::u16string typed;
+    std::u16string kept;
+    size_t beeps;
+  } cases[] = {
+      {"1252", u"a \u30b3 b", u"a  b", 1},
+      {"1252", u"\u30b3\u30e1\u30f3\u30c8 \u00e9", u" \u00e9", 4},
+      {"1252", u"x\U0001F600y", u"xy", 2},  // each half of the pair
+      {"932", u"a \u30b3 b", u"a \u30b3 b", 0},
+      {"932", u"\u660e\u671d\uff7a\uff9e\uff7c\uff6f\uff78", u"\u660e\u671d\uff7a\uff9e\uff7c\uff6f\uff78",
+       0},
+      {"932", u"\u30b3\u30e1\u30f3\u30c8 \u00e9", u"\u30b3\u30e1\u30f3\u30c8 ", 1},
+      {"932", u"x\U0001F600y", u"xy", 2},
+  };
+  WORD id = kEdit;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.codePage) + " " + winsub::Utf16ToUtf8(c.typed));
+    ASSERT_TRUE(winsub::machine::SetSetting("codepage", c.codePage));
+    winsub::user::ResetScript();
+    // The name has no String record: the code page alone refuses; the comment has one.
+    ControlRecord& name = Bind(id++, kControlTextEdit, kAnsiNameSetting, nullptr);
+    ControlRecord& comment = Bind(id++, kControlTextEdit, kSetting_wdmPresetComment, StringNode(255));
+    for (ControlRecord* edit : {&name, &comment}) {
+      winsub::host::ui::Focus(edit->window);
+      winsub::host::ui::Type(edit->window, c.typed);
+      EXPECT_EQ(Text(edit->window), c.kept);
+      DWORD start = 0;
+      DWORD end = 0;
+      SendMessageW(edit->window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+      EXPECT_EQ(end, c.kept.size());
+      EXPECT_EQ(Type(*edit, c.kept), 1);
+      WCHAR stored[1025] = {};
+      GetItemText(context_, ItemOf(*edit), stored);
+      EXPECT_EQ(std::u16string(stored), c.kept);
+    }
+    EXPECT_EQ(winsub::user::BeepLog().size(), 2 * c.beeps);
+  }
+}
+
+// A text put in whole, pasted or set by a program, with a character the code page lacks is
+// refused whole: the edit shows the stored text again, the caret where it stood.
+TEST_F(EditControlsTest, APastedOrSetTextTheCodePageLacksIsRefusedWhole) {
+  ASSERT_TRUE(winsub::machine::SetSetting("codepage", "1252"));
+  ControlRecord& edit = Bind(kEdit, kControlTextEdit, kAnsiNameSetting, nullptr);
+  winsub::host::ui::Focus(edit.window);
+  winsub::host::ui::Type(edit.window, u"name");
+  Type(edit, u"name");
+  ASSERT_TRUE(winsub::host::ui::PutClipboardText(u"\u30b3"));
+  EXPECT_EQ(TextEditRefusesPaste(context_, &edit, edit.window), 1);
+  ASSERT_TRUE(winsub::host::ui::PutClipboardText(u"\u00e9"));
+  EXPECT_EQ(TextEditRefusesPaste(context_, &edit, edit.window), 0);
+  SendMessageW(edit.window, EM_SETSEL, 2, 2);
+  EXPECT_EQ(Type(edit, u"na\u30b3me"), 1);
+  EXPECT_EQ(Text(edit.window), u"name");
+  WCHAR stored[kAnsiNameBytes + 1] = {};
+  GetItemText(context_, ItemOf(edit), stored);
+  EXPECT_EQ(std::u16string(stored), u"name");
+  EXPECT_EQ(winsub::user::BeepLog().size(), 2u);
+}
+
+// A refresh that shows the stored text again while the edit is typed in leaves the caret where
+// it stood: the next character never goes to the start.
+TEST_F(EditControlsTest, ARefreshWhileTypingKeepsTheCaret) {
+  ControlRecord& edit = Bind(kEdit, kControlTextEdit, kAnsiNameSetting, nullptr);
+  winsub::host::ui::Focus(edit.window);
+  winsub::host::ui::Type(edit.window, u"abc ");
+  SetItemText(context_, ItemOf(edit), u"abc");
+  RefreshControl(context_, &page_, &edit);
+  EXPECT_EQ(Text(edit.window), u"abc");
+  winsub::host::ui::Type(edit.window, u"d");
+  EXPECT_EQ(Text(edit.window), u"abcd");
 }
 
 TEST_F(EditControlsTest, PasteIntoAFullTextEditOnlyOverASelection) {
