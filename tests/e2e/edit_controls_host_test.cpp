@@ -188,6 +188,21 @@ TEST_F(EditControlsHost, OkCommitsATypedNumberWithinItsRange) {
 // A zoom typed where the page is fitted (the default) or not scaled at all is the zoom that
 // prints: on the Presets page, which has no scaling switch, and on the Basic page once Scale to
 // is ticked (before, the Basic page's zoom rests greyed).
+// A custom size's name keeps its text in the ANSI code page: a character the page lacks is
+// refused as it is typed, the rest stay in the order typed, and what is shown is what is stored.
+TEST_F(EditControlsHost, ACustomSizeNameKeepsWhatTheCodePageHoldsInTheOrderTyped) {
+  HostResult r =
+      Ui("open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE\n"
+         "set RPD_IDC_FREESIZE_EDIT_NAME \"a \u30b3 b\"\nstate\nok\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+  const JsonValue* name = Control(r.json["steps"][4], 2365);  // RPD_IDC_FREESIZE_EDIT_NAME
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ((*name)["text"].text, "a  b");
+  HostResult presets = Run("presets --root " + root + " --printer Full --json");
+  ASSERT_EQ(presets.exit, 0) << presets.err;
+  EXPECT_EQ(presets.json["customSizes"][0]["name"].text, "a  b");
+}
+
 TEST_F(EditControlsHost, AZoomTypedIsTheZoomPrinted) {
   struct Case {
     const char* page;
