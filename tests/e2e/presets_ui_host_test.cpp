@@ -391,6 +391,39 @@ TEST_F(PresetsUi, APrinterNamedWithBracketsReadsTheListItWrites) {
   EXPECT_EQ(r.json["presets"][1]["name"].text, "A");
 }
 
+// Settings that are no listed preset yet still carry a name (an application's DEVMODE, a save
+// left unfinished): the name box shows no name on any page, never a name for some pages only;
+// the Edit Preset sheet Change opens for them leaves its box open and empty, to name the new
+// preset.
+TEST_F(PresetsUi, NoChosenPresetShowsNoNameOnAnyPageAndTheEditSheetAsksForOne) {
+  const std::string devmode = dir + "/named.dm";
+  HostResult made = Run("devmode default --root " + root +
+                        " --printer Full --raw wdmPresetName=Draft --raw rdmPresetNo=118 --out " + devmode);
+  ASSERT_EQ(made.exit, 0) << made.err;
+  HostResult r =
+      Ui("open document\nstate\npage 1002\nstate\npage 1003\nstate\npage 1004\nstate\npage 1005\nstate\n"
+         "page 1001\nclick RPD_IDC_PRESET_BUTTON_CHANGE\nstate\ncancel\ncancel\n",
+         " --in " + devmode);
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  struct Box {
+    size_t step;
+    long long id;
+    bool open;
+  };
+  // RPD_IDC_PRESET_EDIT_PRESETNAME, then the name edits of Basic, Edit, Finishing and Others; last
+  // the Edit Preset sheet's first page.
+  const Box boxes[] = {{1, 2408, false}, {3, 2388, false}, {5, 2389, false},
+                       {7, 2390, false}, {9, 2391, false}, {12, 2389, true}};
+  for (const Box& box : boxes) {
+    SCOPED_TRACE(box.id);
+    const JsonValue* name = Control(r.json["steps"][box.step], box.id);
+    ASSERT_NE(name, nullptr) << r.out.substr(0, 600);
+    EXPECT_EQ((*name)["text"].text, "");
+    EXPECT_EQ((*name)["enabled"].boolean, box.open);
+    EXPECT_EQ((*name)["marks"].items.size(), box.open ? 0u : 1u);
+  }
+}
+
 // Settings that are no listed preset any more show so in the document pages' preset choices
 // rather than as a choice left blank; choosing that entry loads nothing.
 TEST_F(PresetsUi, SettingsThatAreNoPresetShowAsTheCurrentSettings) {

@@ -254,7 +254,8 @@ void ExpectShown(const HostResult& r, const ShownRow* rows, size_t count) {
 // orientations show only on a printer with a roll holder, which this one lacks.
 // A button that opens a window says which: its caption is the opened window's title and "...".
 // The basic page's slip-sheet button once read "Marks...", which named nothing a person chooses,
-// and its cover button "Cover...", which opens the window of covers and slip sheets together.
+// and its cover button "Cover...", which opens the window of covers and slip sheets together; the
+// preset save read "Save..." beside "Save and restore...", which saves a settings file.
 TEST_F(FullerModelLabels, AWindowButtonIsNamedForTheWindowItOpens) {
   struct Row {
     const char* page;
@@ -262,6 +263,8 @@ TEST_F(FullerModelLabels, AWindowButtonIsNamedForTheWindowItOpens) {
   } const rows[] = {
       {"RPD_IDD_BASIC", "RPD_IDC_BASIC_BUTTON_MARKPAPER"},
       {"RPD_IDD_BASIC", "RPD_IDC_BASIC_BUTTON_COVER"},
+      {"RPD_IDD_BASIC", "RPD_IDC_BASIC_BUTTON_PRESETSAVE"},
+      {"RPD_IDD_OTHERS", "RPD_IDC_OTHERS_BUTTON_SAVE_RESTORE"},
       {"RPD_IDD_FINISH", "RPD_IDC_FINISH_BUTTON_FOLDING"},
       {"RPD_IDD_DIALOG_INIT", "RPD_IDC_INIT_BUTTON_ACTION"},
       {"RPD_IDD_DIALOG_INIT", "RPD_IDC_INIT_BUTTON_COMMAND"},
@@ -318,7 +321,7 @@ TEST_F(FullerModelLabels, ButtonsSayTheyOpenAWindowAndBoxesSayWhatTheyDo) {
     const char* text;
   } const rows[] = {
       {"page RPD_IDD_EDIT\n", 1, 2123, "Finishing margin..."},
-      {"page RPD_IDD_OTHERS\n", 1, 2189, "Save and restore..."},
+      {"page RPD_IDD_OTHERS\n", 1, 2189, "Save, load or delete settings..."},
       {"page RPD_IDD_DIALOG_INIT\nclick RPD_IDC_INIT_BUTTON_FREESIZE\n", 2, 2381, "Unit..."},
       {"page RPD_IDD_EDIT\nclick 2091\n", 2, 2505, "First page only"},
       {"page RPD_IDD_EDIT\nclick 2092\n", 2, 2530, "First page only"},

@@ -19,6 +19,7 @@
 #include "ui64/change/messages.h"
 #include "ui64/controls/control_state.h"
 #include "ui64/controls/kind_support.h"
+#include "ui64/module_calls/preset_calls.h"
 #include "ui64/session/page_lookups.h"
 #include "winsub/memory.h"
 
@@ -843,6 +844,7 @@ INT_PTR RefreshTextEdit(PrinterContext* context, const PageRecord*, ControlRecor
     UnescapeLineBreaks(source.data(), shown, kTextRoom);
   else
     lstrcpynW(shown, source.data(), kTextRoom);
+  if (PresetNameWithheld(control)) shown[0] = 0;
   WCHAR current[kTextRoom];
   GetWindowTextW(control->window, current, kTextRoom);
   if (!SameText(shown, current)) ShowTextKeepingCaret(control->window, shown);

@@ -323,7 +323,12 @@ int OnChangeButton(PrinterContext* context, const PageRecord* page, ControlRecor
     MarkChanged(context, before < kPresetCount ? kMayAddPreset | kMayOverwritePreset : kMayOverwritePreset);
   if (control->controlId == kPresetChangeToDefaultsButton)
     MarkChanged(context, kRunControlAtInit | kEditDefaultButton);
-  if (PresetNumber(context) == kPresetNumberNone) RunIconListChange(context);
+  if (PresetNumber(context) == kPresetNumberNone) {
+    RunIconListChange(context);
+    // The current settings go on to a new preset, named in the sheet: no earlier preset's or
+    // abandoned save's name is offered as theirs.
+    LoadPresetByIndex(context, -1);
+  }
   INT_PTR answer = OpenSubDialog(context, page->window, kPage_RPD_IDD_EDIT, kPresetSheetFlag);
   if (answer != IDOK) KeepListedStamp(context);
   int count = GetPresetCount(context);

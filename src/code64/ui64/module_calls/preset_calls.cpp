@@ -432,14 +432,19 @@ void Rest(ControlRecord* control, ControlStateEventParams* query) {
   control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kControlDisabled);
   query->handled = 1;
 }
+
+bool IsPresetNameEdit(const ControlRecord* control) {
+  return control && std::ranges::find(kPresetNameEdits, control->controlId) != std::end(kPresetNameEdits);
+}
 }  // namespace
 
 int PresetNameEditState(PrinterContext* context, ControlStateEventParams* query) {
   ControlRecord* control = query ? query->control : nullptr;
-  if (!context || !control ||
-      std::ranges::find(kPresetNameEdits, control->controlId) == std::end(kPresetNameEdits))
-    return 0;
-  if (ListedPresetChosen(context)) {
+  if (!context || !IsPresetNameEdit(control)) return 0;
+  // In the preset-edit sheet the current settings are on their way to a new preset: the edit is
+  // where that preset is named, so it stays open.
+  bool naming = query->page && IsInPresetEditSheet(context, query->page->window);
+  if (naming || ListedPresetChosen(context)) {
     if (control->infoTextId == kStringNoPresetChosen) control->infoTextId = 0;
     // An edit without a node of its own keeps the state it was last given: it is given back.
     if (!control->constraintNode) control->state = static_cast<WORD>(control->state & ~kControlDisabledMask);
@@ -448,6 +453,11 @@ int PresetNameEditState(PrinterContext* context, ControlStateEventParams* query)
   control->infoTextId = kStringNoPresetChosen;
   Rest(control, query);
   return 1;
+}
+
+bool PresetNameWithheld(const ControlRecord* control) {
+  return IsPresetNameEdit(control) && control->infoTextId == kStringNoPresetChosen &&
+         (control->state & kControlDisabledMask) != 0;
 }
 
 int MaintenanceButtonState(PrinterContext* context, ControlStateEventParams* query) {

@@ -58,8 +58,12 @@ enum : UINT {
 // the sheet holds its save buttons, or the change state still asks for them before they are put in.
 bool IsInPresetEditSheet(PrinterContext* context, HWND page);
 // The control-state judge of the preset-name edits: while no listed preset is chosen they rest,
-// their mark saying why (the current settings have no name); 1 when it judged the control.
+// their mark saying why (the current settings have no name), except in the preset-edit sheet,
+// where the edit names the preset the settings are saved as; 1 when it judged the control.
 int PresetNameEditState(PrinterContext* context, ControlStateEventParams* query);
+// Whether a preset-name edit rests for want of a chosen preset: it then shows no name, on every
+// page alike, whatever name the settings still hold from an earlier preset or save.
+bool PresetNameWithheld(const ControlRecord* control);
 // The control-state judge of the maintenance buttons: one the model gives no node opens no
 // maintenance dialog, so it rests (its mark says the window is not offered here); 1 when judged.
 int MaintenanceButtonState(PrinterContext* context, ControlStateEventParams* query);

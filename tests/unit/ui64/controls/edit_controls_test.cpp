@@ -12,6 +12,7 @@
 #include "kolt/feature_modules.h"
 #include "modules/module_table.h"
 #include "settings/length_units.h"
+#include "ui64/module_calls/preset_calls.h"
 #include "winsub/machine.h"
 #include "winsub/wtext.h"
 
@@ -257,6 +258,26 @@ TEST_F(EditControlsTest, FiltersLeaveEditsWithoutItemNodeOrStringRecordAlone) {
   }
   EXPECT_EQ(TextEditRefusesChar(context_, nullptr, nullptr, u'-'), 0);
   EXPECT_EQ(TextEditRefusesPaste(context_, nullptr, nullptr), 0);
+}
+
+// The settings can still hold a name while no preset is chosen (an earlier preset's, a save left
+// unfinished): a preset-name edit resting for that reason shows none, so every page shows the
+// same; an edit of the same text that is no preset-name edit shows it.
+TEST_F(EditControlsTest, APresetNameEditRestingForWantOfAPresetShowsNoName) {
+  ControlRecord& name =
+      Bind(kControl_RPD_IDC_EDIT_EDIT_NAME, kControlTextEdit, kAnsiNameSetting, StringNode(36));
+  ControlRecord& other = Bind(kEdit, kControlTextEdit, kAnsiNameSetting, StringNode(36));
+  SetItemText(context_, FindItemById(context_, kAnsiNameSetting), u"Draft");
+  SetMappedValue(context_, kSetting_rdmPresetNo, 118);
+  const std::pair<ControlRecord*, const char16_t*> cases[] = {{&name, u""}, {&other, u"Draft"}};
+  for (const auto& [control, shown] : cases) {
+    ControlStateEventParams query{control, &page_, 0};
+    PresetNameEditState(context_, &query);
+    RefreshTextEdit(context_, &page_, control);
+    WCHAR text[64] = {};
+    GetWindowTextW(control->window, text, 64);
+    EXPECT_EQ(std::u16string(text), shown) << control->controlId;
+  }
 }
 
 // ---- Numeric edits ---------------------------------------------------------------------------
