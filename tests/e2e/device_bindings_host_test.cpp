@@ -138,19 +138,27 @@ class DeviceBindings : public prepared_folder::MachineHost {
   // change the printer finds it greyed with that reason, and a click opens nothing.
   // A control of the device sheet that changes what the printer keeps for every user: enabled
   // for an administrator; for a standard user greyed with the rights reason, and a click opens
-  // nothing (the page stays in front).
+  // nothing (the page stays in front). The reason's mark is the control's own, or the one of the
+  // field it acts on (markedBy): a field and its button resting for one reason share one mark.
   void OnlyTheAdministratorsControl(bool admin, const std::string& page, long long pageId, long long id,
-                                    bool enabled, const char* reason) {
+                                    bool enabled, const char* reason, long long markedBy = 0) {
     ASSERT_NO_FATAL_FAILURE(BeAdministrator(admin));
     const std::string control = std::to_string(id);
+    const std::string marked = std::to_string(markedBy ? markedBy : id);
     HostResult r =
         RunAndCheck("open device\npage " + page + "\nstate\n" +
-                    (enabled ? "" : "mark " + control + "\nclick " + control + "\nstate\n") + "cancel\n");
+                    (enabled ? "" : "mark " + marked + "\nclick " + control + "\nstate\n") + "cancel\n");
     const JsonValue* button = Control(r.json, id);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ((*button)["enabled"].boolean, enabled);
     if (enabled) return;
-    EXPECT_EQ((*button)["marks"].items.size(), 1u);
+    EXPECT_EQ((*button)["marks"].items.size(), markedBy ? 0u : 1u);
+    if (markedBy) {
+      const JsonValue* field = Control(r.json, markedBy);
+      ASSERT_NE(field, nullptr);
+      EXPECT_FALSE((*field)["enabled"].boolean);
+      EXPECT_EQ((*field)["marks"].items.size(), 1u);
+    }
     size_t reasons = 0;  // the first-use note aside
     for (const JsonValue& box : r.json["boxes"].items) reasons += box["text"].text == reason;
     EXPECT_EQ(reasons, 1u);
@@ -272,7 +280,8 @@ TEST_F(FullDeviceBindings, OnlyAUserWhoMayChangeThePrinterLimitsUserSettings) {
 }
 TEST_F(FullDeviceBindings, OnlyAUserWhoMayChangeThePrinterChangesItsUserCode) {
   OnlyTheAdministratorsControl(true, "RPD_IDD_USER_CODE", 1008, 2306, true, "");
-  OnlyTheAdministratorsControl(false, "RPD_IDD_USER_CODE", 1008, 2306, false, kNeedsPrinterRights);
+  // The user code field's mark says why its Change button rests too.
+  OnlyTheAdministratorsControl(false, "RPD_IDD_USER_CODE", 1008, 2306, false, kNeedsPrinterRights, 2305);
 }
 TEST_F(FullDeviceBindings, TheTrayNamesAreNotOfferedToTheAdministrator) { TrayNamesAreNotOffered(true); }
 TEST_F(FullDeviceBindings, TheTrayNamesAreNotOfferedToAStandardUser) { TrayNamesAreNotOffered(false); }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "full_model_host.h"
@@ -19,6 +20,7 @@ namespace {
 struct Shown {
   bool visible = false;
   size_t items = 0;
+  std::string text;
 };
 
 // Each control of the page as the sheet shows it, by control name.
@@ -27,7 +29,7 @@ std::map<std::string, Shown> ControlsOf(const HostResult& r) {
   for (const JsonValue& step : r.json["steps"].items) {
     if (step["step"].text != "state") continue;
     for (const JsonValue& c : step["window"]["controls"].items)
-      controls[c["name"].text] = {c["visible"].boolean, c["items"].items.size()};
+      controls[c["name"].text] = {c["visible"].boolean, c["items"].items.size(), c["text"].text};
   }
   return controls;
 }
@@ -175,7 +177,9 @@ TEST_F(FullerModelLabels, ALabelShowsExactlyWhenItsFieldDoes) {
 // each tray static shown stands for a declared tray, and each declared tray has its static shown.
 struct TrayLines {
   const char* model;
-  std::vector<std::string> declared;  // the statics of the trays the Options page lists
+  // The statics of the trays the Options page lists, in its order, and the name each line shows:
+  // the Options page's, so one tray has one name on both pages.
+  std::vector<std::pair<std::string, std::string>> declared;
 };
 const char* const kTrayStatics[] = {
     "RPD_IDC_INIT_STATIC_TRAY1",  "RPD_IDC_INIT_STATIC_MULTITRAY", "RPD_IDC_INIT_STATIC_TRAY2",
@@ -183,15 +187,14 @@ const char* const kTrayStatics[] = {
     "RPD_IDC_INIT_STATIC_NTRAY5", "RPD_IDC_INIT_STATIC_LCTTRAY",   "RPD_IDC_INIT_STATIC_MANUALTRAY",
 };
 // Both samples list Tray 1, Tray 2, Tray 3 and Manual on the Options page; the page once showed
-// Tray 1, Tray 4, Bypass, Large-capacity and Manual instead.
-const TrayLines kTrayLines[] = {
-    {"KOLTFEND",
-     {"RPD_IDC_INIT_STATIC_TRAY1", "RPD_IDC_INIT_STATIC_TRAY2", "RPD_IDC_INIT_STATIC_TRAY3",
-      "RPD_IDC_INIT_STATIC_MANUALTRAY"}},
-    {"KOLTFULL",
-     {"RPD_IDC_INIT_STATIC_TRAY1", "RPD_IDC_INIT_STATIC_TRAY2", "RPD_IDC_INIT_STATIC_TRAY3",
-      "RPD_IDC_INIT_STATIC_MANUALTRAY"}},
+// Tray 1, Tray 4, Bypass, Large-capacity and Manual instead, and called Manual "Manual feed tray".
+const std::vector<std::pair<std::string, std::string>> kSampleTrays = {
+    {"RPD_IDC_INIT_STATIC_TRAY1", "Tray 1"},
+    {"RPD_IDC_INIT_STATIC_TRAY2", "Tray 2"},
+    {"RPD_IDC_INIT_STATIC_TRAY3", "Tray 3"},
+    {"RPD_IDC_INIT_STATIC_MANUALTRAY", "Manual"},
 };
+const TrayLines kTrayLines[] = {{"KOLTFEND", kSampleTrays}, {"KOLTFULL", kSampleTrays}};
 
 void ExpectDeclaredTraysListed(const HostResult& r, const TrayLines& lines) {
   SCOPED_TRACE(lines.model);
@@ -199,9 +202,11 @@ void ExpectDeclaredTraysListed(const HostResult& r, const TrayLines& lines) {
   std::map<std::string, Shown> controls = ControlsOf(r);
   for (const char* name : kTrayStatics) {
     SCOPED_TRACE(name);
-    bool declared = std::find(lines.declared.begin(), lines.declared.end(), name) != lines.declared.end();
+    auto line = std::find_if(lines.declared.begin(), lines.declared.end(),
+                             [&](const auto& declared) { return declared.first == name; });
     ASSERT_TRUE(controls.count(name));
-    EXPECT_EQ(controls[name].visible, declared);
+    EXPECT_EQ(controls[name].visible, line != lines.declared.end());
+    if (line != lines.declared.end()) EXPECT_EQ(controls[name].text, line->second);
   }
 }
 

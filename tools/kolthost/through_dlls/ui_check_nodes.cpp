@@ -166,6 +166,31 @@ bool SpinOfMarkedField(HWND hwnd) {
   HWND field = GetDlgItem(GetParent(hwnd), record->linkedControl);
   return field && !IsWindowEnabled(field) && MarkBeside(field);
 }
+
+// A button beside the field it acts on ("[field] Change..."): the field's mark says why both rest.
+bool ButtonOfMarkedField(HWND hwnd, const std::vector<HWND>& controls) {
+  LONG type = ButtonType(hwnd);
+  if (!IsClass(hwnd, u"BUTTON") ||
+      (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_OWNERDRAW))
+    return false;
+  HWND parent = GetParent(hwnd);
+  RECT own = RectOn(hwnd, parent);
+  HWND nearest = nullptr;
+  RECT nearestRect{};
+  for (HWND other : controls) {
+    if (other == hwnd || GetParent(other) != parent || GetDlgCtrlID(other) == 0 || !IsWindowVisible(other) ||
+        IsFrame(other))
+      continue;
+    RECT rect = RectOn(other, parent);
+    bool sameLine = rect.top < own.bottom && own.top < rect.bottom;
+    if (sameLine && rect.right <= own.left && (!nearest || rect.right > nearestRect.right)) {
+      nearest = other;
+      nearestRect = rect;
+    }
+  }
+  bool field = nearest && (IsClass(nearest, u"EDIT") || IsClass(nearest, u"COMBOBOX"));
+  return field && !IsWindowEnabled(nearest) && MarkBeside(nearest);
+}
 }  // namespace
 
 std::vector<NodelessSwitch> FindGreyedWithoutReason(HWND window) {
@@ -179,7 +204,7 @@ std::vector<NodelessSwitch> FindGreyedWithoutReason(HWND window) {
     if (!judged || IsWindowEnabled(hwnd) || MarkBeside(hwnd)) continue;
     HWND before = GetWindow(hwnd, GW_HWNDPREV);
     if (IsTextLabel(before) && MarkBeside(before)) continue;
-    if (SpinOfMarkedField(hwnd)) continue;
+    if (SpinOfMarkedField(hwnd) || ButtonOfMarkedField(hwnd, controls)) continue;
     found.push_back({GetDlgCtrlID(hwnd), winsub::Utf16ToUtf8(TextOf(hwnd))});
   }
   return found;

@@ -366,8 +366,60 @@ POINT MarkPlace(HWND page, HWND window, const ControlRecord* control) {
   return noRoomLeft ? at : flush;
 }
 
+bool HasClassName(HWND window, const WCHAR* wanted) {
+  WCHAR name[kClassNameChars] = {};
+  return GetClassNameW(window, name, kClassNameChars) && lstrcmpiW(name, wanted) == 0;
+}
+
+// A push button, whether the button draws its face or the page does.
+bool IsPushButton(HWND window) {
+  LONG type = GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK;
+  return HasClassName(window, u"Button") &&
+         (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW);
+}
+
+// The field a button acts on ("User code: [field] Change..."): the nearest control shown left of
+// the button on its line, when that is an edit or a combo box no further off than a mark's room.
+HWND FieldOfButton(HWND page, HWND button) {
+  if (!IsPushButton(button)) return nullptr;
+  RECT own = PlaceOnPage(page, button);
+  HWND nearest = nullptr;
+  RECT nearestRect{};
+  for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (child == button || GetDlgCtrlID(child) == 0 || !ShownOnPage(child) || IsGroupFrame(child)) continue;
+    RECT other = PlaceOnPage(page, child);
+    bool sameLine = other.top < own.bottom && own.top < other.bottom;
+    if (sameLine && other.right <= own.left && (!nearest || other.right > nearestRect.right)) {
+      nearest = child;
+      nearestRect = other;
+    }
+  }
+  bool field = nearest && (HasClassName(nearest, u"Edit") || HasClassName(nearest, u"ComboBox"));
+  return field && own.left - nearestRect.right <= 3 * kMarkSize ? nearest : nullptr;
+}
+
+// A field and its own button greyed for one reason share the field's mark: a second mark between
+// them would stand squeezed between two controls, and say nothing the first does not.
+bool SharesFieldMark(HWND page, HWND window, const ControlRecord* control) {
+  if (!control->infoTextId || (control->markBits & kMarkAdminLocked) || IsWindowEnabled(window)) return false;
+  HWND field = FieldOfButton(page, window);
+  if (!field || IsWindowEnabled(field)) return false;
+  for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (GetDlgCtrlID(child) != 0) continue;
+    const auto* owner = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(child, GWLP_USERDATA));
+    if (owner && owner != control && owner->window == field)
+      return owner->infoTextId == control->infoTextId && !(owner->markBits & kMarkAdminLocked);
+  }
+  return false;
+}
+
 void CreateMark(PrinterContext* context, HWND page, HWND window, ControlRecord* control) {
   if (FindMark(page, control)) return;
+  if (SharesFieldMark(page, window, control)) {
+    control->markBits |= kMarkSharedWithField;
+    return;
+  }
+  control->markBits &= ~kMarkSharedWithField;
   POINT at = MarkPlace(page, window, control);
   HWND mark = CreateWindowExW(0, u"STATIC", u"", kMarkStyle, at.x, at.y, kMarkSize, kMarkSize, page, nullptr,
                               GetResourceModule(context), nullptr);
@@ -402,6 +454,23 @@ void PlaceMarksClearOfControls(PageRecord* page) {
     POINT at = MarkPlace(page->window, control->window, control);
     if (at.x != now.x || at.y != now.y)
       SetWindowPos(mark, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  }
+}
+
+// A button refreshed before its field made its own mark, which the field's now tells: it goes.
+// A button whose field no longer tells its reason (the field came back) takes its own again.
+void ShareMarksOfFieldsAndButtons(PrinterContext* context, PageRecord* page) {
+  for (int i = 0; i < page->controlCount; ++i) {
+    auto* control = const_cast<ControlRecord*>(&page->controls[i]);
+    if (!control->window || !ShownOnPage(control->window) || !IsPushButton(control->window)) continue;
+    HWND mark = FindMark(page->window, control);
+    if (mark && SharesFieldMark(page->window, control->window, control)) {
+      DestroyWindow(mark);
+      control->markBits |= kMarkSharedWithField;
+    } else if (!mark && (control->markBits & kMarkSharedWithField)) {
+      control->markBits &= ~kMarkSharedWithField;
+      if (!IsWindowEnabled(control->window)) CreateMark(context, page->window, control->window, control);
+    }
   }
 }
 
@@ -1302,6 +1371,7 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
     CloseHiddenBands(page);
     GreyDefaultsWithNothingToRestore(context, page);
     MarkGreyedButtons(context, page);
+    ShareMarksOfFieldsAndButtons(context, page);
     PlaceMarksClearOfControls(page);
   }
   ClearItemChangeBits(context);

@@ -132,6 +132,44 @@ void PaintPaperAndMedia(PrinterContext* context, HDC dc, RECT* rect, int trayInd
   if (withMedia && !IsExtensionTray(trayIndex)) DrawLine(dc, *rect, media, textHeight);
 }
 
+// The columns of a tray line, in hundredths of the line's width: the name, then the paper; the
+// media takes the rest.
+constexpr LONG kNameColumn = 40;
+constexpr LONG kPaperColumn = 30;
+
+// What a cell says of a paper or media no one has told the driver: the words of its code.
+void NotKnownText(PrinterContext* context, WCHAR* text) {
+  LoadResourceString(context, static_cast<UINT>(kUnknownCode), text, kScratchTextChars, 0);
+}
+
+// A cell of a tray line: the text cut with an ellipsis where the column ends.
+void DrawCell(HDC dc, LONG left, LONG right, const RECT& line, const WCHAR* text) {
+  RECT cell{left, line.top, right, line.bottom};
+  DrawTextW(dc, text, -1, &cell, kPaperTextFormat);
+}
+
+void PaintTrayColumns(PrinterContext* context, const PageRecord* page, const ControlRecord* control, HDC dc,
+                      const RECT& rect, int trayIndex) {
+  WCHAR name[kScratchTextChars];
+  TrayName(context, page, control, kTrayInfoName, name);
+  WCHAR paper[kScratchTextChars];
+  TrayPaperText(context, trayIndex, paper);
+  if (!paper[0]) NotKnownText(context, paper);
+  LONG width = rect.right - rect.left;
+  LONG paperLeft = rect.left + width * kNameColumn / 100;
+  LONG mediaLeft = paperLeft + width * kPaperColumn / 100;
+  const ControlRecord* mediaChoice =
+      FindControlById(context, nullptr, kControl_RPD_IDC_OPTION_CHOICE_PAPERMEDIA);
+  bool withMedia = mediaChoice && !IsExtensionTray(trayIndex);
+  DrawCell(dc, rect.left, paperLeft, rect, name);
+  DrawCell(dc, paperLeft, withMedia ? mediaLeft : rect.right, rect, paper);
+  if (!withMedia) return;
+  WCHAR media[kScratchTextChars];
+  ChoiceText(context, mediaChoice, TraySetting(kSetting_rdmTray1Media, trayIndex), media);
+  if (!media[0]) NotKnownText(context, media);
+  DrawCell(dc, mediaLeft, rect.right, rect, media);
+}
+
 // chosen: the tray a dialog's choice names, or null for the static's own tray. A chosen tray
 // without a name (the choice takes no tray of its own) leaves the static blank.
 struct ChosenTray {
@@ -155,22 +193,26 @@ void PaintTray(PrinterContext* context, const PageRecord* page, ControlRecord* c
     COLORREF oldBack = SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
-    // A tray whose paper is not known reads its name alone, as in mode 2: "Tray 3", never a
-    // filler word where the paper belongs.
-    WCHAR paper[kScratchTextChars];
-    paper[0] = 0;
-    if (mode != kTrayInfoName && (!chosen || chosen->name)) TrayPaperText(context, trayIndex, paper);
-    WCHAR name[kScratchTextChars];
-    name[0] = 0;
-    if (!chosen)
-      TrayName(context, page, control, paper[0] ? mode : kTrayInfoName, name);
-    else if (chosen->name)
-      Append(name, chosen->name, kScratchTextChars);
-    if (paper[0] && name[0]) AppendNameSeparator(name);
-    DrawLine(dc, rect, name, metrics.tmHeight);
-    if (paper[0]) {
-      rect.left += TextWidth(dc, name);
-      PaintPaperAndMedia(context, dc, &rect, trayIndex, mode, metrics.tmHeight, paper);
+    if (mode == kTrayInfoColumns && !chosen) {
+      PaintTrayColumns(context, page, control, dc, rect, trayIndex);
+    } else {
+      // A tray whose paper is not known reads its name alone, as in mode 2: "Tray 3", never a
+      // filler word where the paper belongs.
+      WCHAR paper[kScratchTextChars];
+      paper[0] = 0;
+      if (mode != kTrayInfoName && (!chosen || chosen->name)) TrayPaperText(context, trayIndex, paper);
+      WCHAR name[kScratchTextChars];
+      name[0] = 0;
+      if (!chosen)
+        TrayName(context, page, control, paper[0] ? mode : kTrayInfoName, name);
+      else if (chosen->name)
+        Append(name, chosen->name, kScratchTextChars);
+      if (paper[0] && name[0]) AppendNameSeparator(name);
+      DrawLine(dc, rect, name, metrics.tmHeight);
+      if (paper[0]) {
+        rect.left += TextWidth(dc, name);
+        PaintPaperAndMedia(context, dc, &rect, trayIndex, mode, metrics.tmHeight, paper);
+      }
     }
     if (oldFont) SelectObject(dc, oldFont);
     SetBkColor(dc, oldBack);

@@ -10,6 +10,9 @@ enum TrayInfoMode : int {
   kTrayInfoWithMedia = 0,  // name, paper size and media
   kTrayInfoWithPaper = 1,  // name and paper size
   kTrayInfoName = 2,       // the name alone
+  // Name, paper size and media in columns, the words for what no one has reported: the lines of a
+  // list of trays read as one table.
+  kTrayInfoColumns = 3,
 };
 
 // WM_PAINT paints and answers 1; WM_ERASEBKGND posts WM_PAINT to the static and answers 1;

@@ -166,8 +166,9 @@ constexpr DWORD kFirstTrayCode = 2;
 
 // The trays the model declares, by tray index, in the order the Options page lists them: the
 // paper sources its tray list offers that keep a paper of their own (the automatic tray, which
-// lets the printer choose, keeps none). Returns how many.
-int DeclaredTrays(PrinterContext* context, int* trays) {
+// lets the printer choose, keeps none), with the option code that names each there. Returns how
+// many.
+int DeclaredTrays(PrinterContext* context, int* trays, DWORD* codes) {
   const ControlRecord* list = FindControlById(context, nullptr, kControl_RPD_IDC_OPTION_CHOICE_SOURCE);
   const auto* node = list ? static_cast<const DescItem*>(list->constraintNode) : nullptr;
   int count = 0;
@@ -179,7 +180,10 @@ int DeclaredTrays(PrinterContext* context, int* trays) {
     if (!paper || !paper->valueName || !paper->valueName[0]) continue;
     bool seen = false;
     for (int i = 0; i < count; ++i) seen = seen || trays[i] == tray;
-    if (!seen && count < kMaxTrays) trays[count++] = tray;
+    if (!seen && count < kMaxTrays) {
+      codes[count] = code;
+      trays[count++] = tray;
+    }
   }
   return count;
 }
@@ -196,9 +200,9 @@ void HideTrayStatic(ControlRecord* control) {
 }
 
 // The group lists exactly the trays the model declares, one line each, from the top line down in
-// the Options page's order, so the two pages name the same trays alike and no hidden tray leaves
-// a gap. The statics trade places: the set of lines stays the layout's, so arranging again
-// changes nothing.
+// the Options page's order and by the Options page's names, so the two pages name the same trays
+// alike and no hidden tray leaves a gap. The statics trade places: the set of lines stays the layout's, so
+// arranging again changes nothing.
 void ArrangeGroupStatics(PrinterContext* context, const PageRecord* page) {
   constexpr size_t kCount = std::size(kGroupTrayStatics);
   ControlRecord* statics[kCount] = {};
@@ -218,12 +222,16 @@ void ArrangeGroupStatics(PrinterContext* context, const PageRecord* page) {
   for (size_t i = 1; i < present; ++i)  // top to bottom
     for (size_t j = i; j > 0 && lines[j].y < lines[j - 1].y; --j) std::swap(lines[j], lines[j - 1]);
   int trays[kMaxTrays];
-  int declared = DeclaredTrays(context, trays);
+  DWORD codes[kMaxTrays];
+  int declared = DeclaredTrays(context, trays, codes);
   ControlRecord* placed[kCount] = {};
   size_t shown = 0;
   for (int i = 0; i < declared; ++i)
     for (size_t s = 0; s < present; ++s)
       if (statics[s] && GroupStaticTray(statics[s]->controlId) == trays[i]) {
+        WCHAR name[kCaptionChars] = {};
+        LoadResourceString(context, static_cast<UINT>(codes[i]), name, kCaptionChars, 0);
+        if (name[0]) SetWindowTextW(statics[s]->window, name);
         placed[shown++] = statics[s];
         statics[s] = nullptr;
         break;
@@ -249,7 +257,7 @@ INT_PTR PaintOptionTrayStatic(PrinterContext* context, const PageRecord* page, C
     ArrangeGroupStatics(context, page);
   if (!control || IsHidden(control)) return 0;
   int tray = GroupStaticTray(control->controlId);
-  return tray >= 0 ? PaintTrayInfo(context, page, control, message, tray, kTrayInfoWithMedia) : 0;
+  return tray >= 0 ? PaintTrayInfo(context, page, control, message, tray, kTrayInfoColumns) : 0;
 }
 
 void PaintGroupStatics(PrinterContext* context, const PageRecord* page, DWORD message) {

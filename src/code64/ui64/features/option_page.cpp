@@ -617,11 +617,12 @@ bool AnyTrayNotReported(PrinterContext* context, HWND list) {
   return false;
 }
 
-// The dash's legend ("\u2013 = Not reported") stands in the label column, level with the
-// table's last row, under the table's own label: a line of its own, which the page makes the
-// first time a cell shows the dash and hides while none does or the resource module has no
-// words for it.
+// The dash's legend ("\u2013 = Not reported") stands under the table, at its left edge, as a
+// table's key does: a line of its own, which the page makes the first time a cell shows the dash
+// and hides while none does or the resource module has no words for it. What stands below the
+// table makes room for it when the page packs its rows.
 constexpr WORD kLegendId = 0x7FF0;
+constexpr LONG kLegendGap = 2;
 
 HWND LegendWindow(const PageRecord* page, HWND label, HWND list) {
   HWND legend = GetDlgItem(page->window, kLegendId);
@@ -632,9 +633,8 @@ HWND LegendWindow(const PageRecord* page, HWND label, HWND list) {
   MapWindowPoints(nullptr, page->window, reinterpret_cast<POINT*>(&labelRect), 2);
   MapWindowPoints(nullptr, page->window, reinterpret_cast<POINT*>(&listRect), 2);
   LONG height = labelRect.bottom - labelRect.top;
-  LONG width = listRect.left - labelRect.left - height / 2;
-  legend = CreateWindowExW(0, u"STATIC", u"", WS_CHILD | SS_LEFT | SS_NOPREFIX, labelRect.left,
-                           listRect.bottom - height - 2, width, height, page->window,
+  legend = CreateWindowExW(0, u"STATIC", u"", WS_CHILD | SS_LEFT | SS_NOPREFIX, listRect.left,
+                           listRect.bottom + kLegendGap, listRect.right - listRect.left, height, page->window,
                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kLegendId)), nullptr, nullptr);
   if (legend)
     SendMessageW(legend, WM_SETFONT, static_cast<WPARAM>(SendMessageW(label, WM_GETFONT, 0, 0)), FALSE);
