@@ -11,6 +11,7 @@
 
 #include "full_model_host.h"
 #include "json_value.h"
+#include "sample_printer_host.h"
 
 namespace {
 
@@ -482,6 +483,42 @@ TEST_F(NoPresetsUi, ThePresetPageSaysNoPresetIsInstalledUntilOneIsListed) {
       EXPECT_EQ((*button)["visible"].boolean, listed) << id;
     }
   }
+}
+
+// The smaller sample has no preset list and no preset-name choice: a preset saved there could
+// never be chosen, so the buttons that save one rest with their mark, and the preset page's note
+// says the printer offers no presets rather than that none is installed yet.
+class NoPresetChoiceUi : public SamplePrinterHost {
+ protected:
+  NoPresetChoiceUi()
+      : SamplePrinterHost("no-preset-choice-ui", " --ini " + SourcePath("samples/QV48L855.ini")) {}
+};
+
+TEST_F(NoPresetChoiceUi, NothingSavesAPresetThatCouldNeverBeChosen) {
+  const std::string path = dir + "/script.txt";
+  const std::string script = "open document\nstate\npage 1002\nstate\npage 1003\nstate\ncancel\n";
+  HostResult r = Run("ui --root " + root + " --printer P --script " + path + " --json", script,
+                     [&] { std::ofstream(path) << script; });
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  struct Case {
+    int step;
+    long long id;
+  } cases[] = {
+      {1, 2003},  // RPD_IDC_PRESET_BUTTON_CHANGE
+      {3, 2038},  // RPD_IDC_BASIC_BUTTON_PRESETSAVE
+      {5, 2080},  // RPD_IDC_EDIT_BUTTON_PRESETSAVE
+  };
+  for (const Case& c : cases) {
+    const JsonValue* button = Control(r.json["steps"][c.step], c.id);
+    ASSERT_NE(button, nullptr) << c.id;
+    EXPECT_FALSE((*button)["enabled"].boolean) << c.id;
+    EXPECT_EQ((*button)["marks"].items.size(), 1u) << c.id;
+  }
+  const JsonValue* note = Control(r.json["steps"][1], 65535);
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE((*note)["visible"].boolean);
+  EXPECT_NE((*note)["text"].text.find("offers no list of presets"), std::string::npos)
+      << (*note)["text"].text;
 }
 
 }  // namespace

@@ -55,23 +55,25 @@ TEST_F(SampleSheets, BothSheetsOpenOnTheirPagesFromTheInstalledResourceModule) {
   EXPECT_TRUE(device.json["boxes"].items.empty());
 }
 
-// A preset's sheet (the Presets page's Change...) shows the main sheet's Basic, Edit and
-// Finishing pages and, as the main sheet does, leaves out the Others page, which holds nothing
-// this printer offers.
-TEST_F(SampleSheets, APresetsSheetLeavesOutThePageTheMainSheetLeavesOut) {
+// This printer has no preset list and no preset-name choice, so no preset can be chosen: even with
+// a preset listed, the Presets page's Change rests and a click on it opens no preset sheet, whose
+// saves would add presets nobody could choose.
+TEST_F(SampleSheets, AListedPresetOpensNoPresetSheetWhereNoPresetCanBeChosen) {
   ASSERT_EQ(Run("export --root " + root + " --printer P 'C:\\Windows\\Temp\\mine.rst' --mask 0x4").exit, 0);
   ASSERT_EQ(Run("presets add --root " + root + " --printer P 'C:\\Windows\\Temp\\mine.rst' --name Mine").exit,
             0);
-  const std::string change = "open document\npage 1001\nclick RPD_IDC_PRESET_BUTTON_CHANGE\n";
-  HostResult shown = Ui(change + "page 1002\nstate\npage 1003\nstate\npage 1004\nstate\ncancel\ncancel\n");
+  HostResult shown = Ui("open document\npage 1001\nclick RPD_IDC_PRESET_BUTTON_CHANGE\nstate\ncancel\n");
   ASSERT_EQ(shown.exit, 0) << shown.err;
-  std::vector<long long> pages;
-  for (const JsonValue& step : shown.json["steps"].items)
-    if (step["step"].text == "state") pages.push_back(step["window"]["page"].number);
-  EXPECT_EQ(pages, (std::vector<long long>{1002, 1003, 1004}));
-  HostResult others = Ui(change + "page 1005\nstate\ncancel\ncancel\n");
-  EXPECT_NE(others.exit, 0);
-  EXPECT_NE(others.err.find("no page 1005 on the sheet"), std::string::npos) << others.err;
+  const JsonValue& window = shown.json["steps"][3]["window"];
+  EXPECT_EQ(window["page"].number, 1001) << shown.out.substr(0, 400);
+  bool changeFound = false;
+  for (const JsonValue& c : window["controls"].items) {
+    if (c["id"].number != 2003) continue;  // RPD_IDC_PRESET_BUTTON_CHANGE
+    changeFound = true;
+    EXPECT_FALSE(c["enabled"].boolean);
+    EXPECT_EQ(c["marks"].items.size(), 1u);
+  }
+  EXPECT_TRUE(changeFound);
 }
 
 TEST_F(SampleSheets, ASheetWithoutItsResourceModuleSaysWhichFileIsMissing) {

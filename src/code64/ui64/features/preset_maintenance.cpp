@@ -404,8 +404,8 @@ int ChangeButtonState(PrinterContext* context, ControlStateEventParams* query) {
 int PresetEventHook(PrinterContext* context, DWORD event, void* params, void*) {
   if (event != kModuleEventControlDisabledState || !params) return 0;
   auto* query = static_cast<ControlStateEventParams*>(params);
-  if (ChangeButtonState(context, query) || PresetNameEditState(context, query) ||
-      MaintenanceButtonState(context, query))
+  if (PresetSaveState(context, query) || ChangeButtonState(context, query) ||
+      PresetNameEditState(context, query) || MaintenanceButtonState(context, query))
     return 1;
   ControlRecord* control = query->control;
   ControlRecord* list = PageControl(query->page, kMaintenanceList);

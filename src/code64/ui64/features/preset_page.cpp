@@ -471,6 +471,28 @@ void LeaveOutSaveInPresetSheet(PrinterContext* context, const PageRecord* page, 
   ShowWindow(save, SW_HIDE);
 }
 
+// Why the preset page's note stands in the list's place on a model with no place to choose a
+// preset: no list at all, rather than one waiting for installed presets.
+constexpr UINT kStringNoPresetListNote = 14101;
+constexpr WORD kTemplateLabel = 0xFFFF;
+
+// The note is the page's label that lies within the list's rectangle.
+void SayWhyNoPresetList(PrinterContext* context, const PageRecord* page) {
+  HWND list = page->window ? GetDlgItem(page->window, kPresetIconList) : nullptr;
+  if (!list || ModelOffersPresetChoice(context)) return;
+  WCHAR text[kPresetTextChars] = {};
+  LoadResourceString(context, kStringNoPresetListNote, text, kPresetTextChars, 0);
+  if (!text[0]) return;
+  RECT box{};
+  GetWindowRect(list, &box);
+  for (HWND c = GetWindow(page->window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    RECT r{};
+    GetWindowRect(c, &r);
+    bool inside = r.left >= box.left && r.top >= box.top && r.right <= box.right && r.bottom <= box.bottom;
+    if (c != list && LOWORD(GetDlgCtrlID(c)) == kTemplateLabel && inside) SetWindowTextW(c, text);
+  }
+}
+
 // After an undone change the focus goes back to the page's preset-name edit.
 int FocusNameEdit(const PageRecord* page, const PresetPageRow& row) {
   HWND edit = page->window ? GetDlgItem(page->window, row.nameEdit) : nullptr;
@@ -496,6 +518,7 @@ int PresetControlHook(PrinterContext* context, const PageRecord* page, ControlRe
     // The stamp dialogs read the same mark for their own default button.
     if (row) RunRequestedControl(context, page);
     if (row && message == WM_INITDIALOG) LeaveOutSaveInPresetSheet(context, page, *row);
+    if (page->pageId == kPage_RPD_IDD_PRESET && message == WM_INITDIALOG) SayWhyNoPresetList(context, page);
     return 0;
   }
   if (message == WM_COMMAND && OwnCommand(control, wParam) && IsDefaultsButton(page, control))

@@ -27,6 +27,7 @@
 #include "settings/services/setting_services.h"
 #include "tables/setting_ids.h"
 #include "ui64/module_calls/settings_file_calls.h"
+#include "ui64/session/page_lookups.h"
 #include "winsub/files.h"
 #include "winsub/profile.h"
 #include "winsub/windows.h"
@@ -409,6 +410,31 @@ bool IsInPresetEditSheet(PrinterContext* context, HWND page) {
 namespace {
 // Why a preset-name edit rests: the current settings are no preset and have no name.
 constexpr WORD kStringNoPresetChosen = 13705;
+// Why the preset features rest on a model with no place to choose a preset.
+constexpr WORD kStringNoPresetChooser = 14100;
+
+// The controls where a saved preset is chosen: the preset page's list and the preset-name
+// choices of the document pages.
+constexpr struct {
+  WORD pageId;
+  WORD controlId;
+} kPresetChoosers[] = {
+    {kPage_RPD_IDD_PRESET, kControl_RPD_IDC_PRESET_ICONLIST},
+    {kPage_RPD_IDD_BASIC, kControl_RPD_IDC_BASIC_CHOICE_PRESETNAME},
+    {kPage_RPD_IDD_EDIT, kControl_RPD_IDC_EDIT_CHOICE_PRESETNAME},
+    {kPage_RPD_IDD_FINISH, kControl_RPD_IDC_FINISH_CHOICE_PRESETNAME},
+    {kPage_RPD_IDD_OTHERS, kControl_RPD_IDC_OTHERS_CHOICE_PRESETNAME},
+    {kPage_RPD_IDD_MASTERPRINT, kControl_RPD_IDC_MASTERPRINT_CHOICE_PRESETNAME},
+    {kPage_RPD_IDD_MASTERPRINT2, kControl_RPD_IDC_MASTERPRINT2_CHOICE_PRESETNAME},
+    {kPage_RPD_IDD_CVRMARK, kControl_RPD_IDC_CVRMARK_CHOICE_PRESETNAME},
+};
+// The buttons that save the settings as a preset: the document pages' save buttons and the
+// preset page's Change, whose sheet saves as new or over the selected preset.
+constexpr WORD kPresetSavers[] = {
+    kControl_RPD_IDC_PRESET_BUTTON_CHANGE,           kControl_RPD_IDC_BASIC_BUTTON_PRESETSAVE,
+    kControl_RPD_IDC_EDIT_BUTTON_PRESETSAVE,         kControl_RPD_IDC_FINISH_BUTTON_PRESETSAVE,
+    kControl_RPD_IDC_OTHERS_BUTTON_PRESETSAVE,       kControl_RPD_IDC_MASTERPRINT_BUTTON_PRESETSAVE,
+    kControl_RPD_IDC_MASTERPRINT2_BUTTON_PRESETSAVE, kControl_RPD_IDC_CVRMARK_BUTTON_PRESETSAVE};
 
 // The preset-name edits (bound to one name) and the buttons that open the maintenance dialog.
 constexpr WORD kPresetNameEdits[] = {
@@ -436,7 +462,35 @@ void Rest(ControlRecord* control, ControlStateEventParams* query) {
 bool IsPresetNameEdit(const ControlRecord* control) {
   return control && std::ranges::find(kPresetNameEdits, control->controlId) != std::end(kPresetNameEdits);
 }
+
+void RestWithReason(ControlRecord* control, ControlStateEventParams* query, WORD reason) {
+  control->infoTextId = reason;
+  Rest(control, query);
+}
 }  // namespace
+
+bool ModelOffersPresetChoice(PrinterContext* context) {
+  if (!context) return false;
+  for (const auto& chooser : kPresetChoosers) {
+    const PageRecord* page = FindPageRecord(context, chooser.pageId);
+    const ControlRecord* control = page ? FindControlById(context, page, chooser.controlId) : nullptr;
+    const ControlRecord* own = control ? ContextControl(context, control) : nullptr;
+    if (own && own->constraintNode) return true;
+  }
+  return false;
+}
+
+int PresetSaveState(PrinterContext* context, ControlStateEventParams* query) {
+  ControlRecord* control = query ? query->control : nullptr;
+  if (!context || !control || std::ranges::find(kPresetSavers, control->controlId) == std::end(kPresetSavers))
+    return 0;
+  if (ModelOffersPresetChoice(context)) {
+    if (control->infoTextId == kStringNoPresetChooser) control->infoTextId = 0;
+    return 0;
+  }
+  RestWithReason(control, query, kStringNoPresetChooser);
+  return 1;
+}
 
 int PresetNameEditState(PrinterContext* context, ControlStateEventParams* query) {
   ControlRecord* control = query ? query->control : nullptr;
@@ -450,13 +504,15 @@ int PresetNameEditState(PrinterContext* context, ControlStateEventParams* query)
     if (!control->constraintNode) control->state = static_cast<WORD>(control->state & ~kControlDisabledMask);
     return 0;
   }
-  control->infoTextId = kStringNoPresetChosen;
-  Rest(control, query);
+  // Where no preset can be chosen, the settings never become one: the mark says so instead.
+  RestWithReason(control, query,
+                 ModelOffersPresetChoice(context) ? kStringNoPresetChosen : kStringNoPresetChooser);
   return 1;
 }
 
 bool PresetNameWithheld(const ControlRecord* control) {
-  return IsPresetNameEdit(control) && control->infoTextId == kStringNoPresetChosen &&
+  return IsPresetNameEdit(control) &&
+         (control->infoTextId == kStringNoPresetChosen || control->infoTextId == kStringNoPresetChooser) &&
          (control->state & kControlDisabledMask) != 0;
 }
 

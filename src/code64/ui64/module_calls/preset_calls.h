@@ -67,3 +67,10 @@ bool PresetNameWithheld(const ControlRecord* control);
 // The control-state judge of the maintenance buttons: one the model gives no node opens no
 // maintenance dialog, so it rests (its mark says the window is not offered here); 1 when judged.
 int MaintenanceButtonState(PrinterContext* context, ControlStateEventParams* query);
+// Whether the model has a place where a saved preset is chosen: the preset page's list or a
+// document page's preset-name choice.
+bool ModelOffersPresetChoice(PrinterContext* context);
+// The control-state judge of the buttons that save a preset (the pages' save buttons and the
+// preset page's Change): on a model with no place to choose a preset they rest, their mark
+// saying why, since what they save could never be chosen; 1 when it judged the control.
+int PresetSaveState(PrinterContext* context, ControlStateEventParams* query);
