@@ -46,7 +46,7 @@ class UiRenderHost : public FullModelHost {
   }
   // The Edit page's preview box and its two-sided picture list, where the sheet draws them.
   static constexpr Box kPreviewBox{367, 64, 108, 91};
-  static constexpr Box kTwoSidedList{253, 353, 126, 53};
+  static constexpr Box kTwoSidedList{292, 330, 126, 104};
 };
 
 struct UiRenderPage : UiRenderHost, ::testing::WithParamInterface<int> {};
