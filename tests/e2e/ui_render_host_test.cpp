@@ -51,9 +51,10 @@ class UiRenderHost : public FullModelHost {
 
 struct UiRenderPage : UiRenderHost, ::testing::WithParamInterface<int> {};
 
-// Pages 1001 (presets), 1002 (basic) and 1003 (layout) with the default settings, pixel for
-// pixel: the drawing is the same on every run, and a share of pixels let pass would hide a
-// changed word or mark (the N-up layout's name beside its pictures is fewer than 0.5%).
+// Pages 1001 (presets), 1002 (basic), 1003 (layout), 1004 (finishing) and 1006 (quality) with
+// the default settings, pixel for pixel: the drawing is the same on every run, and a share of
+// pixels let pass would hide a changed word or mark (the N-up layout's name beside its pictures
+// is fewer than 0.5%).
 TEST_P(UiRenderPage, MatchesItsReviewedPicture) {
   const std::string page = std::to_string(GetParam());
   const std::string png = dir + "/document_" + page + ".png";
@@ -64,7 +65,7 @@ TEST_P(UiRenderPage, MatchesItsReviewedPicture) {
             "");
 }
 
-INSTANTIATE_TEST_SUITE_P(DocumentSheet, UiRenderPage, ::testing::Values(1001, 1002, 1003),
+INSTANTIATE_TEST_SUITE_P(DocumentSheet, UiRenderPage, ::testing::Values(1001, 1002, 1003, 1004, 1006),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::to_string(info.param);
                          });
