@@ -337,10 +337,15 @@ class UiRenderSampleHost : public SamplePrinterHost {
   UiRenderSampleHost() : SamplePrinterHost("uirendersample") {}
 };
 
-TEST_F(UiRenderSampleHost, InitialSettingsPageMatchesItsReviewedPicture) {
-  const std::string png = dir + "/sample_document_1010.png";
-  HostResult r = Run("ui render --root " + root + " --printer P --page 1010 -o " + png);
-  ASSERT_EQ(r.exit, 0) << r.err;
-  EXPECT_EQ(ComparePictureFiles(png, SourcePath("tests/golden/ui/sample_document_1010.png")), "");
+// The smaller model's pages where it offers less than the fuller one: the Edit page's two-sided
+// row alone, the Finishing page's stapler and punch without positions, Initial Settings.
+TEST_F(UiRenderSampleHost, PagesMatchTheirReviewedPictures) {
+  for (const char* page : {"1003", "1004", "1010"}) {
+    const std::string name = std::string("sample_document_") + page + ".png";
+    const std::string png = dir + "/" + name;
+    HostResult r = Run("ui render --root " + root + " --printer P --page " + page + " -o " + png);
+    ASSERT_EQ(r.exit, 0) << page << r.err;
+    EXPECT_EQ(ComparePictureFiles(png, SourcePath("tests/golden/ui/" + name)), "") << page;
+  }
 }
 }  // namespace
