@@ -46,14 +46,15 @@ class UiRenderHost : public FullModelHost {
   }
   // The Edit page's preview box and its two-sided picture list, where the sheet draws them.
   static constexpr Box kPreviewBox{367, 64, 108, 91};
-  static constexpr Box kTwoSidedList{253, 353, 126, 53};
+  static constexpr Box kTwoSidedList{292, 330, 126, 104};
 };
 
 struct UiRenderPage : UiRenderHost, ::testing::WithParamInterface<int> {};
 
-// Pages 1001 (presets), 1002 (basic) and 1003 (layout) with the default settings, pixel for
-// pixel: the drawing is the same on every run, and a share of pixels let pass would hide a
-// changed word or mark (the N-up layout's name beside its pictures is fewer than 0.5%).
+// Pages 1001 (presets), 1002 (basic), 1003 (layout), 1004 (finishing) and 1006 (quality) with
+// the default settings, pixel for pixel: the drawing is the same on every run, and a share of
+// pixels let pass would hide a changed word or mark (the N-up layout's name beside its pictures
+// is fewer than 0.5%).
 TEST_P(UiRenderPage, MatchesItsReviewedPicture) {
   const std::string page = std::to_string(GetParam());
   const std::string png = dir + "/document_" + page + ".png";
@@ -64,7 +65,7 @@ TEST_P(UiRenderPage, MatchesItsReviewedPicture) {
             "");
 }
 
-INSTANTIATE_TEST_SUITE_P(DocumentSheet, UiRenderPage, ::testing::Values(1001, 1002, 1003),
+INSTANTIATE_TEST_SUITE_P(DocumentSheet, UiRenderPage, ::testing::Values(1001, 1002, 1003, 1004, 1006),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::to_string(info.param);
                          });
@@ -336,10 +337,15 @@ class UiRenderSampleHost : public SamplePrinterHost {
   UiRenderSampleHost() : SamplePrinterHost("uirendersample") {}
 };
 
-TEST_F(UiRenderSampleHost, InitialSettingsPageMatchesItsReviewedPicture) {
-  const std::string png = dir + "/sample_document_1010.png";
-  HostResult r = Run("ui render --root " + root + " --printer P --page 1010 -o " + png);
-  ASSERT_EQ(r.exit, 0) << r.err;
-  EXPECT_EQ(ComparePictureFiles(png, SourcePath("tests/golden/ui/sample_document_1010.png")), "");
+// The smaller model's pages where it offers less than the fuller one: the Edit page's two-sided
+// row alone, the Finishing page's stapler and punch without positions, Initial Settings.
+TEST_F(UiRenderSampleHost, PagesMatchTheirReviewedPictures) {
+  for (const char* page : {"1003", "1004", "1010"}) {
+    const std::string name = std::string("sample_document_") + page + ".png";
+    const std::string png = dir + "/" + name;
+    HostResult r = Run("ui render --root " + root + " --printer P --page " + page + " -o " + png);
+    ASSERT_EQ(r.exit, 0) << page << r.err;
+    EXPECT_EQ(ComparePictureFiles(png, SourcePath("tests/golden/ui/" + name)), "") << page;
+  }
 }
 }  // namespace

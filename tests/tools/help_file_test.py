@@ -107,8 +107,8 @@ class HelpFileTest(unittest.TestCase):
                  ("kolt_rtf/IDH_TAB_PRINTQUALITY_QUALITY.htm#user", "Use custom quality"),
                  ("kolt_rtf/IDH_TAB_PRINTQUALITY_QUALITY.htm#usersettings", "User settings"),
                  ("kolt_rtf/IDH_TAB_UTILITY.htm#imageoverlay", "Image overlay"),
-                 ("kolt_rtf/IDH_TAB_PRINTQUALITY.htm#tonersavemode", "Economy mode"),
-                 ("kolt_rtf/IDH_TAB_PRINTQUALITY.htm#savetoner", "Toner saving, level 2"),
+                 ("kolt_rtf/IDH_TAB_PRINTQUALITY.htm#tonersavemode", "Save toner in any print mode"),
+                 ("kolt_rtf/IDH_TAB_PRINTQUALITY.htm#savetoner", "Level 2: save more, print lighter"),
                  # a number's label names its unit (or its range, where it has none)
                  ("kolt_rtf/IDH_DLG_EDIT_STAMPADDTEXT.htm#chareditsize", "Size (pt)"),
                  ("kolt_rtf/IDH_DLG_EDIT_STAMPADDTEXT.htm#chareditdensity", "Density (%)"),

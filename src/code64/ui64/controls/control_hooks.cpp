@@ -36,6 +36,8 @@ constexpr UINT kStringNupWithPoster = 13500;
 constexpr UINT kStringFeedShortEdge = 13724;
 constexpr UINT kStringFeedLongEdge = 13725;
 constexpr UINT kStringPunchWithHoles = 13814;
+constexpr UINT kStringStapleWherePrinterSet = 14120;
+constexpr UINT kStringPunchAsPrinterSet = 14121;
 
 constexpr DWORD kFeatureOverlayNup = 6;
 constexpr DWORD kFeaturePunchHoles = 18;
@@ -74,9 +76,34 @@ void RelabelOptionPage(PrinterContext* context, const PageRecord* page) {
             feed ? kStringFeedLongEdge : kStringFeedShortEdge);
 }
 
+// The model's description names the page's control (every control has a setting in the store,
+// declared or not).
+bool ModelOffers(PrinterContext* context, const PageRecord* page, WORD controlId) {
+  const ControlRecord* control = ControlOnPage(context, page, controlId);
+  return control && control->constraintNode;
+}
+
+// A stapler or punch the model switches on without a position list (upright or sideways)
+// staples or punches where the printer is set to: the line beside its switch says so, or a
+// person looks for a position the page never offers. Elsewhere the line stays empty.
+void SayWhereThePrinterFinishes(PrinterContext* context, const PageRecord* page, WORD switchId, WORD listId,
+                                WORD sidewaysListId, WORD lineId, UINT stringId) {
+  if (ModelOffers(context, page, switchId) && !ModelOffers(context, page, listId) &&
+      !ModelOffers(context, page, sidewaysListId))
+    Relabel(context, page, lineId, stringId);
+}
+
 void RelabelFinishPage(PrinterContext* context, const PageRecord* page) {
   if (TestFeatureBit(kFeaturePunchHoles))
     Relabel(context, page, kControl_RPD_IDC_FINISH_CHOICE_PUNCH, kStringPunchWithHoles);
+  SayWhereThePrinterFinishes(context, page, kControl_RPD_IDC_FINISH_CHOICE_STAPLE,
+                             kControl_RPD_IDC_FINISH_CHOICE_STAPLE_TYPE,
+                             kControl_RPD_IDC_FINISH_CHOICE_STAPLE_TYPE_LAND,
+                             kControl_RPD_IDC_FINISH_STATIC_STAPLE_TERM, kStringStapleWherePrinterSet);
+  SayWhereThePrinterFinishes(context, page, kControl_RPD_IDC_FINISH_CHOICE_PUNCH,
+                             kControl_RPD_IDC_FINISH_CHOICE_PUNCH_TYPE,
+                             kControl_RPD_IDC_FINISH_CHOICE_PUNCH_TYPE_LAND,
+                             kControl_RPD_IDC_FINISH_STATIC_PUNCH_TERM, kStringPunchAsPrinterSet);
 }
 }  // namespace
 
