@@ -657,7 +657,7 @@ static constinit const ControlRecord kControls1021[] = {
     {1010, 2444, 48, 0, 11602, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_MODE
     {1011, 2633, 41, 0, 21602, 0, 0, 0, 0, 108, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_13
     {1011, 2634, 41, 0, 21604, 0, 0, 0, 0, 109, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_13
-    {1012, 2635, 41, 0, 21603, 0, 0, 0, 0, 104, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
+    {1012, 2635, 41, 0, 21603, 0, 14160, 0, 0, 104, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
     {1012, 2636, 41, 0, 21603, 0, 0, 0, 0, 105, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
     {1012, 2637, 41, 0, 21603, 0, 0, 0, 0, 106, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
     {1013, 2445, 1, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_ICMMODE
@@ -687,11 +687,11 @@ static constinit const ControlRecord kControls1021[] = {
     {1037, 2469, 48, 0, 11618, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[173], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_IMAGE600
 };
 static constinit const ControlRecord kControls1038[] = {
-    {1038, 2633, 41, 0, 23601, 0, 0, 0, 0, 108, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_15
-    {1038, 2634, 41, 0, 23601, 0, 0, 0, 0, 109, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_15
-    {1039, 2635, 41, 0, 23601, 0, 0, 0, 0, 104, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
-    {1039, 2636, 41, 0, 23601, 0, 0, 0, 0, 105, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
-    {1039, 2637, 41, 0, 23601, 0, 0, 0, 0, 106, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
+    {1038, 2633, 41, 0, 21602, 0, 0, 0, 0, 108, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_15
+    {1038, 2634, 41, 0, 21604, 0, 0, 0, 0, 109, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_15
+    {1039, 2635, 41, 0, 21603, 0, 14160, 0, 0, 104, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
+    {1039, 2636, 41, 0, 21603, 0, 0, 0, 0, 105, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
+    {1039, 2637, 41, 0, 21603, 0, 0, 0, 0, 106, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
     {1040, 2249, 2, 0, 13618, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2249_1.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SAMPLE
     {1041, 2471, 1, 0, 23601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_BRIGHTNESS
     {1042, 2263, 63, 0, 13611, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[137], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS
