@@ -31,6 +31,17 @@ TEST_F(UiControls, HoveringAControlShowsItsTipOnlyAfterASecond) {
   EXPECT_EQ(later["tip"]["control"].number, kChangeButton);
 }
 
+// The quality set list stays active with custom quality off, since it also picks the set User
+// settings... opens; its tip says so.
+TEST_F(UiControls, TheQualitySetListsTipSaysWhyItStaysActive) {
+  HostResult r = Ui("open document\npage 1006\nhover 2134\nwait 1100\nstate\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const JsonValue& tip = r.json["steps"].items[4]["window"]["tip"];
+  ASSERT_EQ(tip.type, JsonValue::kObject) << r.out;
+  EXPECT_EQ(tip["text"].text,
+            "The set User settings... opens. It prints only with Use custom quality ticked.");
+}
+
 // The copies edit runs from 1 to 999: the arrow keys step it by one and stop at either end.
 const long long kCopiesEdit = 2029;
 
