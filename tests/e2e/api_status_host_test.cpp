@@ -105,6 +105,29 @@ TEST_F(HostApiStatus, SessionRunsEveryStepOnOneHandle) {
   EXPECT_EQ(steps[9]["step"].text, "record");
 }
 
+// The object a quality set adjusts rests on the sheet while the whole page is adjusted: asked
+// then, the settings API refuses it as the greyed item it is, and takes it once adjustment by
+// object is chosen. The driver's own quality set (160) lets the quality items be set at all.
+TEST_F(HostApiStatus, TheAdjustedObjectIsSetAfterAdjustmentByObject) {
+  std::string path = Script(
+      "level 20\n"
+      "set 262 1 0 12=160 28=1\n"
+      "set 257 1 0 4=2\n"
+      "set 38 1 0 4=1\n"
+      "set 257 1 0 4=2\n"
+      "get 257\n");
+  HostResult r = Run("api session --root " + root + " --printer Full --script " + path + " --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const JsonValue& steps = r.json["steps"];
+  ASSERT_EQ(steps.items.size(), 6u) << r.out;
+  EXPECT_EQ(steps[1]["result"].number, 0);
+  EXPECT_EQ(steps[2]["result"].number, -1);
+  EXPECT_EQ(steps[2]["lastError"].number, 7);
+  EXPECT_EQ(steps[3]["result"].number, 0);
+  EXPECT_EQ(steps[4]["result"].number, 0);
+  EXPECT_EQ(steps[5]["words"][1].number, 2);
+}
+
 TEST_F(HostApiStatus, BadInputExitsTwoNamingTheProblem) {
   struct Case {
     std::string arguments;

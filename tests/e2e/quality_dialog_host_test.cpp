@@ -478,6 +478,25 @@ TEST_F(QualityDialogUi, EachUserSavesASetIntoAFileOfTheirOwn) {
   }
 }
 
+// A set prints with every toner until some are cleared, and never with none: the four start
+// ticked, and the last one ticked stays when it is cleared.
+TEST_F(QualityDialogUi, EveryTonerStartsTickedAndTheLastOneStays) {
+  HostResult r =
+      Ui("open document\npage 1006\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1029\nstate\n"
+         "set RPD_IDC_USER_OTHERS_CHOICE_C 0\nset RPD_IDC_USER_OTHERS_CHOICE_M 0\n"
+         "set RPD_IDC_USER_OTHERS_CHOICE_Y 0\nset RPD_IDC_USER_OTHERS_CHOICE_K 0\nstate\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  auto ticks = [&](int step) {
+    std::string shown;
+    for (long long id : {2489, 2491, 2490, 2492})  // cyan, magenta, yellow, black
+      for (const JsonValue& c : r.json["steps"][step]["window"]["controls"].items)
+        if (c["id"].number == id) shown += c["checked"].boolean ? "x" : "-";
+    return shown;
+  };
+  EXPECT_EQ(ticks(4), "xxxx");
+  EXPECT_EQ(ticks(9), "---x");
+}
+
 TEST_F(QualityDialogUi, ACancelledDialogSavesNoSet) {
   ListThreeQualitySets();
   struct Case {

@@ -33,6 +33,8 @@ const char kScale[] = "Tick the Scale to box to set how the page is scaled.";
 const char kGuardShade[] =
     "Tick Copy guard, Pattern or Text in the pattern to choose the colour and density.";
 const char kGuardText[] = "Tick Text in the pattern to set the text and how it prints.";
+const char kWholePage[] =
+    "All objects are adjusted alike: choose By object to adjust text, lines or photos alone.";
 // The Copy Guard dialog, reached with the Edit page's Copy guard ticked.
 const char kCopyGuard[] =
     "page 1003\nset RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT 1\nclick RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT";
@@ -93,6 +95,10 @@ const SwitchRow kRows[] = {
     {"Full", kCopyGuard, "cancel", "set RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_SWITCH 1",
      "set RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_SWITCH 0", 2843,
      "set RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SIZE \"120\"", kGuardText},
+    {"Full", "page 1006\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1021", "cancel",
+     "set RPD_RADIOLIST_13 2634", "set RPD_RADIOLIST_13 2633", 2635, "set RPD_RADIOLIST_14 2637", kWholePage},
+    {"Full", "page 1006\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1038", "cancel",
+     "set RPD_RADIOLIST_15 2634", "set RPD_RADIOLIST_15 2633", 2635, "set RPD_RADIOLIST_16 2636", kWholePage},
     {"P", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_DUPLEX 1", "set RPD_IDC_EDIT_CHOICE_DUPLEX 0", 2087,
      "set RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE 6192", kDuplex},
 };

@@ -31,6 +31,35 @@ TEST_F(UiControls, HoveringAControlShowsItsTipOnlyAfterASecond) {
   EXPECT_EQ(later["tip"]["control"].number, kChangeButton);
 }
 
+// Controls that stay active while the switch beside them is off say why in their tip: the
+// quality set list also picks the set User settings... opens; the new stamp buttons make stamps
+// of the user's list, kept whether or not this job prints one.
+TEST_F(UiControls, ControlsActiveUnderASwitchOffSayWhyInTheirTips) {
+  struct Case {
+    const char* page;
+    int control;
+    const char* tip;
+  };
+  const Case cases[] = {
+      {"1006", 2134, "The set User settings... opens. It prints only with Use custom quality ticked."},
+      {"1003", 2407, "Makes a new overlay for your list. Tick Stamp or overlay to print one with this job."},
+      {"1003", 2091,
+       "Makes a new text stamp for your list. Tick Stamp or overlay to print one with this job."},
+      {"1003", 2092,
+       "Makes a new image stamp for your list. Tick Stamp or overlay to print one with this job."},
+  };
+  std::string script = "open document\n";
+  for (const Case& c : cases)
+    script += std::string("page ") + c.page + "\nhover " + std::to_string(c.control) + "\nwait 1100\nstate\n";
+  HostResult r = Ui(script + "cancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const JsonValue& tip = r.json["steps"].items[1 + 4 * i + 3]["window"]["tip"];
+    ASSERT_EQ(tip.type, JsonValue::kObject) << cases[i].control << r.out.substr(0, 400);
+    EXPECT_EQ(tip["text"].text, cases[i].tip);
+  }
+}
+
 // The copies edit runs from 1 to 999: the arrow keys step it by one and stop at either end.
 const long long kCopiesEdit = 2029;
 

@@ -1,5 +1,7 @@
 #include "ui_check_nodes.h"
 
+#include <set>
+
 #include "in_process/model_names.h"
 #include "kolt/page_records.h"
 #include "ui_check_looks.h"
@@ -191,6 +193,26 @@ bool ButtonOfMarkedField(HWND hwnd, const std::vector<HWND>& controls) {
   bool field = nearest && (IsClass(nearest, u"EDIT") || IsClass(nearest, u"COMBOBOX"));
   return field && !IsWindowEnabled(nearest) && MarkBeside(nearest);
 }
+
+// The next of a row of greyed controls of one kind (push buttons side by side, the buttons of one
+// radio group): the control just before it, greyed, on its line and close to its left. One mark
+// at the row's start says why the row rests; a mark between each would stand on its neighbours.
+bool NextInGreyedRow(HWND hwnd, HWND before) {
+  constexpr LONG kRowGap = 24;
+  if (!before || IsWindowEnabled(before) || !IsWindowVisible(before) || !IsClass(hwnd, u"BUTTON") ||
+      !IsClass(before, u"BUTTON"))
+    return false;
+  LONG type = ButtonType(hwnd), beforeType = ButtonType(before);
+  bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+  bool beforeRadio = beforeType == BS_RADIOBUTTON || beforeType == BS_AUTORADIOBUTTON;
+  bool push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
+  bool beforePush =
+      beforeType == BS_PUSHBUTTON || beforeType == BS_DEFPUSHBUTTON || beforeType == BS_OWNERDRAW;
+  if (!(radio && beforeRadio && (StyleOf(hwnd) & WS_GROUP) == 0) && !(push && beforePush)) return false;
+  RECT place = RectOn(hwnd, GetParent(hwnd)), left = RectOn(before, GetParent(before));
+  return left.top < place.bottom && place.top < left.bottom && left.right <= place.left &&
+         place.left - left.right <= kRowGap;
+}
 }  // namespace
 
 std::vector<NodelessSwitch> FindGreyedWithoutReason(HWND window) {
@@ -198,13 +220,17 @@ std::vector<NodelessSwitch> FindGreyedWithoutReason(HWND window) {
   std::vector<HWND> controls;
   Children(window, &controls);
   const bool rowButtonsRest = ShowsListWithoutChoice(controls);
+  std::set<HWND> explained;
   for (HWND hwnd : controls) {
     const bool judged =
         IsShownInput(hwnd) || IsShownWindowButton(hwnd) || (!rowButtonsRest && IsShownOtherButton(hwnd));
-    if (!judged || IsWindowEnabled(hwnd) || MarkBeside(hwnd)) continue;
+    if (!judged || IsWindowEnabled(hwnd)) continue;
     HWND before = GetWindow(hwnd, GW_HWNDPREV);
-    if (IsTextLabel(before) && MarkBeside(before)) continue;
-    if (SpinOfMarkedField(hwnd) || ButtonOfMarkedField(hwnd, controls)) continue;
+    if (MarkBeside(hwnd) || (IsTextLabel(before) && MarkBeside(before)) || SpinOfMarkedField(hwnd) ||
+        ButtonOfMarkedField(hwnd, controls) || (explained.count(before) && NextInGreyedRow(hwnd, before))) {
+      explained.insert(hwnd);
+      continue;
+    }
     found.push_back({GetDlgCtrlID(hwnd), winsub::Utf16ToUtf8(TextOf(hwnd))});
   }
   return found;

@@ -128,6 +128,9 @@ TEST_F(FullModelItems, SetThenGetRoundTrips) {
     // Item 38 switches the per-object adjustment on, which sends the values of items 39 to 43
     // to the current object's variant; the rows read the base setting.
     SetItemValue(context_, kSetting_rdmAdjustMode, 0);
+    // The adjusted object rests while the whole page is adjusted: item 257 asks for adjustment
+    // by object first, as an application does.
+    if (c.id == 257) SetItemValue(context_, kSetting_rdmAdjustMode, 1);
     SetItemValue(context_, kSetting_rdmPresetNo, 0);
     if (!c.refused.empty() || c.code) {
       Settings before = Take();
