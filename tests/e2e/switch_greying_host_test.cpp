@@ -28,7 +28,7 @@ struct SwitchRow {
 
 const char kMargin[] = "Tick Margin to set the margins and the shift.";
 const char kNup[] = "Tick N-up to choose how many pages go on a sheet and how they are laid out.";
-const char kDuplex[] = "Tick Print on both sides to choose the binding edge.";
+const char kDuplex[] = "Tick Two-sided to choose the binding edge.";
 const char kScale[] = "Tick the Scale to box to set how the page is scaled.";
 const char kGuardShade[] =
     "Tick Copy guard, Pattern or Text in the pattern to choose the colour and density.";
