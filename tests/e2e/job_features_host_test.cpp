@@ -629,8 +629,11 @@ TEST_F(DeployedUserCodeJob, TheVersionDialogShowsTheDeployedCode) {
   ASSERT_EQ(window["page"].number, 1025) << r.out.substr(0, 600);
   std::map<long long, const JsonValue*> controls;
   for (const JsonValue& control : window["controls"].items) controls[control["id"].number] = &control;
-  ASSERT_TRUE(controls.count(3091)) << r.out.substr(0, 600);  // RPD_IDC_VERSION_EDIT_USERCODE
-  EXPECT_EQ((*controls[3091])["text"].text, "12345678 (the printer charges each job to this code)");
+  // The code on its label's line (RPD_IDC_VERSION_STATIC_USERCODE), its own field left out.
+  ASSERT_TRUE(controls.count(3090) && controls.count(3091)) << r.out.substr(0, 600);
+  EXPECT_EQ((*controls[3090])["text"].text,
+            "User code: 12345678 (the printer charges each job to this code)");
+  EXPECT_FALSE((*controls[3091])["visible"].boolean);
   // The system and KOLT versions (3094, 3095) and their labels (3092, 3093).
   for (long long id : {3092, 3093, 3094, 3095}) {
     ASSERT_TRUE(controls.count(id)) << id;

@@ -978,8 +978,17 @@ void NameChosenPictures(PrinterContext* context, PageRecord* page) {
   }
 }
 
+// A dialog's title over its controls that says the dialog's own title ("Sort" in the Sort dialog)
+// tells a person nothing the title bar does not.
+bool RepeatsTheDialogTitle(const PageRecord* page, const WCHAR* text) {
+  if (!page->modalOpen) return false;
+  WCHAR caption[kLabelChars] = {};
+  return GetWindowTextW(page->window, caption, kLabelChars) > 0 && lstrcmpiW(caption, text) == 0;
+}
+
 // A title standing on a label that says the same words ("Copies" on "Copies:", where a page
 // keeps one field under its title) tells a person nothing the label does not: the label stays.
+// Nor does one that repeats its dialog's title.
 void HideTitlesThatRepeatALabel(PageRecord* page) {
   auto* controls = const_cast<ControlRecord*>(page->controls);
   for (int i = 0; i < page->controlCount; ++i) {
@@ -988,6 +997,10 @@ void HideTitlesThatRepeatALabel(PageRecord* page) {
     if (controls[i].kind != kControlGroupFrame || !title || !IsShown(title) ||
         GetWindowTextW(title, text, kLabelChars) <= 0)
       continue;
+    if (RepeatsTheDialogTitle(page, text)) {
+      SetShown(&controls[i], title, false);
+      continue;
+    }
     RECT at = TemplatePlaceOf(title);
     for (int k = 0; k < page->controlCount; ++k) {
       HWND label = ControlWindow(page, &controls[k]);

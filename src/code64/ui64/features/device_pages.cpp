@@ -530,31 +530,38 @@ void FieldText(PrinterContext* context, const VersionField& field, WCHAR* text) 
   FormatSettingValueTextById(context, field.setting, text, kValueTextChars);
 }
 
-// No user code in use is said in words across the row of its label and field ("No user code is
-// set."), as the other version box says it: a field reading "None" looked like a value left
-// to fill in. Without such words in the resource module the row is left out, as a version the
-// printer has not reported is.
-void SayNoUserCode(PrinterContext* context, const PageRecord* page, const VersionField& field) {
+// Puts words on a field's label line, reaching across the field, which is then left out.
+void SayOnLabelLine(PrinterContext* context, const PageRecord* page, const VersionField& field,
+                    const WCHAR* words) {
   HWND dialog = page->window;
-  WCHAR words[kValueTextChars];
-  LoadResourceString(context, kStringNoUserCode, words, kValueTextChars, 0);
-  HideControl(context, page, field.control);
   HWND label = dialog ? GetDlgItem(dialog, field.label) : nullptr;
   HWND value = dialog ? GetDlgItem(dialog, field.control) : nullptr;
-  if (!words[0] || !label || !value) return HideControl(context, page, field.label);
+  HideControl(context, page, field.control);
+  if (!label || !value) return;
   RECT labelRect{}, valueRect{};
   GetWindowRect(label, &labelRect);
   GetWindowRect(value, &valueRect);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&labelRect), 2);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&valueRect), 2);
   SetWindowPos(label, nullptr, 0, 0, valueRect.right - labelRect.left, labelRect.bottom - labelRect.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   SetWindowTextW(label, words);
 }
 
-// A version the printer has not reported is one the driver cannot know: its field and label are
-// left out (the refresh keeps a control without a model node hidden once it is). No user code
-// in use is said in words.
+// No user code in use is said in words on its line ("No user code is set."), as the other
+// version box says it: a field reading "None" looked like a value left to fill in. Without such
+// words in the resource module the row is left out, as a version the printer has not reported is.
+void SayNoUserCode(PrinterContext* context, const PageRecord* page, const VersionField& field) {
+  WCHAR words[kValueTextChars];
+  LoadResourceString(context, kStringNoUserCode, words, kValueTextChars, 0);
+  if (!words[0]) {
+    for (WORD id : {field.control, field.label}) HideControl(context, page, id);
+    return;
+  }
+  SayOnLabelLine(context, page, field, words);
+}
+
+// A version the printer has not reported is one the driver cannot know: its line is left out
+// (the refresh keeps a control without a model node hidden once it is). No user code in use is
+// said in words.
 void HideUnknownVersions(PrinterContext* context, const PageRecord* page) {
   for (const VersionField& field : kVersionFields) {
     WCHAR text[kValueTextChars];
@@ -568,12 +575,19 @@ void HideUnknownVersions(PrinterContext* context, const PageRecord* page) {
   }
 }
 
-void FillVersionField(PrinterContext* context, HWND dialog, const VersionField& field) {
+// A known value stands right after its label on one line ("Driver version: 9.01"), as in the
+// other version box: a value in a field of its own began where the widest label would end.
+void FillVersionField(PrinterContext* context, const PageRecord* page, const VersionField& field) {
   WCHAR text[2 * kValueTextChars];
   FieldText(context, field, text);
   if (IsEmptyValue(text)) return;
   if (field.setting == kSetting_rdmUserCode) AppendUserCodeUse(context, text, 2 * kValueTextChars);
-  SetDlgItemTextW(dialog, field.control, text);
+  HWND label = GetDlgItem(page->window, field.label);
+  WCHAR line[3 * kValueTextChars] = {};
+  if (label) GetWindowTextW(label, line, kValueTextChars);
+  if (line[0]) lstrcatW(line, u" ");
+  lstrcatW(line, text);
+  SayOnLabelLine(context, page, field, line);
 }
 
 // The printer maker's and the system's copyright lines the model has no text for; the first of
@@ -584,11 +598,12 @@ constexpr WORD kUntoldCopyright = kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_MS;
 
 // The driver's name over its versions, the deployed user code, and the driver maker's copyright
 // on two lines, as the other version box has them.
-void FillVersionDialog(PrinterContext* context, HWND dialog) {
+void FillVersionDialog(PrinterContext* context, const PageRecord* page) {
+  HWND dialog = page->window;
   if (!dialog || !GetDlgItem(dialog, kControl_RPD_IDC_VERSION_EDIT_DRIVER_VERSION)) return;
   const WCHAR* name = DriverName(context);
   if (name && *name) SetDlgItemTextW(dialog, kControl_RPD_IDC_VERSION_STATIC_DRIVER_NAME, name);
-  for (const VersionField& field : kVersionFields) FillVersionField(context, dialog, field);
+  for (const VersionField& field : kVersionFields) FillVersionField(context, page, field);
   WCHAR copyright[kValueTextChars];
   LoadResourceString(context, kStringDriverCopyright, copyright, kValueTextChars, 0);
   if (copyright[0]) SetDlgItemTextW(dialog, kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_MELVO, copyright);
@@ -607,7 +622,7 @@ int VersionDialog(PrinterContext* context, const PageRecord* page, ControlRecord
   }
   if (message == WM_INITDIALOG) {
     ShowDummyVersion(context);
-    FillVersionDialog(context, page->window);
+    FillVersionDialog(context, page);
     HideUnknownVersions(context, page);
   }
   // However the dialog closes, the real version comes back.

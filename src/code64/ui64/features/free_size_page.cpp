@@ -602,18 +602,18 @@ void ShowUnitBeside(PrinterContext* context, ControlRecord* control, DWORD messa
   if (lstrcmpW(shown, unit) != 0) SetWindowTextW(control->window, unit);
 }
 
-// An unnamed slot is listed by its own name ("Custom size 1"): its empty Name field shows that
-// name as a grey hint, so that the list and the field say the same. Nothing is stored by it.
-void ShowSlotNameHint(PrinterContext* context, const ControlRecord* control, DWORD message) {
+// An unnamed slot is listed by its own name ("Custom size 1"), and its Name field says that
+// name in the same black as any name: a grey hint read as a field that cannot be changed. The
+// words are written, not typed, so they store nothing until the person edits them; while the
+// field has the focus it is left alone, so that it can be emptied to type a new name.
+void ShowSlotName(PrinterContext* context, const ControlRecord* control, DWORD message) {
   if (!control->window || control->controlId != kControl_RPD_IDC_FREESIZE_EDIT_NAME) return;
   if (message != WM_INITDIALOG && message != WM_PAINT) return;
+  if (GetFocus() == control->window || GetWindowTextLengthW(control->window) > 0) return;
   WCHAR name[kSlotTextChars] = {};
   LoadResourceString(context, kFirstSlotString + static_cast<UINT>(CurrentSlot(context)), name,
                      kSlotTextChars, 0);
-  WCHAR shown[kSlotTextChars] = {};
-  SendMessageW(control->window, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(shown), kSlotTextChars);
-  if (lstrcmpW(shown, name) != 0)
-    SendMessageW(control->window, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(name));
+  if (name[0]) SetWindowTextW(control->window, name);
 }
 }  // namespace
 
@@ -625,7 +625,7 @@ int FreeSizeControlHook(PrinterContext* context, const PageRecord* page, Control
   if (control && freeSizeDialog) {
     HideSpareCopy(control, message);
     ShowUnitBeside(context, control, message);
-    if (page->pageId == kPage_RPD_IDD_DIALOG_FREESIZE) ShowSlotNameHint(context, control, message);
+    if (page->pageId == kPage_RPD_IDD_DIALOG_FREESIZE) ShowSlotName(context, control, message);
   }
   switch (page->pageId) {
     case kPage_RPD_IDD_DIALOG_FREESIZE:

@@ -56,6 +56,7 @@ enum : WORD {
 enum : WORD {
   kUserIdEdit = kControl_RPD_IDC_PRINTTYPE_EDIT_USERID2,
   kMergeNameEdit = kControl_RPD_IDC_PRINTTYPE_EDIT_NAME,
+  kMergeFileLine = kControl_RPD_IDC_PRINTTYPE_STATIC_BORDER,
   kJobPasswordEdit = kControl_RPD_IDC_PRINTTYPE_EDIT_PASSWORD,
   kStoredPasswordEdit = kControl_RPD_IDC_PRINTTYPE_EDIT_PASSWORD_STORED,
   kSavePasswordEdit = kControl_RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE,
@@ -347,11 +348,29 @@ bool FileExists(const WCHAR* path) {
 
 // ---- The print-type dialog --------------------------------------------------------------------
 
+// The line under the merge file's name says what file the name makes and where it goes: its
+// words hold a place for the folder and one for the extension, which the user INI may move.
+void SayMergeFile(PrinterContext* context, const ControlRecord* control) {
+  if (!control->window) return;
+  WCHAR words[kFieldChars];
+  if (GetWindowTextW(control->window, words, kFieldChars) <= 0) return;
+  WCHAR folder[kFolderChars];
+  ResolveJobMergeFolder(context, folder, kFolderChars);
+  WCHAR extension[kFolderChars];
+  ReadMergeSetting(context, kMergeExtKey, kMergeExtDefault, extension, kFolderChars);
+  WCHAR line[kPathChars];
+  wsprintfW(line, words, folder, extension);
+  SetWindowTextW(control->window, line);
+}
+
 int PrintTypeControl(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                      uint64_t wParam, uint64_t lParam) {
   WORD id = control->controlId;
   bool password = Lists(kPasswordEdits, std::size(kPasswordEdits), id);
   switch (message) {
+    case WM_INITDIALOG:
+      if (id == kMergeFileLine) SayMergeFile(context, control);
+      return 0;
     case WM_CHAR:
       return Lists(kQuotelessEdits, std::size(kQuotelessEdits), id) && static_cast<WCHAR>(wParam) == u'"' ? 1
                                                                                                           : 0;

@@ -30,8 +30,10 @@ constexpr TypeFields kTypeFields[] = {
      {kControl_RPD_IDC_PRINTTYPE_STATIC_OWNER, kControl_RPD_IDC_PRINTTYPE_EDIT_OWNER,
       kControl_RPD_IDC_PRINTTYPE_STATIC_NAME, kControl_RPD_IDC_PRINTTYPE_EDIT_DOCUMENT,
       kControl_RPD_IDC_PRINTTYPE_STATIC_PASSWORD, kControl_RPD_IDC_PRINTTYPE_EDIT_PASSWORD_STORED}},
-    // Job merge: the merge file's name.
-    {5, {kControl_RPD_IDC_PRINTTYPE_STATIC_FILE_HELP, kControl_RPD_IDC_PRINTTYPE_EDIT_NAME}},
+    // Job merge: the merge file's name, and the line under it that says what file it names.
+    {5,
+     {kControl_RPD_IDC_PRINTTYPE_STATIC_FILE_HELP, kControl_RPD_IDC_PRINTTYPE_EDIT_NAME,
+      kControl_RPD_IDC_PRINTTYPE_STATIC_BORDER}},
     // Held print: the user ID and the document.
     {8,
      {kControl_RPD_IDC_PRINTTYPE_STATIC_USER_ID, kControl_RPD_IDC_PRINTTYPE_EDIT_USERID2,
@@ -75,6 +77,7 @@ constexpr WORD kTypeControls[] = {
     kControl_RPD_IDC_PRINTTYPE_EDIT_NAME_PRINT_AND_SAVE,
     kControl_RPD_IDC_PRINTTYPE_STATIC_OWNER,
     kControl_RPD_IDC_PRINTTYPE_EDIT_OWNER,
+    kControl_RPD_IDC_PRINTTYPE_STATIC_BORDER,
 };
 
 struct ButtonList {

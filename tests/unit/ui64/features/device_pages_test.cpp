@@ -15,6 +15,7 @@
 #include "ui64/session/page_lookups.h"
 #include "winsub/host.h"
 #include "winsub/ui_script.h"
+#include "winsub/wtext.h"
 
 namespace device_pages_test {
 
@@ -122,22 +123,35 @@ TEST_F(DevicePagesTest, TheVersionDialogFillsItsFields) {
   HWND dialog = MakePage(kPage_RPD_IDD_DIALOG_VERSION);
   ASSERT_NE(dialog, nullptr);
   auto text = [&](WORD id) { return ui::Read(GetDlgItem(dialog, id)).text; };
-  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_DRIVER_VERSION), u"9.01");
-  // The code says what it is for, as the other version box's line does: a bare "1" there read
-  // as a switch or a stand-in.
-  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_USERCODE), u"4711 (jobs are charged to it)");
-  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_SYSTEM), u"");
   auto shown = [&](WORD id) { return (GetWindowLongW(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0; };
+  // Each known value stands on its label's line, one space after the label ("Driver version:
+  // 9.01"), as in the other version box: a field of its own began where the widest label ended.
+  struct Line {
+    WORD label;
+    WORD field;
+    const char16_t* value;
+  };
+  const Line lines[] = {
+      {kControl_RPD_IDC_VERSION_STATIC_DRIVER_VERSION, kControl_RPD_IDC_VERSION_EDIT_DRIVER_VERSION, u"9.01"},
+      // The code says what it is for, as the other version box's line does: a bare "1" there read
+      // as a switch or a stand-in.
+      {kControl_RPD_IDC_VERSION_STATIC_USERCODE, kControl_RPD_IDC_VERSION_EDIT_USERCODE,
+       u"4711 (jobs are charged to it)"},
+      {kControl_RPD_IDC_VERSION_STATIC_KOLT, kControl_RPD_IDC_VERSION_EDIT_KOLT, u"203"},
+  };
+  for (const Line& line : lines) {
+    std::u16string said = text(line.label);
+    EXPECT_TRUE(said.ends_with(line.value)) << winsub::Utf16ToUtf8(said);
+    EXPECT_TRUE(shown(line.label));
+    EXPECT_FALSE(shown(line.field));
+  }
   EXPECT_FALSE(shown(kControl_RPD_IDC_VERSION_EDIT_SYSTEM));
   EXPECT_FALSE(shown(kControl_RPD_IDC_VERSION_STATIC_SYSTEM));
-  EXPECT_TRUE(shown(kControl_RPD_IDC_VERSION_EDIT_KOLT));
-  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_KOLT), u"203");
   // The copyright on two lines, as the other version box has it.
   EXPECT_EQ(text(kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_MELVO), u"Copyright (C) maker");
   EXPECT_EQ(text(kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_OEM), u"All rights reserved.");
   EXPECT_EQ(text(kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_MS), u"");
   EXPECT_FALSE(text(kControl_RPD_IDC_VERSION_STATIC_DRIVER_NAME).empty());
-  EXPECT_TRUE(shown(kControl_RPD_IDC_VERSION_EDIT_USERCODE));
   DestroyWindow(dialog);
   pages_.clear();
   // No user code in use is a fact the driver knows: it is said in words across the label's and
