@@ -45,8 +45,8 @@ class UiRenderHost : public FullModelHost {
     return winsub::host::WritePng(out, box.width, box.height, part.data());
   }
   // The Edit page's preview box and its two-sided picture list, where the sheet draws them.
-  static constexpr Box kPreviewBox{367, 64, 108, 91};
-  static constexpr Box kTwoSidedList{292, 330, 126, 104};
+  static constexpr Box kPreviewBox{524, 281, 108, 91};
+  static constexpr Box kTwoSidedList{292, 260, 126, 104};
 };
 
 struct UiRenderPage : UiRenderHost, ::testing::WithParamInterface<int> {};
@@ -186,7 +186,7 @@ TEST_F(UiRenderHost, PreviewShowsTheSheetAsChosen) {
   for (const Case& c : cases) {
     const std::string sheet = dir + "/preview_sheet_" + c.name + ".png";
     const std::string box = dir + "/preview_" + c.name + ".png";
-    HostResult r = Ui(std::string("open document\n") + c.steps + "page 1003\nrender " + sheet + "\ncancel\n");
+    HostResult r = Ui(std::string("open document\n") + c.steps + "page 1002\nrender " + sheet + "\ncancel\n");
     ASSERT_EQ(r.exit, 0) << c.name << ": " << r.err;
     EXPECT_EQ(r.out.find("\"done\": false"), std::string::npos) << c.name << ": " << r.out;
     ASSERT_TRUE(Crop(sheet, kPreviewBox, box)) << c.name;
