@@ -260,13 +260,17 @@ void ExpectShown(const HostResult& r, const ShownRow* rows, size_t count) {
 // A button that opens a window says which: its caption is the opened window's title and "...".
 // The basic page's slip-sheet button once read "Marks...", which named nothing a person chooses,
 // and its cover button "Cover...", which opens the window of covers and slip sheets together; the
-// preset save read "Save..." beside "Save and restore...", which saves a settings file.
+// preset save read "Save..." beside "Save and restore...", which saves a settings file. Two
+// buttons of one page are told apart: "Slip sheets..." read as a part of "Covers and slip
+// sheets...", so a person could not tell which window held what.
 TEST_F(FullerModelLabels, AWindowButtonIsNamedForTheWindowItOpens) {
   struct Row {
     const char* page;
     const char* button;
+    const char* through = nullptr;  // the button of the page that opens the button's window
   } const rows[] = {
       {"RPD_IDD_BASIC", "RPD_IDC_BASIC_BUTTON_MARKPAPER"},
+      {"RPD_IDD_BASIC", "RPD_IDC_CVRMARK_BUTTON_MARKPAPER", "RPD_IDC_BASIC_BUTTON_COVER"},
       {"RPD_IDD_BASIC", "RPD_IDC_BASIC_BUTTON_COVER"},
       {"RPD_IDD_BASIC", "RPD_IDC_BASIC_BUTTON_PRESETSAVE"},
       {"RPD_IDD_OTHERS", "RPD_IDC_OTHERS_BUTTON_SAVE_RESTORE"},
@@ -278,10 +282,12 @@ TEST_F(FullerModelLabels, AWindowButtonIsNamedForTheWindowItOpens) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
   };
+  std::vector<std::pair<std::string, std::string>> captions;  // page, name without its dots
   for (const Row& row : rows) {
     SCOPED_TRACE(row.button);
-    HostResult r = Ui(std::string("open document\npage ") + row.page + "\nstate\nclick " + row.button +
-                      "\nstate\ncancel\ncancel\n");
+    std::string first = row.through ? std::string("click ") + row.through + "\n" : "";
+    HostResult r = Ui(std::string("open document\npage ") + row.page + "\n" + first + "state\nclick " +
+                      row.button + "\nstate\ncancel\ncancel\n" + (row.through ? "cancel\n" : ""));
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
     std::vector<const JsonValue*> states;
     for (const JsonValue& step : r.json["steps"].items)
@@ -291,7 +297,13 @@ TEST_F(FullerModelLabels, AWindowButtonIsNamedForTheWindowItOpens) {
     for (const JsonValue& c : (*states[0])["controls"].items)
       if (c["name"].text == row.button) caption = c["text"].text;
     EXPECT_EQ(lower(caption), lower((*states[1])["title"].text + "..."));
+    captions.emplace_back(row.through ? row.through : row.page,
+                          lower(caption.substr(0, caption.find("..."))));
   }
+  for (const auto& [page, name] : captions)
+    for (const auto& [otherPage, other] : captions)
+      if (page == otherPage && name != other)
+        EXPECT_EQ(other.find(name), std::string::npos) << "\"" << name << "\" within \"" << other << "\"";
 }
 
 // What a person reads says what a control does: a button that opens a window ends in "...", a

@@ -1041,7 +1041,7 @@ static constinit const ControlRecord kControls1042[] = {
     {1342, 2706, 22, 0, 14009, 0, 10241, 0, 0, 0, nullptr, &kOptionItemRows[68], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_CHAPTER
     {1343, 2707, 21, 0, 14009, 0, 10241, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_CHAPTER
     {1344, 2073, 22, 0, 14010, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[63], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_MARKPAPER2
-    {1345, 2708, 21, 0, 14010, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_MARKPAPER
+    {1345, 2708, 21, 0, 14015, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_MARKPAPER
     {1346, 2709, 1, 0, 24001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_STATUS
     {1347, 2710, 1, 0, 24001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_NUMBER
     {1348, 2711, 1, 0, 24001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_PAGE

@@ -414,7 +414,7 @@ constexpr HelpTopicRow kHelpTopics[] = {
     {14012, u"koltDobb_rtf/IDH_DLG_COVERMARK_BACKCOVER.htm#mediatype"},
     {14013, u"koltDobb_rtf/IDH_DLG_COVERMARK_BACKCOVER.htm#outside"},
     {14014, u"koltDobb_rtf/IDH_DLG_COVERMARK_BACKCOVER.htm#default"},
-    {14015, u"koltDobb_rtf/IDH_DLG_COVERMARK_BACKCOVER.htm#setting15"},
+    {14015, u"koltDobb_rtf/IDH_TAB_COVERMARK.htm#markpaper"},
     {14016, u"koltDobb_rtf/IDH_DLG_COVERMARK_BACKCOVER.htm#setting16"},
     {14017, u"koltDobb_rtf/IDH_DLG_COVERMARK_BACKCOVER.htm#setting17"},
     {14018, u"koltDobb_rtf/IDH_DLG_COVERMARK_BACKCOVER.htm#setting18"},
