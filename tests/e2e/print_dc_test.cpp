@@ -23,7 +23,7 @@
 namespace {
 // The sample model's job-start and page-start blocks; the job start names the device fonts the
 // printer's installation stored.
-constexpr const char* kJobStartBlock = "F3 442";
+constexpr const char* kJobStartBlock = "F3 507";
 constexpr const char* kPageStartBlock = "F4 55";
 
 using Lines = std::vector<std::string>;

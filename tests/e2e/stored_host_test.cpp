@@ -57,7 +57,7 @@ TEST_F(HostStored, AnAdministratorsSaveIsWhatTheNextContextLoads) {
   // A new printer's first context seeds the font lists from the sample's description.
   EXPECT_EQ(before.json["fontLists"]["device"].number, 4);
   EXPECT_EQ(before.json["fontLists"]["option"].number, 2);
-  EXPECT_EQ(before.json["fontLists"]["substitution"].number, 3);
+  EXPECT_EQ(before.json["fontLists"]["substitution"].number, 6);
 
   Result save = Printer("settings", "--raw rdmLogging=1 --raw rdmFrontFunc=7 --save --show rdmLogging");
   ASSERT_EQ(save.exit, 0) << save.err;

@@ -115,8 +115,9 @@ std::string StoredHalf(const std::string& name) {
 }
 
 // What the installation stores: the model's default pairs.
-const FontPairs kInstalledPairs = {
-    {"Arial", "Helvetica"}, {"Times New Roman", "Times"}, {"Courier New", "Courier"}};
+const FontPairs kInstalledPairs = {{"Arial", "Helvetica"},       {"MS Sans Serif", "Helvetica"},
+                                   {"DejaVu Sans", "Helvetica"}, {"Times New Roman", "Times"},
+                                   {"DejaVu Serif", "Times"},    {"Courier New", "Courier"}};
 
 struct SubstitutionCase {
   const char* what;
@@ -128,13 +129,18 @@ struct SubstitutionCase {
 
 TEST_F(TrueTypeHost, TheSheetLeavesTheChosenSubstitutionAsNumberedPairs) {
   const SubstitutionCase cases[] = {
-      {"a new substitute is appended as the next pair",
-       "DejaVu Sans",
+      {"a new substitute joins the pairs, which follow the face list's order",
+       "DejaVu Sans Mono",
        "Courier",
        "Times",
        "ok",
        "ok",
-       {{"Arial", "Helvetica"}, {"Times New Roman", "Times"}, {"DejaVu Sans", "Times"}}},
+       {{"MS Sans Serif", "Helvetica"},
+        {"Arial", "Helvetica"},
+        {"Times New Roman", "Times"},
+        {"DejaVu Sans", "Helvetica"},
+        {"DejaVu Sans Mono", "Times"},
+        {"DejaVu Serif", "Times"}}},
       // Courier, the combined list's first font, is the default: no pair, and the default pair
       // of Courier New goes the same way once the table is rewritten.
       {"the default font removes the face's pair",
@@ -143,12 +149,15 @@ TEST_F(TrueTypeHost, TheSheetLeavesTheChosenSubstitutionAsNumberedPairs) {
        "Courier",
        "ok",
        "ok",
-       {{"Times New Roman", "Times"}}},
-      {"cancelling the dialog keeps the table of before", "DejaVu Sans", "Courier", "Times", "cancel", "ok",
-       kInstalledPairs},
-      {"cancelling the sheet keeps the table of before", "DejaVu Sans", "Courier", "Times", "ok", "cancel",
-       kInstalledPairs},
-      {"the default button brings back the printer's default pairs", "DejaVu Sans", "Courier", "Times",
+       {{"MS Sans Serif", "Helvetica"},
+        {"Times New Roman", "Times"},
+        {"DejaVu Sans", "Helvetica"},
+        {"DejaVu Serif", "Times"}}},
+      {"cancelling the dialog keeps the table of before", "DejaVu Sans Mono", "Courier", "Times", "cancel",
+       "ok", kInstalledPairs},
+      {"cancelling the sheet keeps the table of before", "DejaVu Sans Mono", "Courier", "Times", "ok",
+       "cancel", kInstalledPairs},
+      {"the default button brings back the printer's default pairs", "DejaVu Sans Mono", "Courier", "Times",
        "click RPD_IDC_TTF_BUTTON_DEFAULT\nok", "ok", kInstalledPairs},
   };
   for (const SubstitutionCase& c : cases) {
@@ -175,7 +184,7 @@ TEST_F(TrueTypeHost, TheFaceListShowsTheChosenSubstituteBesideItsFace) {
   HostResult r =
       Ui("open device\npage 4019\nclick RPD_IDC_ADVANCED_BUTTON_TTFMOD\nstate\n"
          "set RPD_IDC_TTF_CHOICE_TTF \"" +
-         FaceRow("DejaVu Sans", "Courier") +
+         FaceRow("DejaVu Sans Mono", "Courier") +
          "\"\nset RPD_IDC_TTF_CHOICE_DEVICEFONT \"Times\"\nstate\ncancel\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   std::vector<std::vector<std::string>> faceRows;
@@ -188,14 +197,16 @@ TEST_F(TrueTypeHost, TheFaceListShowsTheChosenSubstituteBesideItsFace) {
     }
   }
   ASSERT_EQ(faceRows.size(), 2u);
-  EXPECT_NE(std::find(faceRows[0].begin(), faceRows[0].end(), FaceRow("Arial", "Helvetica")),
-            faceRows[0].end());
-  EXPECT_NE(std::find(faceRows[0].begin(), faceRows[0].end(), FaceRow("DejaVu Sans", "Courier")),
+  // The sans-serif faces print with the sans-serif device font, the serif ones with the serif.
+  for (const std::string& row : {FaceRow("Arial", "Helvetica"), FaceRow("MS Sans Serif", "Helvetica"),
+                                 FaceRow("DejaVu Sans", "Helvetica"), FaceRow("DejaVu Serif", "Times")})
+    EXPECT_NE(std::find(faceRows[0].begin(), faceRows[0].end(), row), faceRows[0].end()) << row;
+  EXPECT_NE(std::find(faceRows[0].begin(), faceRows[0].end(), FaceRow("DejaVu Sans Mono", "Courier")),
             faceRows[0].end());
   ASSERT_EQ(faceRows[1].size(), faceRows[0].size());
   for (size_t i = 0; i < faceRows[0].size(); ++i) {
-    std::string expected = faceRows[0][i] == FaceRow("DejaVu Sans", "Courier")
-                               ? FaceRow("DejaVu Sans", "Times")
+    std::string expected = faceRows[0][i] == FaceRow("DejaVu Sans Mono", "Courier")
+                               ? FaceRow("DejaVu Sans Mono", "Times")
                                : faceRows[0][i];
     EXPECT_EQ(faceRows[1][i], expected) << i;
   }
@@ -214,8 +225,8 @@ TEST_F(TrueTypeHost, DamagedStoredTablesAreReadInsideTheirFieldsAndLeftAsTheyAre
   };
   const std::string longName(32, 'W');
   const DamageCase cases[] = {
-      {"a default count of four over three default pairs",
-       {{u"DefFontTableNum", std::string("\x04\0", 2)}},
+      {"a default count of seven over six default pairs",
+       {{u"DefFontTableNum", std::string("\x07\0", 2)}},
        "click RPD_IDC_TTF_BUTTON_DEFAULT\nstate\n",
        {FaceRow("Arial", "Courier"), FaceRow("Times New Roman", "Courier"),
         FaceRow("DejaVu Sans", "Courier")}},

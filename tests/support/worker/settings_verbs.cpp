@@ -1,5 +1,6 @@
 #include "settings_verbs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -92,8 +93,8 @@ void TurnByOne(Row* rows, int count) {
   rows[count - 1] = first;
 }
 
-// The font lists of the set: the image's whole lists (a), or each turned by one record and
-// one record shorter (b).
+// The font lists of the set: the image's whole lists (a), or each turned by one record (the
+// pairs reversed) and one record shorter (b).
 void ApplyFontLists(PrinterContext* context, bool setA) {
   int count = 0;
   FontListRow* device = GetDeviceFontList(context, &count);
@@ -103,7 +104,9 @@ void ApplyFontLists(PrinterContext* context, bool setA) {
   if (!setA) TurnByOne(option, count);
   UseImageList(context, kSetting_rdmOptionFontNum, kSetting_rdmOptionFont, option, setA ? count : count - 1);
   FontSubstitutionRow* pairs = GetFontSubstitutionTable(context, &count);
-  if (!setA) TurnByOne(pairs, count);
+  // Neighbouring pairs may share a device font, so the pairs are reversed rather than turned:
+  // the first pairs of the two sets then differ in both halves.
+  if (!setA && pairs) std::reverse(pairs, pairs + count);
   UseImageList(context, kSetting_rdmFontTableNum, kSetting_rdmFontTable, pairs, setA ? count : count - 1);
 }
 

@@ -102,9 +102,11 @@ TEST_F(DescQueries, FontLists) {
   FreeMem(cartridge);
   FontSubstitutionRow* pairs = GetFontSubstitutionTable(&context_, &count);
   ASSERT_NE(pairs, nullptr);
-  EXPECT_EQ(count, 3);
-  EXPECT_EQ(std::u16string(pairs[1].face), u"Times New Roman");
-  EXPECT_EQ(std::u16string(pairs[1].deviceFont), u"Times");
+  EXPECT_EQ(count, 6);
+  EXPECT_EQ(std::u16string(pairs[1].face), u"MS Sans Serif");
+  EXPECT_EQ(std::u16string(pairs[1].deviceFont), u"Helvetica");
+  EXPECT_EQ(std::u16string(pairs[4].face), u"DejaVu Serif");
+  EXPECT_EQ(std::u16string(pairs[4].deviceFont), u"Times");
   FreeMem(pairs);
 }
 

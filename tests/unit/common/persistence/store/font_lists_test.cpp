@@ -31,12 +31,12 @@ TEST_F(StoreTest, AnEmptyPrinterIsSeededFromTheDescriptionImage) {
   PrinterContext* context = Fresh();
   EXPECT_EQ(GetItemValue(context, kSetting_rdmDeviceFontNum), 4);
   EXPECT_EQ(GetItemValue(context, kSetting_rdmOptionFontNum), 2);
-  EXPECT_EQ(GetItemValue(context, kSetting_rdmFontTableNum), 3);
+  EXPECT_EQ(GetItemValue(context, kSetting_rdmFontTableNum), 6);
   auto* pairs =
       static_cast<FontSubstitutionRow*>(*GetFontTableSlot(context->settingsImage, kSetting_rdmFontTable));
   ASSERT_NE(pairs, nullptr);
-  EXPECT_EQ(std::u16string(pairs[1].face), u"Times New Roman");
-  EXPECT_EQ(std::u16string(pairs[1].deviceFont), u"Times");
+  EXPECT_EQ(std::u16string(pairs[3].face), u"Times New Roman");
+  EXPECT_EQ(std::u16string(pairs[3].deviceFont), u"Times");
 
   EXPECT_EQ(Data(u"DeviceFontNum"), std::string("\x04\0", 2));
   std::string devices = Data(u"DeviceFont");
@@ -45,21 +45,21 @@ TEST_F(StoreTest, AnEmptyPrinterIsSeededFromTheDescriptionImage) {
   EXPECT_EQ(RecordName(devices, 3), u"Symbol");
   EXPECT_EQ(Data(u"OptionFontNum"), std::string("\x02\0", 2));
   EXPECT_EQ(RecordName(Data(u"OptionFont"), 1), u"OCR-B");
-  EXPECT_EQ(Data(u"FontTableNum"), std::string("\x03\0", 2));
-  EXPECT_EQ(Data(u"LastFontTableNum"), std::string("\x03\0", 2));
-  EXPECT_EQ(Data(u"TTFontTable3").size(), 64u);
+  EXPECT_EQ(Data(u"FontTableNum"), std::string("\x06\0", 2));
+  EXPECT_EQ(Data(u"LastFontTableNum"), std::string("\x06\0", 2));
+  EXPECT_EQ(Data(u"TTFontTable6").size(), 64u);
 
   // Records before the counts that name them.
   std::vector<std::u16string> written = Logged("SetPrinterDataW");
   EXPECT_LT(Position(written, u"DeviceFont"), Position(written, u"DeviceFontNum"));
   EXPECT_LT(Position(written, u"OptionFont"), Position(written, u"OptionFontNum"));
-  EXPECT_LT(Position(written, u"DevFontTable3"), Position(written, u"LastFontTableNum"));
+  EXPECT_LT(Position(written, u"DevFontTable6"), Position(written, u"LastFontTableNum"));
   EXPECT_LT(Position(written, u"LastFontTableNum"), Position(written, u"FontTableNum"));
 
   Destroy(context);
   winsub::spooler::ResetCallLog();
   context = Fresh();
-  EXPECT_EQ(GetItemValue(context, kSetting_rdmFontTableNum), 3);
+  EXPECT_EQ(GetItemValue(context, kSetting_rdmFontTableNum), 6);
   EXPECT_TRUE(Logged("SetPrinterDataW").empty()) << "seeded once";
 }
 
@@ -92,15 +92,15 @@ TEST_F(StoreTest, ACountBeyondTheStoredRecordsReadsTheWholeRecordsPresent) {
 // table is read whole instead, and its pairs decide the count.
 TEST_F(StoreTest, TheOneValueTableIsReadWholeWhateverThePairsHold) {
   std::string table = Data(u"FontTable");
-  ASSERT_EQ(table.size(), 3u * 128);
+  ASSERT_EQ(table.size(), 6u * 128);
   PutData(u"TTFontTable1", std::string(64, 'x'));
   PutData(u"FontTableNum", std::string("\x02\0", 2));
   PrinterContext* context = Fresh();
-  ASSERT_EQ(GetItemValue(context, kSetting_rdmFontTableNum), 3);
+  ASSERT_EQ(GetItemValue(context, kSetting_rdmFontTableNum), 6);
   auto* pairs =
       static_cast<FontSubstitutionRow*>(*GetFontTableSlot(context->settingsImage, kSetting_rdmFontTable));
   ASSERT_NE(pairs, nullptr);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(pairs), 3 * 128), table);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(pairs), 6 * 128), table);
   // A shorter table is stored as one value too, before its pairs and counts.
   SetItemValue(context, kSetting_rdmFontTableNum, 1);
   winsub::spooler::ResetCallLog();
@@ -173,11 +173,11 @@ TEST_F(StoreTest, AShorterTableDeletesOnlyThePairsAboveTheNewCountAfterItIsStore
   SetItemValue(context, kSetting_rdmFontTableNum, 1);
   EXPECT_EQ(SaveFontSubstitutionTable(printer_, context, 0), 1);
   RegisterLibraryVariant(nullptr);
-  EXPECT_EQ(gHookCalls, (std::vector<std::pair<WORD, WORD>>{{1, 3}}));
+  EXPECT_EQ(gHookCalls, (std::vector<std::pair<WORD, WORD>>{{1, 6}}));
   EXPECT_EQ(Data(u"FontTableNum"), std::string("\x01\0", 2));
   EXPECT_EQ(Data(u"TTFontTable1").size(), 64u);
   EXPECT_EQ(Data(u"TTFontTable2"), "<missing>");
-  EXPECT_EQ(Data(u"DevFontTable3"), "<missing>");
+  EXPECT_EQ(Data(u"DevFontTable6"), "<missing>");
   Destroy(context);
   EXPECT_EQ(GetItemValue(Fresh(), kSetting_rdmFontTableNum), 1);
 }
@@ -186,8 +186,8 @@ TEST_F(StoreTest, TheDefaultTableHasItsOwnValues) {
   PrinterContext* context = Fresh();
   winsub::spooler::ResetCallLog();
   EXPECT_EQ(SaveFontSubstitutionTable(printer_, context, kFontListFromImage | kFontTableDefault), 1);
-  EXPECT_EQ(Data(u"DefFontTableNum"), std::string("\x03\0", 2));
-  EXPECT_EQ(Data(u"DevFontDefTable3").size(), 64u);
+  EXPECT_EQ(Data(u"DefFontTableNum"), std::string("\x06\0", 2));
+  EXPECT_EQ(Data(u"DevFontDefTable6").size(), 64u);
   std::vector<std::u16string> written = Logged("SetPrinterDataW");
   EXPECT_EQ(Position(written, u"FontTableNum"), -1);
   EXPECT_EQ(written.back(), u"DefFontTableNum");
