@@ -65,6 +65,7 @@ TEST_F(ButtonActionsFull, TheOverlayButtonMakesAnOverlayStampThatReachesTheJob) 
   HostResult r =
       Ui("open document\n"
          "page 1003\n"
+         "set RPD_IDC_EDIT_CHOICE_STAMP 1\n"
          "click 2407\n"
          "state\n"
          "click 2681\n"
@@ -73,15 +74,14 @@ TEST_F(ButtonActionsFull, TheOverlayButtonMakesAnOverlayStampThatReachesTheJob) 
          "set 2584 \"Letterhead\"\n"
          "set 2586 \"C:\\\\Windows\\\\Temp\\\\form.rpo\"\n"
          "ok\n"
-         "set RPD_IDC_EDIT_CHOICE_STAMP 1\n"
          "state\n"
          "ok\n",
          " --out " + devmode);
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-  const JsonValue* dialog = WindowAt(r, 4);
+  const JsonValue* dialog = WindowAt(r, 5);
   ASSERT_NE(dialog, nullptr) << r.out.substr(0, 600);
   EXPECT_EQ((*dialog)["page"].number, 1037);
-  const JsonValue* browse = WindowAt(r, 6);
+  const JsonValue* browse = WindowAt(r, 7);
   ASSERT_NE(browse, nullptr);
   EXPECT_EQ((*browse)["page"].number, 4008);
   const JsonValue* page = WindowAt(r, 12);
@@ -107,8 +107,9 @@ TEST_F(ButtonActionsFull, TheOverlayFrontAndPageBoxesAreKeptAndReachTheJob) {
   PutFile("Windows/Temp/form.rpo", "overlay");
   const std::string devmode = dir + "/overlay.dm";
   HostResult r =
-      Ui("open document\npage 1003\nclick 2407\nset 2675 1\nset 2676 1\nset 2584 \"Letterhead\"\n"
-         "set 2586 \"C:\\\\Windows\\\\Temp\\\\form.rpo\"\nok\nset RPD_IDC_EDIT_CHOICE_STAMP 1\n"
+      Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick 2407\nset 2675 1\nset 2676 1\nset "
+         "2584 \"Letterhead\"\n"
+         "set 2586 \"C:\\\\Windows\\\\Temp\\\\form.rpo\"\nok\n"
          "click RPD_IDC_EDIT_BUTTON_STAMP\nstate\nok\nok\n",
          " --out " + devmode);
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
@@ -139,7 +140,7 @@ TEST_F(ButtonActionsFull, TheImageStampFirstPageBoxReachesTheJob) {
   PutFile("Windows/Temp/logo.bmp", std::string(std::istreambuf_iterator<char>(picture), {}));
   const std::string devmode = dir + "/image.dm";
   HostResult r =
-      Ui("open document\npage 1003\nclick RPD_IDC_EDIT_BUTTON_IMAGESTAMP\n"
+      Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick RPD_IDC_EDIT_BUTTON_IMAGESTAMP\n"
          "set RPD_IDC_STAMP_IMAGE_EDIT_NAME \"Logo\"\n"
          "set RPD_IDC_STAMP_IMAGE_EDIT_FILE \"C:\\\\Windows\\\\Temp\\\\logo.bmp\"\n"
          "set RPD_IDC_STAMP_IMAGE_CHOICE_PAGE 1\nok\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nok\n",

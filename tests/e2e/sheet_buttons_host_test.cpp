@@ -53,9 +53,10 @@ const Press kPresses[] = {
     {"document", 1003, 2080, 1032, false, "", 0, "cancel"},
     {"document", 1003, 2093, 0, false, "set 2082 1", 2082, ""},
     {"document", 1003, 2123, 1024, false, "", 0, "cancel"},
-    {"document", 1003, 2407, 1037, false, "", 0, "cancel"},  // a new overlay stamp
-    {"document", 1003, 2091, 1022, false, "", 0, "cancel"},
-    {"document", 1003, 2092, 1023, false, "", 0, "cancel"},
+    {"document", 1003, 2407, 1037, false, "set RPD_IDC_EDIT_CHOICE_STAMP 1", 0,
+     "cancel"},  // a new overlay stamp
+    {"document", 1003, 2091, 1022, false, "set RPD_IDC_EDIT_CHOICE_STAMP 1", 0, "cancel"},
+    {"document", 1003, 2092, 1023, false, "set RPD_IDC_EDIT_CHOICE_STAMP 1", 0, "cancel"},
     {"document", 1004, 2096, 1007, false, "", 0, "cancel"},
     {"document", 1004, 2097, 1032, false, "", 0, "cancel"},
     {"document", 1004, 2153, 0, false, "set 2158 1", 2158, ""},
@@ -128,8 +129,10 @@ TEST_F(SheetButtons, EveryButtonAPersonCanPressOpensAWindowShowsABoxOrChangesASe
           pressable.insert({window["page"].number, c["id"].number});
     }
     std::set<std::pair<long long, long long>> listed;
+    // A row whose step before switches its button on (and puts nothing back) is pressed after it.
     for (const Press& press : kPresses)
-      if (std::string(press.sheet) == sheet) listed.insert({press.page, press.button});
+      if (std::string(press.sheet) == sheet && (!press.before[0] || press.restored))
+        listed.insert({press.page, press.button});
     EXPECT_EQ(pressable, listed) << "every pressable button has a row, and every row's button can be pressed";
 
     for (const Press& press : kPresses) {

@@ -27,8 +27,9 @@ class StampsUi : public FullModelHost {
   }
   // Script lines that make one text stamp named name from the edit page, closing with button.
   static std::string NewTextStamp(const std::string& name, const std::string& button = "ok") {
-    return "click RPD_IDC_EDIT_BUTTON_CHARSTAMP\nset RPD_IDC_STAMP_CHAR_EDIT_NAME \"" + name + "\"\n" +
-           button + "\n";
+    return "set RPD_IDC_EDIT_CHOICE_STAMP 1\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP\nset "
+           "RPD_IDC_STAMP_CHAR_EDIT_NAME \"" +
+           name + "\"\n" + button + "\n";
   }
 };
 
@@ -76,7 +77,7 @@ TEST_F(StampsUi, TheSummaryNamesTheStampAndNoSettingTheModelLacks) {
 // stay ("TOP SECRET" is not "TOPSECRET").
 TEST_F(StampsUi, AStampTextKeepsItsSpacesAndPunctuation) {
   HostResult r =
-      Ui("open document\npage 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP\n"
+      Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP\n"
          "type RPD_IDC_STAMP_CHAR_EDIT_CHAR \"TOP SECRET\"\n"
          "type RPD_IDC_STAMP_CHAR_EDIT_NAME \"Top-1, draft\"\nstate\ncancel\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
@@ -140,7 +141,7 @@ TEST_F(StampsUi, AUsersOwnFirstStampIsDeletedWhereNoneAreInstalled) {
 // while stamp printing is off.
 TEST_F(StampsUi, BothSidesIsKeptAndTheStampOpensWhilePrintingIsOff) {
   HostResult made =
-      Ui("open document\npage 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP\n"
+      Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP\n"
          "set RPD_IDC_STAMP_CHAR_EDIT_NAME \"Mine\"\nset RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT 1\nok\nok\n");
   ASSERT_EQ(made.exit, 0) << made.err << made.out.substr(0, 600);
   HostResult r =

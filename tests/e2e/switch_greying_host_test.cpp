@@ -33,6 +33,7 @@ const char kScale[] = "Tick the Scale to box to set how the page is scaled.";
 const char kGuardShade[] =
     "Tick Copy guard, Pattern or Text in the pattern to choose the colour and density.";
 const char kGuardText[] = "Tick Text in the pattern to set the text and how it prints.";
+const char kStamps[] = "Tick Stamp or overlay to make a stamp or an overlay and print it.";
 const char kWholePage[] =
     "All objects are adjusted alike: choose By object to adjust text, lines or photos alone.";
 // The Copy Guard dialog, reached with the Edit page's Copy guard ticked.
@@ -99,6 +100,12 @@ const SwitchRow kRows[] = {
      "set RPD_RADIOLIST_13 2634", "set RPD_RADIOLIST_13 2633", 2635, "set RPD_RADIOLIST_14 2637", kWholePage},
     {"Full", "page 1006\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1038", "cancel",
      "set RPD_RADIOLIST_15 2634", "set RPD_RADIOLIST_15 2633", 2635, "set RPD_RADIOLIST_16 2636", kWholePage},
+    {"Full", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_STAMP 1", "set RPD_IDC_EDIT_CHOICE_STAMP 0", 2407, "",
+     kStamps},
+    {"Full", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_STAMP 1", "set RPD_IDC_EDIT_CHOICE_STAMP 0", 2091, "",
+     kStamps},
+    {"Full", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_STAMP 1", "set RPD_IDC_EDIT_CHOICE_STAMP 0", 2092, "",
+     kStamps},
     {"P", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_DUPLEX 1", "set RPD_IDC_EDIT_CHOICE_DUPLEX 0", 2087,
      "set RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE 6192", kDuplex},
 };

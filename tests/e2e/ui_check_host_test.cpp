@@ -219,10 +219,11 @@ TEST_F(UiCheckFullHost, TheTableNamesEachWindowAndTheTotals) {
 // The text stamp's size, angle and density are numbers: typed digits stay digits.
 TEST_F(UiCheckFullHost, TheTextStampsNumbersTakeTheDigitsTyped) {
   HostResult r =
-      Ui("open document\npage 1003\nclick 2091\nset 2521 \"72\"\nset 2524 \"45\"\nset 3310 \"30\"\nstate\n"
+      Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick 2091\nset 2521 \"72\"\nset 2524 "
+         "\"45\"\nset 3310 \"30\"\nstate\n"
          "cancel\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err;
-  const JsonValue& window = r.json["steps"][6]["window"];
+  const JsonValue& window = r.json["steps"][7]["window"];
   ASSERT_EQ(window["page"].number, 1022) << r.out;
   std::set<long long> seen;
   for (const JsonValue& control : window["controls"].items) {

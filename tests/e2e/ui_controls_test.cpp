@@ -31,9 +31,8 @@ TEST_F(UiControls, HoveringAControlShowsItsTipOnlyAfterASecond) {
   EXPECT_EQ(later["tip"]["control"].number, kChangeButton);
 }
 
-// Controls that stay active while the switch beside them is off say why in their tip: the
-// quality set list also picks the set User settings... opens; the new stamp buttons make stamps
-// of the user's list, kept whether or not this job prints one.
+// A control that stays active while the switch beside it is off says why in its tip: the
+// quality set list also picks the set User settings... opens.
 TEST_F(UiControls, ControlsActiveUnderASwitchOffSayWhyInTheirTips) {
   struct Case {
     const char* page;
@@ -42,11 +41,6 @@ TEST_F(UiControls, ControlsActiveUnderASwitchOffSayWhyInTheirTips) {
   };
   const Case cases[] = {
       {"1006", 2134, "The set User settings... opens. It prints only with Use custom quality ticked."},
-      {"1003", 2407, "Makes a new overlay for your list. Tick Stamp or overlay to print one with this job."},
-      {"1003", 2091,
-       "Makes a new text stamp for your list. Tick Stamp or overlay to print one with this job."},
-      {"1003", 2092,
-       "Makes a new image stamp for your list. Tick Stamp or overlay to print one with this job."},
   };
   std::string script = "open document\n";
   for (const Case& c : cases)

@@ -114,8 +114,9 @@ const DialogPicture kDialogPictures[] = {
     // sliders wide enough to move, the right column's fields in one column; the command dialog's
     // buttons under the heading of what they choose; the version box's values as plain text.
     // A slider resting with its field is grey: ticks, signs and a flat thumb.
-    {"document_1022", "open document\npage 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP", "cancel\ncancel",
-     true},
+    {"document_1022",
+     "open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP",
+     "cancel\ncancel", true},
     {"document_4017",
      "open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT 1\nclick "
      "RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT",
@@ -180,7 +181,8 @@ TEST_F(UiRenderHost, PreviewShowsTheSheetAsChosen) {
       {"four_up", "page 1003\nset RPD_IDC_EDIT_CHOICE_NUP 1\nset RPD_IDC_EDIT_CHOICE_NUP_KIND 30075\n"},
       {"two_sided", "page 1003\nset RPD_IDC_EDIT_CHOICE_DUPLEX 1\n"},
       {"stamp",
-       "page 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP\n"
+       "page 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick "
+       "RPD_IDC_EDIT_BUTTON_CHARSTAMP\n"
        "set RPD_IDC_STAMP_CHAR_EDIT_CHAR \"DRAFT\"\nset RPD_IDC_STAMP_CHAR_EDIT_SIZE 200\nok\n"},
   };
   for (const Case& c : cases) {
@@ -213,7 +215,8 @@ TEST_F(UiRenderHost, TheStampDialogPreviewDrawsTheStampBeingMade) {
   };
   for (const Case& c : cases) {
     const std::string dialog = dir + "/stamp_dialog_" + c.name + ".png";
-    HostResult r = Ui(std::string("open document\npage 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP\n") +
+    HostResult r = Ui(std::string("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick "
+                                  "RPD_IDC_EDIT_BUTTON_CHARSTAMP\n") +
                       c.steps + "render " + dialog + "\ncancel\ncancel\n");
     ASSERT_EQ(r.exit, 0) << c.name << ": " << r.err;
     EXPECT_EQ(r.out.find("\"done\": false"), std::string::npos) << c.name << ": " << r.out;

@@ -464,7 +464,8 @@ const Row kRows[] = {
       InJob(2, "@PJL SET FUNCSELECTCHAPTER=ON\r\n")}},
     {"item12_a_stamp_made_on_the_sheet_prints_then_is_deleted_from_the_sheet",
      12,
-     {Sheet("open document\npage 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP\nset RPD_IDC_STAMP_CHAR_EDIT_NAME "
+     {Sheet("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick "
+            "RPD_IDC_EDIT_BUTTON_CHARSTAMP\nset RPD_IDC_STAMP_CHAR_EDIT_NAME "
             "\"Mine\"\n"
             "set RPD_IDC_STAMP_CHAR_EDIT_CHAR \"DRAFT\"\nset RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT "
             "1\nok\nok\n"),

@@ -263,9 +263,9 @@ static constinit const ControlRecord kControls1003[] = {
     {672, 2089, 48, 0, 12322, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[116], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP_TYPE
     {673, 2090, 21, 0, 12321, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_STAMP
     {674, 2406, 21, 0, 12351, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_STAMP_DEL
-    {675, 2407, 21, 0, 12323, 14162, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_OVERLAY
-    {676, 2091, 21, 0, 12324, 14163, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_CHARSTAMP
-    {677, 2092, 21, 0, 12325, 14164, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_IMAGESTAMP
+    {675, 2407, 21, 0, 12323, 0, 14162, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_OVERLAY
+    {676, 2091, 21, 0, 12324, 0, 14162, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_CHARSTAMP
+    {677, 2092, 21, 0, 12325, 0, 14162, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_IMAGESTAMP
     {678, 2974, 2, 0, 22301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BMP_ILLEGALCOPY_PROTECT
     {679, 2928, 22, 0, 12326, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[78], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT
     {680, 2929, 21, 0, 12326, 0, 10270, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT
