@@ -180,10 +180,13 @@ HWND FindMark(HWND page, const ControlRecord* control) {
   return nullptr;
 }
 
-bool IsGroupFrame(HWND window) {
+bool HasClassName(HWND window, const WCHAR* wanted) {
   WCHAR name[kClassNameChars] = {};
-  return GetClassNameW(window, name, kClassNameChars) && lstrcmpiW(name, u"Button") == 0 &&
-         (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+  return GetClassNameW(window, name, kClassNameChars) && lstrcmpiW(name, wanted) == 0;
+}
+
+bool IsGroupFrame(HWND window) {
+  return HasClassName(window, u"Button") && (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
 // A control shown on its page, whether or not the page itself is shown yet: a page's marks are
@@ -280,9 +283,8 @@ bool NarrowNeighbourFor(HWND page, HWND window, POINT at) {
 }
 
 bool IsTextLabel(HWND window) {
-  WCHAR name[kClassNameChars] = {};
-  return GetClassNameW(window, name, kClassNameChars) && lstrcmpiW(name, u"Static") == 0 &&
-         (GetWindowLongW(window, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP && GetDlgCtrlID(window) != 0;
+  return HasClassName(window, u"Static") && (GetWindowLongW(window, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP &&
+         GetDlgCtrlID(window) != 0;
 }
 
 // The label that names the field on its line ("Separator every:"): the nearest text left of it,
@@ -364,11 +366,6 @@ POINT MarkPlace(HWND page, HWND window, const ControlRecord* control) {
     if (before.x >= 0 && !MarkPlaceTaken(page, window, before)) return before;
   }
   return noRoomLeft ? at : flush;
-}
-
-bool HasClassName(HWND window, const WCHAR* wanted) {
-  WCHAR name[kClassNameChars] = {};
-  return GetClassNameW(window, name, kClassNameChars) && lstrcmpiW(name, wanted) == 0;
 }
 
 // A push button, whether the button draws its face or the page does.
@@ -595,10 +592,7 @@ void ApplyVisibleState(PrinterContext* context, PageRecord* page, ControlRecord*
 
 // ---- Labels and the fields they name --------------------------------------------------------
 
-bool IsComboBox(HWND window) {
-  WCHAR name[kClassNameChars] = {};
-  return GetClassNameW(window, name, kClassNameChars) && lstrcmpiW(name, u"ComboBox") == 0;
-}
+bool IsComboBox(HWND window) { return HasClassName(window, u"ComboBox"); }
 
 HWND ControlWindow(const PageRecord* page, const ControlRecord* control) {
   return control->window ? control->window : GetDlgItem(page->window, control->controlId);
