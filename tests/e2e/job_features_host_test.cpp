@@ -269,6 +269,28 @@ const FeatureCase kFeatures[] = {
      false,
      {"@PJL SET QUALITYFUNCCOLORREVISION=ON", "@PJL SET IMAGEPRINT=2"},
      {}},
+    // A custom quality that leaves a toner out names every toner, each on or off; with all four
+    // ticked it names none, so the job is that of the custom quality alone.
+    {"toner_left_out",
+     "--set RPD_IDC_PRINTQUALITY_CHOICE_USER=1 --set RPD_IDC_USER_OTHERS_CHOICE_C=0",
+     false,
+     {"@PJL SET PLANEUSECMYKCYAN=OFF", "@PJL SET PLANEUSECMYKMAGENTA=ON", "@PJL SET PLANEUSECMYKYELLOW=ON",
+      "@PJL SET PLANEUSECMYKBLACK=ON"},
+     {"PLANEUSECMYKCYAN=ON"}},
+    {"every_toner",
+     "--set RPD_IDC_PRINTQUALITY_CHOICE_USER=1 --set RPD_IDC_USER_OTHERS_CHOICE_C=1 --set "
+     "RPD_IDC_USER_OTHERS_CHOICE_M=1 --set RPD_IDC_USER_OTHERS_CHOICE_Y=1 --set "
+     "RPD_IDC_USER_OTHERS_CHOICE_K=1",
+     false,
+     {"@PJL SET USEUSERMACRO=1"},
+     {"PLANEUSE"}},
+    // An output resolution of the custom quality's own is named beside the print resolution.
+    {"output_resolution",
+     "--set RPD_IDC_PRINTQUALITY_CHOICE_USER=1 --set "
+     "RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION_MODE=IDS_RESOLUTION_BOTH_300",
+     false,
+     {"@PJL SET DSTRESOLUTIONBOTH=1\r", "@PJL SET RESOLUTION=600\r"},
+     {}},
     {"toner_save",
      "--set RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE_MODE=1",
      false,

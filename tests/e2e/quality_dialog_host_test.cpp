@@ -286,6 +286,57 @@ TEST_P(QualityDialogByObject, ControlsTheJobTakesForTheWholePageShowItsValueWhil
     EXPECT_NE(job.find(line), std::string::npos) << "no " << line << "\n" << job;
 }
 
+// Each setting of the custom quality's Other Quality Settings page is what the job prints: toners
+// cleared there are named off (with all four ticked the job names no toner, as the printer then
+// prints with every one), the toner-saving box is the level the job's toner saving prints with,
+// and an output resolution of the set's own is named.
+TEST_P(QualityDialogByObject, EachSettingOfTheOtherQualitySettingsPageReachesTheJob) {
+  struct Case {
+    const char* name;
+    const char* first;  // steps on the Print Quality page before the sheet opens
+    const char* steps;  // steps on page 1029
+    std::vector<const char*> present;
+    std::vector<const char*> absent;
+  };
+  const Case cases[] = {
+      {"cyan and yellow cleared",
+       "",
+       "set RPD_IDC_USER_OTHERS_CHOICE_C 0\nset RPD_IDC_USER_OTHERS_CHOICE_Y 0\n",
+       {"@PJL SET PLANEUSECMYKCYAN=OFF\r\n", "@PJL SET PLANEUSECMYKMAGENTA=ON\r\n",
+        "@PJL SET PLANEUSECMYKYELLOW=OFF\r\n", "@PJL SET PLANEUSECMYKBLACK=ON\r\n"},
+       {}},
+      {"all four ticked", "", "", {"@PJL SET USEUSERMACRO=1\r\n"}, {"PLANEUSE", "DSTRESOLUTIONBOTH"}},
+      {"toner saving ticked while toner is saved",
+       "set RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE_MODE 1\n",
+       "set RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE 1\n",
+       {"@PJL SET FUNCSELECTTONERSAVE=ON\r\n", "@PJL SET TONERSAVE=1\r\n"},
+       {"TONERSAVE=0"}},
+      {"an output resolution of its own",
+       "",
+       "set RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION_MODE \"300 dpi\"\n",
+       {"@PJL SET DSTRESOLUTIONBOTH=1\r\n", "@PJL SET RESOLUTION=600\r\n"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string out = dir + "/others.dm";
+    HostResult r = Ui(std::string("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\n") +
+                          c.first + "click RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1029\n" + c.steps +
+                          "ok\nset RPD_IDC_SAVE_USER_EDIT_NAME \"Others\"\n"
+                          "set RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\nok\nok\n",
+                      " --out " + out);
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    ASSERT_EQ(r.json["result"].number, 1);
+    HostResult dump = DumpBlankJob(out);
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    const std::string job = JobText(dump.json);
+    for (const char* line : c.present)
+      EXPECT_NE(job.find(line), std::string::npos) << "no " << line << "\n" << job;
+    for (const char* line : c.absent)
+      EXPECT_EQ(job.find(line), std::string::npos) << "a " << line << "\n" << job;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Users, QualityDialogByObject, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "Administrator" : "StandardUser");
