@@ -289,6 +289,10 @@ TEST_F(PresetsUi, ChoosingAPresetWithoutANameEmptiesTheNameEdit) {
   ASSERT_NE(after, nullptr);
   EXPECT_EQ((*before)["text"].text, "Standard");
   EXPECT_EQ((*after)["text"].text, "");
+  // The choice names the nameless preset rather than showing a blank entry chosen.
+  const JsonValue* choice = Control(r.json["steps"][5], 2036);  // RPD_IDC_BASIC_CHOICE_PRESETNAME
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ((*choice)["text"].text, "Unnamed preset");
 }
 
 // The selected preset stays shown as current while only what it does not carry changes (the
@@ -483,6 +487,51 @@ TEST_F(NoPresetsUi, ThePresetPageSaysNoPresetIsInstalledUntilOneIsListed) {
       EXPECT_EQ((*button)["visible"].boolean, listed) << id;
     }
   }
+}
+
+// With no preset listed, the Covers and Slip Sheets window's choice says the current settings
+// are in use, while the Basic page still gives its empty choice's row away; once a preset is
+// listed and chosen, the window shows it.
+TEST_F(NoPresetsUi, TheCoversWindowShowsThePresetInUse) {
+  for (bool listed : {false, true}) {
+    SCOPED_TRACE(listed ? "a preset listed" : "no preset");
+    if (listed) ListStandardPreset();
+    HostResult r =
+        Ui("open document\npage 1002\nstate\nclick RPD_IDC_BASIC_BUTTON_COVER\nstate\ncancel\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    const JsonValue* basic = Control(r.json["steps"][2], 2036);   // RPD_IDC_BASIC_CHOICE_PRESETNAME
+    const JsonValue* covers = Control(r.json["steps"][4], 2713);  // RPD_IDC_CVRMARK_CHOICE_PRESETNAME
+    ASSERT_TRUE(basic && covers) << r.out.substr(0, 600);
+    EXPECT_EQ((*basic)["visible"].boolean, listed);
+    EXPECT_TRUE((*covers)["visible"].boolean);
+    EXPECT_EQ((*covers)["text"].text, listed ? "Standard" : "Current settings");
+  }
+}
+
+// A preset saved under the name the save window offers ("Copy of" the chosen one) keeps that
+// name: the page's name box, blank while no preset is chosen, never hands its blank to it. The
+// Edit Preset sheet then shows the new preset, by name, on its pages.
+TEST_F(NoPresetsUi, APresetSavedUnderTheOfferedNameIsShownByItInTheEditPresetSheet) {
+  HostResult r =
+      Ui("open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_PRESETSAVE\n"
+         "set RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"Draft\"\nok\npage 1003\n"
+         "click RPD_IDC_EDIT_BUTTON_PRESETSAVE\nstate\nok\npage 1001\nclick RPD_IDC_PRESET_BUTTON_CHANGE\n"
+         "page 1004\nstate\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue* offered = Control(r.json["steps"][7], 2452);  // RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME
+  ASSERT_NE(offered, nullptr) << r.out.substr(0, 600);
+  EXPECT_EQ((*offered)["text"].text, "Copy of Draft");
+  const JsonValue* choice = Control(r.json["steps"][12], 2095);  // RPD_IDC_FINISH_CHOICE_PRESETNAME
+  const JsonValue* name = Control(r.json["steps"][12], 2390);    // RPD_IDC_FINISH_EDIT_NAME
+  ASSERT_TRUE(choice && name) << r.out.substr(0, 600);
+  ASSERT_EQ((*choice)["items"].items.size(), 2u);
+  EXPECT_EQ((*choice)["items"][0]["text"].text, "Draft");
+  EXPECT_EQ((*choice)["items"][1]["text"].text, "Copy of Draft");
+  EXPECT_EQ((*choice)["text"].text, "Copy of Draft");
+  EXPECT_EQ((*name)["text"].text, "Copy of Draft");
+  r = Run("presets --root " + root + " --printer Full --json");
+  ASSERT_EQ(r.json["presets"].items.size(), 2u) << r.out;
+  EXPECT_EQ(r.json["presets"][1]["name"].text, "Copy of Draft");
 }
 
 // The smaller sample has no preset list and no preset-name choice: a preset saved there could

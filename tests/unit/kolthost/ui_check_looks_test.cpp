@@ -137,6 +137,14 @@ TEST_F(UiCheckLooksTest, RadioButtonsOrAListWithNothingChosen) {
   ASSERT_EQ(CountOf(none, kLookNoChoice), 2);
   EXPECT_EQ(none[0].control, 20);
   EXPECT_EQ(none[1].control, 22);
+  // A blank entry chosen shows as nothing chosen: a highlight bar with no text.
+  std::vector<LookFault> blank = Faults(radios, [&](HWND w) {
+    AddItems(GetDlgItem(w, 22), {u"Off", u" "});
+    SendMessageW(GetDlgItem(w, 22), CB_SETCURSEL, 1, 0);
+    SendMessageW(GetDlgItem(w, 21), BM_SETCHECK, BST_CHECKED, 0);
+  });
+  ASSERT_EQ(CountOf(blank, kLookNoChoice), 1);
+  EXPECT_EQ(blank[0].control, 22);
 }
 
 TEST_F(UiCheckLooksTest, PlaceholderTextsInLabelsEntriesAndTheTitle) {

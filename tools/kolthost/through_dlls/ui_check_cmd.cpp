@@ -593,7 +593,7 @@ void Inspect(Checker* c, WindowReport* r, HWND window, HWND frame) {
     Add(r, static_cast<Category>(kNoArrow + static_cast<int>(f.drawn)), f.control, f.text);
 }
 
-// The sheet's own buttons (OK, Cancel, Apply, a nested sheet's Save as new preset), looked at
+// The sheet's own buttons (OK, Cancel, Apply, a nested sheet's Save as a preset...), looked at
 // with the first of its pages.
 void CheckSheetButtons(WindowReport* r, HWND sheet) {
   for (HWND c = GetWindow(sheet, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {

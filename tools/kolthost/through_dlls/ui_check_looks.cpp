@@ -163,6 +163,19 @@ void FindOrphanLabels(HWND parent, const std::vector<HWND>& siblings, std::vecto
 
 // Radio buttons of one setting none of which is on, a drop-down list or a single-choice list
 // with entries and none chosen.
+// A drop-down list's chosen entry of blanks alone: its field shows a highlight bar and no text.
+// An owner-drawn list that keeps no strings paints its own entries and is not judged.
+bool ChosenEntryIsBlank(HWND combo, LRESULT chosen) {
+  LONG style = StyleOf(combo);
+  if ((style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) && !(style & CBS_HASSTRINGS)) return false;
+  LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(chosen), 0);
+  if (length < 0) return false;
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(length));
+  return Trimmed(text).empty();
+}
+
 void FindNoChoice(const std::vector<HWND>& siblings, std::vector<LookFault>* out) {
   for (size_t i = 0; i < siblings.size();) {
     if (!IsRadio(siblings[i])) {
@@ -187,7 +200,8 @@ void FindNoChoice(const std::vector<HWND>& siblings, std::vector<LookFault>* out
     bool list = IsClass(c, u"LISTBOX") && !(StyleOf(c) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL | LBS_NOSEL));
     if (!combo && !list) continue;
     if (SendMessageW(c, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0) <= 0) continue;
-    if (SendMessageW(c, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0) < 0)
+    LRESULT chosen = SendMessageW(c, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0);
+    if (chosen < 0 || (combo && ChosenEntryIsBlank(c, chosen)))
       out->push_back({kLookNoChoice, GetDlgCtrlID(c), ""});
   }
 }

@@ -64,16 +64,21 @@ enum : UINT { kMenuPositionMaintenance = 0, kMenuPositionChange = 1 };
 constexpr UINT kStringCopyOfPreset = 564;
 // The preset-name choices' entry for settings that are no listed preset.
 constexpr UINT kStringCurrentSettings = 13703;
+// A listed preset whose entry holds no name (a list written by hand or by an older driver).
+constexpr UINT kStringUnnamedPreset = 14260;
 constexpr int kPresetKeyChars = 32;
 constexpr DWORD kPresetTextChars = 1025;
 
-// The preset controls of a document page; 0 where the page has none.
+// The preset controls of a document page; 0 where the page has none. A dialog keeps the choice's
+// place when no preset is listed, to say the current settings are in use; a page of the sheet
+// gives the empty choice's row away.
 struct PresetPageRow {
   WORD pageId;
   WORD choice;
   WORD nameEdit;
   WORD maintenance;
   WORD save;
+  bool dialog = false;
 };
 const PresetPageRow kPresetPageRows[] = {
     {kPage_RPD_IDD_BASIC, kControl_RPD_IDC_BASIC_CHOICE_PRESETNAME, kControl_RPD_IDC_BASIC_EDIT_NAME,
@@ -86,12 +91,12 @@ const PresetPageRow kPresetPageRows[] = {
      kControl_RPD_IDC_OTHERS_BUTTON_MAINTENANCE, kControl_RPD_IDC_OTHERS_BUTTON_PRESETSAVE},
     {kPage_RPD_IDD_MASTERPRINT, kControl_RPD_IDC_MASTERPRINT_CHOICE_PRESETNAME,
      kControl_RPD_IDC_MASTERPRINT_EDIT_NAME, kControl_RPD_IDC_MASTERPRINT_BUTTON_MAINTENANCE,
-     kControl_RPD_IDC_MASTERPRINT_BUTTON_PRESETSAVE},
+     kControl_RPD_IDC_MASTERPRINT_BUTTON_PRESETSAVE, true},
     {kPage_RPD_IDD_MASTERPRINT2, kControl_RPD_IDC_MASTERPRINT2_CHOICE_PRESETNAME,
      kControl_RPD_IDC_MASTERPRINT2_EDIT_NAME, kControl_RPD_IDC_MASTERPRINT2_BUTTON_MAINTENANCE,
-     kControl_RPD_IDC_MASTERPRINT2_BUTTON_PRESETSAVE},
+     kControl_RPD_IDC_MASTERPRINT2_BUTTON_PRESETSAVE, true},
     {kPage_RPD_IDD_CVRMARK, kControl_RPD_IDC_CVRMARK_CHOICE_PRESETNAME, kControl_RPD_IDC_CVRMARK_EDIT_NAME,
-     kControl_RPD_IDC_CVRMARK_BUTTON_MAINTENANCE, kControl_RPD_IDC_CVRMARK_BUTTON_PRESETSAVE},
+     kControl_RPD_IDC_CVRMARK_BUTTON_MAINTENANCE, kControl_RPD_IDC_CVRMARK_BUTTON_PRESETSAVE, true},
 };
 
 const PresetPageRow* FindPresetPageRow(WORD pageId) {
@@ -158,7 +163,8 @@ void MarkSheetChanged(const PageRecord* page) {
 
 // ---- Preset-name choices, name edits and maintenance buttons of the document pages ---------
 
-// The Name of the preset whose list key is the text of string code; empty when unread.
+// The Name of the preset whose list key is the text of string code; a preset listed without a
+// name reads as unnamed, never as a blank entry.
 void ReadChoiceName(PrinterContext* context, INT_PTR code, WCHAR* name) {
   name[0] = 0;
   WCHAR key[kPresetKeyChars + 4] = {};
@@ -166,14 +172,17 @@ void ReadChoiceName(PrinterContext* context, INT_PTR code, WCHAR* name) {
   lstrcatW(key, u"Name");
   WCHAR path[kUserIniPathChars];
   const WCHAR* section = GetUserIniSection(context);
-  if (!section || !CopyUserIniPath(context, path, true)) return;
-  IniGetString(section, key, u"", name, kPresetTextChars, path);
+  if (section && CopyUserIniPath(context, path, true))
+    IniGetString(section, key, u"", name, kPresetTextChars, path);
+  if (!name[0]) LoadResourceString(context, kStringUnnamedPreset, name, kPresetTextChars, 0);
 }
 
 // Settings that are no listed preset show as such, below the presets, rather than as a choice
-// left blank; the entry goes with the next fill, once a preset is chosen.
-void ShowCurrentSettingsEntry(PrinterContext* context, HWND window) {
-  if (SendMessageW(window, CB_GETCOUNT, 0, 0) <= 0) return;
+// left blank; the entry goes with the next fill, once a preset is chosen. With no preset listed
+// only a dialog's choice stays, to say so, on a model where presets can be chosen at all.
+void ShowCurrentSettingsEntry(PrinterContext* context, HWND window, const PresetPageRow& page) {
+  if (SendMessageW(window, CB_GETCOUNT, 0, 0) <= 0 && (!page.dialog || !ModelOffersPresetChoice(context)))
+    return;
   WCHAR text[kPresetTextChars] = {};
   LoadResourceString(context, kStringCurrentSettings, text, kPresetTextChars, 0);
   LRESULT row = SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
@@ -182,7 +191,7 @@ void ShowCurrentSettingsEntry(PrinterContext* context, HWND window) {
   SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
 }
 
-int InitPresetChoice(PrinterContext* context, ControlRecord* control) {
+int InitPresetChoice(PrinterContext* context, ControlRecord* control, const PresetPageRow& page) {
   HWND window = control->window;
   if (!window) return 1;
   SendMessageW(window, CB_RESETCONTENT, 0, 0);
@@ -196,9 +205,12 @@ int InitPresetChoice(PrinterContext* context, ControlRecord* control) {
     LRESULT row = SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     if (row >= 0) SendMessageW(window, CB_SETITEMDATA, static_cast<WPARAM>(row), code);
   }
+  // A number past the list (no preset listed yet) chooses no preset either.
   INT_PTR selected = PresetNumber(context) - kPresetNumberFirst;
-  if (selected >= 0) SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
-  if (selected < 0) ShowCurrentSettingsEntry(context, window);
+  if (selected >= 0 && selected < SendMessageW(window, CB_GETCOUNT, 0, 0))
+    SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+  else
+    ShowCurrentSettingsEntry(context, window, page);
   return 1;
 }
 
@@ -249,7 +261,7 @@ int OnMaintenanceButton(PrinterContext* context, const PageRecord* page, Control
 int DocumentPageMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                         const PresetPageRow& row, DWORD message, uint64_t wParam, uint64_t lParam) {
   WORD id = control->controlId;
-  if (id == row.choice && message == WM_INITDIALOG) return InitPresetChoice(context, control);
+  if (id == row.choice && message == WM_INITDIALOG) return InitPresetChoice(context, control, row);
   if (message != WM_COMMAND || !OwnCommand(control, wParam)) return 0;
   if (id == row.choice) return OnPresetChoiceCommand(context, page, control);
   if (id == row.nameEdit) return OnNameEditCommand(context, page, control, wParam, lParam);
@@ -512,6 +524,9 @@ int PresetControlHook(PrinterContext* context, const PageRecord* page, ControlRe
     if (message == kMessageValueRefused) return Stay(context, page, 0);
     return control ? 0 : SaveDialogMessage(context, page, message, wParam);
   }
+  // A name box resting for want of a chosen preset shows no name while the settings keep theirs:
+  // the blank it shows is no text typed, so its notices never reach the name.
+  if (message == WM_COMMAND && OwnCommand(control, wParam) && PresetNameWithheld(control)) return 1;
   const PresetPageRow* row = FindPresetPageRow(page->pageId);
   if (message == kMessageValueRefused) return row ? FocusNameEdit(page, *row) : 0;
   if (!control) {
