@@ -78,7 +78,11 @@ TEST_F(PaperGeometryTest, PrintableAreaByResolutionAndOrientation) {
       {"A3 1200 portrait", 8, 1200, false, 1, {200, 200, 13830, 19642}, {14030, 19842}},
       // No landscape record: the portrait one with its axes exchanged.
       {"A3 600 landscape exchanged", 8, 600, true, 1, {100, 100, 9821, 6915}, {9921, 7015}},
-      {"A5 1200 none", 11, 1200, false, 0, {-1, -1, -1, -1}, {-1, -1}},
+      // No record at this resolution: another resolution's record, scaled by the two dpi, so the
+      // paper keeps its size rather than the dots of another resolution or another paper.
+      {"A5 1200 from 600", 11, 1200, false, 1, {200, 200, 6792, 9720}, {6992, 9920}},
+      {"A5 1200 landscape from 600 exchanged", 11, 1200, true, 1, {200, 200, 9720, 6792}, {9920, 6992}},
+      {"LETTER 1200 from 600", 1, 1200, false, 1, {200, 200, 10000, 13000}, {10200, 13200}},
   };
   for (const Case& c : cases) {
     Resolution(c.dpi);
