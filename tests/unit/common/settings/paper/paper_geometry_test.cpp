@@ -139,6 +139,37 @@ TEST_F(PaperGeometryTest, ConditionalRecordsAndTheExchangedSecondPass) {
   }
 }
 
+// Where the resolution setting has a value list, a record names its resolution by that list's
+// option code: a bare number the list does not map is scaled from by nobody. A record of
+// another listed resolution is scaled by the two dpi.
+TEST_F(PaperGeometryTest, OnlyAListedResolutionsRecordIsScaled) {
+  ASSERT_TRUE(Open(
+      "*OpenUI *RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION: PickOne\n"
+      "*DefaultRPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION: IDS_RESOLUTION_600\n"
+      "*RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION IDS_RESOLUTION_600: \"6\"\n"
+      "*RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION IDS_RESOLUTION_1200: \"12\"\n"
+      "*CloseUI: *RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION\n"
+      "*OpenUI *RPD_RADIOLIST_1: PickOne\n*DefaultRPD_RADIOLIST_1: IDC_PRESET_RADIO_PORTRAIT\n"
+      "*RPD_RADIOLIST_1 IDC_PRESET_RADIO_PORTRAIT: \"P\"\n"
+      "*CloseUI: *RPD_RADIOLIST_1\n"
+      "*OpenUI *RPD_IDC_PRESET_CHOICE_PAPERSIZE: PickPage\n"
+      "*DefaultRPD_IDC_PRESET_CHOICE_PAPERSIZE: IDS_PAPERSIZE_A4\n"
+      "*RPD_IDC_PRESET_CHOICE_PAPERSIZE IDS_PAPERSIZE_A4: \"A4\"\n"
+      "*RPD_IDC_PRESET_CHOICE_PAPERSIZE IDS_PAPERSIZE_A5: \"A5\"\n"
+      "*PageValue Area IDS_PAPERSIZE_A4: 2400 IDC_PRESET_RADIO_PORTRAIT \"10 20 30 40 50 60\"\n"
+      "*PageValue Area IDS_PAPERSIZE_A5: IDS_RESOLUTION_600 IDC_PRESET_RADIO_PORTRAIT \"10 20 30 40 50 60\"\n"
+      "*CloseUI: *RPD_IDC_PRESET_CHOICE_PAPERSIZE\n"));
+  Resolution(1200);
+  Landscape(false);
+  PaperRect rect = {-1, -1, -1, -1};
+  EXPECT_EQ(FindPageValueArea(context_, &rect, nullptr, PaperOption(9)), 0);
+  EXPECT_TRUE(rect == (PaperRect{-1, -1, -1, -1}));
+  PaperSizePair size = {};
+  ASSERT_EQ(FindPageValueArea(context_, &rect, &size, PaperOption(11)), 1);
+  EXPECT_TRUE(rect == (PaperRect{20, 40, 80, 120}));
+  EXPECT_TRUE(size == (PaperSizePair{100, 120}));
+}
+
 // The condition setting here is a 32-bit length without a value list: its option code is the
 // stored value, of which only the low 16 bits meet the record's value.
 TEST_F(PaperGeometryTest, ARecordsConditionComparesTheOptionCodeAsSixteenBits) {
