@@ -284,6 +284,12 @@ const FeatureCase kFeatures[] = {
      false,
      {"@PJL SET USEUSERMACRO=1"},
      {"PLANEUSE"}},
+    // Each resolution the sheet offers prints as chosen, not repaired to the default.
+    {"resolution_200",
+     "--set RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION=IDS_RESOLUTION_200",
+     false,
+     {"@PJL SET RESOLUTION=200\r"},
+     {"RESOLUTION=600"}},
     // An output resolution of the custom quality's own is named beside the print resolution.
     {"output_resolution",
      "--set RPD_IDC_PRINTQUALITY_CHOICE_USER=1 --set "
@@ -754,6 +760,70 @@ TEST_F(OwnValues, EachOptionReadsBackAsItselfAndPrintsItsOwnCommand) {
     if (c.present) EXPECT_NE(raw.find(c.present), std::string::npos) << CommandBlocks(dump.json);
     if (c.absent) EXPECT_EQ(raw.find(c.absent), std::string::npos) << CommandBlocks(dump.json);
   }
+}
+
+// Each paper prints on its own printable area at each resolution the sheet offers: the model's
+// area where it gives one for that resolution (A4 and A3 at 1200 dpi), another resolution's area
+// scaled where it does not, never the dots of another resolution.
+struct PaperAreaCase {
+  const char* paper;
+  int dpi;
+  long long width, length;  // the page-begin record's printable area, in dots
+};
+
+const PaperAreaCase kPaperAreas[] = {
+    {"A4", 600, 4760, 6815}, {"A4", 1200, 9520, 13630},     {"A3", 1200, 13630, 19442},
+    {"A5", 600, 3296, 4760}, {"A5", 1200, 6592, 9520},      {"A5", 200, 1098, 1586},
+    {"A4", 200, 1586, 2271}, {"LETTER", 1200, 9800, 12800}, {"B4", 200, 1957, 2799},
+};
+
+class HostPaperArea : public FullModelHost {
+ protected:
+  HostPaperArea() : FullModelHost("paper-area") {}
+  static void ExpectPage(const JsonValue& dump, int dpi, long long width, long long length) {
+    const JsonValue& begin = dump["pages"].items.at(0)["records"].items.at(0);
+    ASSERT_EQ(begin["name"].text, "page-begin");
+    EXPECT_EQ(begin["xdpi"].number, dpi);
+    EXPECT_EQ(begin["width"].number, width);
+    EXPECT_EQ(begin["length"].number, length);
+  }
+};
+
+TEST_F(HostPaperArea, EachPaperPrintsItsOwnAreaAtEachResolution) {
+  const std::string job = dir + "/area.prn";
+  for (const PaperAreaCase& c : kPaperAreas) {
+    SCOPED_TRACE(std::string(c.paper) + " at " + std::to_string(c.dpi));
+    HostResult printed =
+        Run("print --root " + root + " --printer Full builtin:blank" +
+            " --set RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION=IDS_RESOLUTION_" + std::to_string(c.dpi) +
+            " --set RPD_IDC_PRESET_CHOICE_PAPERSIZE=IDS_PAPERSIZE_" + c.paper + " -o " + job);
+    ASSERT_EQ(printed.exit, 0) << printed.err;
+    HostResult dump = DumpJobFile(job);
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    EXPECT_NE(JobText(dump.json).find("@PJL SET RESOLUTION=" + std::to_string(c.dpi) + "\r"),
+              std::string::npos);
+    ExpectPage(dump.json, c.dpi, c.width, c.length);
+  }
+}
+
+// A standard user choosing 200 dpi and A5 on the sheet: the sheet's DEVMODE prints an A5 page at
+// 200 dpi.
+TEST_F(HostPaperArea, TheSheetsChoiceOfResolutionAndPaperPrintsItsArea) {
+  ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
+  const std::string out = dir + "/sheet.dm";
+  HostResult sheet =
+      Ui("open document\npage RPD_IDD_PRINTQUALITY\nset RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION \"200 "
+         "dpi\"\n"
+         "page 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 42\nok\n",
+         " --out " + out);
+  ASSERT_EQ(sheet.exit, 0) << sheet.err;
+  ASSERT_EQ(sheet.json["result"].number, 1);
+  HostResult dump = DumpBlankJob(out);
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  const std::string raw = JobText(dump.json);
+  EXPECT_NE(raw.find("@PJL SET RESOLUTION=200\r"), std::string::npos) << CommandBlocks(dump.json);
+  EXPECT_NE(raw.find("@PJL SET PAPER=A5\r"), std::string::npos) << CommandBlocks(dump.json);
+  ExpectPage(dump.json, 200, 1098, 1586);
 }
 
 INSTANTIATE_TEST_SUITE_P(Features, HostJobFeature, ::testing::ValuesIn(kFeatures),

@@ -71,8 +71,9 @@ TEST_F(HostPrint, AFailedSpoolWriteExitsOneAndTheCaptureDecodesUpToIt) {
 }
 
 // The paper chosen is the paper of the whole job: the job header announces it and the page
-// is drawn on its printable area (the sheet less 100 dots at each edge, at 600 dpi), fed by hand
-// as from a tray.
+// is drawn on its printable area (the sheet less 100 dots at each edge at 600 dpi, 200 at
+// 1200 dpi, whether or not the model gives that paper an area at 1200), fed by hand as from a
+// tray.
 TEST_F(HostPrint, TheJobHeaderAndThePageNameThePaperChosen) {
   struct Case {
     const char* sets;
@@ -84,6 +85,12 @@ TEST_F(HostPrint, TheJobHeaderAndThePageNameThePaperChosen) {
       {"--set dmPaperSize=IDS_PAPERSIZE_A5", "PAPER=A5", 3296, 4760},
       {"--set dmPaperSize=IDS_PAPERSIZE_LETTER", "PAPER=LETTER", 4900, 6400},
       {"--set dmPaperSize=IDS_PAPERSIZE_A3 --set dmDefaultSource=IDS_SOURCE_MANUAL", "PAPER=A3", 6815, 9721},
+      {"--set dmPaperSize=IDS_PAPERSIZE_A4 --set rdmDstResolutionW=IDS_RESOLUTION_1200", "PAPER=A4", 9520,
+       13630},
+      {"--set dmPaperSize=IDS_PAPERSIZE_A5 --set rdmDstResolutionW=IDS_RESOLUTION_1200", "PAPER=A5", 6592,
+       9520},
+      {"--set dmPaperSize=IDS_PAPERSIZE_LETTER --set rdmDstResolutionW=IDS_RESOLUTION_1200", "PAPER=LETTER",
+       9800, 12800},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sets);

@@ -99,25 +99,49 @@ int64_t TenthMmIn1200(int64_t n) { return 1200 * (n / 254) + 1200 * (n % 254) / 
 int FindPageValueArea(PrinterContext* context, PaperRect* rect, PaperSizePair* size, LONG paperOptionCode) {
   DescItem node;
   if (!PaperNode(context, &node)) return 0;
-  INT_PTR resolution = GetMappedValue(context, kSetting_rdmDstResolutionW);
+  OptionItem* resolutionItem = nullptr;
+  INT_PTR resolution = GetMappedValue(context, kSetting_rdmDstResolutionW, &resolutionItem);
   INT_PTR orientation = GetMappedValue(context, kSetting_dmOrientation);
   PageDescValue paper;
   if (!FindPaperEntry(node, paperOptionCode, &paper)) return 0;
+  // Records name their resolution by option code; scaling needs it in dots per inch.
+  INT_PTR dpi = GetItemValue(context, kSetting_rdmDstResolutionW);
+  // Passes: this resolution and orientation; this resolution with the other orientation's record,
+  // axes exchanged; then both again from another resolution's record, scaled by the two dpi.
+  // Without the last two a resolution the model offers but gives no area for would keep the
+  // previous paper's dots, or print one resolution's dots at another.
   PageValueRecord r;
-  for (const PageValueRecord* at = paper.pageValues; at; at = r.next) {
-    r = ImgRead(at);
-    if (r.resolution != resolution || r.orientation != orientation || !ConditionHolds(context, r)) continue;
-    if (rect) *rect = {r.x, r.y, r.x + r.width, r.y + r.height};
-    if (size) *size = {r.paperExtent1, r.paperExtent2};
-    return 1;
-  }
-  // No record for this orientation: the other orientation's record, axes exchanged.
-  for (const PageValueRecord* at = paper.pageValues; at; at = r.next) {
-    r = ImgRead(at);
-    if (r.resolution != resolution || !ConditionHolds(context, r)) continue;
-    if (rect) *rect = {r.y, r.x, r.y + r.height, r.x + r.width};
-    if (size) *size = {r.paperExtent2, r.paperExtent1};
-    return 1;
+  for (int pass = 0; pass < 4; ++pass) {
+    const bool ownResolution = pass < 2;
+    const bool ownOrientation = pass % 2 == 0;
+    if (!ownResolution && dpi <= 0) break;
+    for (const PageValueRecord* at = paper.pageValues; at; at = r.next) {
+      r = ImgRead(at);
+      if ((r.resolution == resolution) != ownResolution) continue;
+      if (ownOrientation && r.orientation != orientation) continue;
+      if (!ConditionHolds(context, r)) continue;
+      int64_t recordDpi = 1;
+      if (!ownResolution) {
+        recordDpi = resolutionItem ? MapValueIn(context, resolutionItem, r.resolution) : r.resolution;
+        // Where the setting's list maps codes to dpi, a code it does not list comes back as
+        // itself and names no dpi.
+        bool unlisted = resolution != dpi && recordDpi == r.resolution;
+        if (recordDpi <= 0 || unlisted) continue;
+      }
+      auto scaled = [&](LONG dots) {
+        return ownResolution ? dots : static_cast<LONG>(int64_t{dots} * dpi / recordDpi);
+      };
+      LONG x = scaled(r.x), y = scaled(r.y), w = scaled(r.width), h = scaled(r.height);
+      LONG extent1 = scaled(r.paperExtent1), extent2 = scaled(r.paperExtent2);
+      if (ownOrientation) {
+        if (rect) *rect = {x, y, x + w, y + h};
+        if (size) *size = {extent1, extent2};
+      } else {
+        if (rect) *rect = {y, x, y + h, x + w};
+        if (size) *size = {extent2, extent1};
+      }
+      return 1;
+    }
   }
   return 0;
 }

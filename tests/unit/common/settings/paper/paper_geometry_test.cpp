@@ -78,7 +78,11 @@ TEST_F(PaperGeometryTest, PrintableAreaByResolutionAndOrientation) {
       {"A3 1200 portrait", 8, 1200, false, 1, {200, 200, 13830, 19642}, {14030, 19842}},
       // No landscape record: the portrait one with its axes exchanged.
       {"A3 600 landscape exchanged", 8, 600, true, 1, {100, 100, 9821, 6915}, {9921, 7015}},
-      {"A5 1200 none", 11, 1200, false, 0, {-1, -1, -1, -1}, {-1, -1}},
+      // No record at this resolution: another resolution's record, scaled by the two dpi, so the
+      // paper keeps its size rather than the dots of another resolution or another paper.
+      {"A5 1200 from 600", 11, 1200, false, 1, {200, 200, 6792, 9720}, {6992, 9920}},
+      {"A5 1200 landscape from 600 exchanged", 11, 1200, true, 1, {200, 200, 9720, 6792}, {9920, 6992}},
+      {"LETTER 1200 from 600", 1, 1200, false, 1, {200, 200, 10000, 13000}, {10200, 13200}},
   };
   for (const Case& c : cases) {
     Resolution(c.dpi);
@@ -133,6 +137,37 @@ TEST_F(PaperGeometryTest, ConditionalRecordsAndTheExchangedSecondPass) {
     EXPECT_TRUE(rect == c.rect) << c.duplex << c.landscape;
     EXPECT_TRUE(size == c.size) << c.duplex << c.landscape;
   }
+}
+
+// Where the resolution setting has a value list, a record names its resolution by that list's
+// option code: a bare number the list does not map is scaled from by nobody. A record of
+// another listed resolution is scaled by the two dpi.
+TEST_F(PaperGeometryTest, OnlyAListedResolutionsRecordIsScaled) {
+  ASSERT_TRUE(Open(
+      "*OpenUI *RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION: PickOne\n"
+      "*DefaultRPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION: IDS_RESOLUTION_600\n"
+      "*RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION IDS_RESOLUTION_600: \"6\"\n"
+      "*RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION IDS_RESOLUTION_1200: \"12\"\n"
+      "*CloseUI: *RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION\n"
+      "*OpenUI *RPD_RADIOLIST_1: PickOne\n*DefaultRPD_RADIOLIST_1: IDC_PRESET_RADIO_PORTRAIT\n"
+      "*RPD_RADIOLIST_1 IDC_PRESET_RADIO_PORTRAIT: \"P\"\n"
+      "*CloseUI: *RPD_RADIOLIST_1\n"
+      "*OpenUI *RPD_IDC_PRESET_CHOICE_PAPERSIZE: PickPage\n"
+      "*DefaultRPD_IDC_PRESET_CHOICE_PAPERSIZE: IDS_PAPERSIZE_A4\n"
+      "*RPD_IDC_PRESET_CHOICE_PAPERSIZE IDS_PAPERSIZE_A4: \"A4\"\n"
+      "*RPD_IDC_PRESET_CHOICE_PAPERSIZE IDS_PAPERSIZE_A5: \"A5\"\n"
+      "*PageValue Area IDS_PAPERSIZE_A4: 2400 IDC_PRESET_RADIO_PORTRAIT \"10 20 30 40 50 60\"\n"
+      "*PageValue Area IDS_PAPERSIZE_A5: IDS_RESOLUTION_600 IDC_PRESET_RADIO_PORTRAIT \"10 20 30 40 50 60\"\n"
+      "*CloseUI: *RPD_IDC_PRESET_CHOICE_PAPERSIZE\n"));
+  Resolution(1200);
+  Landscape(false);
+  PaperRect rect = {-1, -1, -1, -1};
+  EXPECT_EQ(FindPageValueArea(context_, &rect, nullptr, PaperOption(9)), 0);
+  EXPECT_TRUE(rect == (PaperRect{-1, -1, -1, -1}));
+  PaperSizePair size = {};
+  ASSERT_EQ(FindPageValueArea(context_, &rect, &size, PaperOption(11)), 1);
+  EXPECT_TRUE(rect == (PaperRect{20, 40, 80, 120}));
+  EXPECT_TRUE(size == (PaperSizePair{100, 120}));
 }
 
 // The condition setting here is a 32-bit length without a value list: its option code is the
