@@ -128,6 +128,22 @@ TEST_F(HostApiStatus, TheAdjustedObjectIsSetAfterAdjustmentByObject) {
   EXPECT_EQ(steps[5]["words"][1].number, 2);
 }
 
+// The Z-fold rests on the sheet while Fold is off: asked then, the settings API refuses it as the
+// greyed item it is, and the Z-fold stays off.
+TEST_F(HostApiStatus, TheZFoldIsRefusedWhileFoldIsOff) {
+  std::string path = Script(
+      "level 20\n"
+      "set 51 1 0 4=0 28=1\n"
+      "get 51\n");
+  HostResult r = Run("api session --root " + root + " --printer Full --script " + path + " --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const JsonValue& steps = r.json["steps"];
+  ASSERT_EQ(steps.items.size(), 3u) << r.out;
+  EXPECT_EQ(steps[1]["result"].number, -1);
+  EXPECT_EQ(steps[1]["lastError"].number, 7);
+  EXPECT_EQ(steps[2]["words"][7].number, 0);
+}
+
 TEST_F(HostApiStatus, BadInputExitsTwoNamingTheProblem) {
   struct Case {
     std::string arguments;

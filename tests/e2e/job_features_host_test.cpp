@@ -206,10 +206,16 @@ const FeatureCase kFeatures[] = {
      {"@PJL SET EXTOUTPUT2SEPARATIONSHEET=ON", "@PJL SET SEPARATIONSHEETCYCLE=5"},
      {}},
     {"z_fold",
-     "--set RPD_IDC_FINISH_CHOICE_Z_FOLD=1",
+     "--set RPD_IDC_FINISH_CHOICE_FOLDING=1 --set RPD_IDC_FINISH_CHOICE_Z_FOLD=1",
      false,
      {"@PJL SET FUNCSELECTFOLD=ON", "@PJL SET FOLDTYPE="},
      {}},
+    // The Z-fold rests on the sheet while Fold is off: ticked then, it does not fold.
+    {"z_fold_without_fold",
+     "--set RPD_IDC_FINISH_CHOICE_Z_FOLD=1",
+     false,
+     {},
+     {"FUNCSELECTFOLD=", "FOLDTYPE="}},
     {"folding",
      "--set RPD_IDC_FINISH_CHOICE_FOLDING=1",
      false,
@@ -302,6 +308,12 @@ const FeatureCase kFeatures[] = {
      false,
      {"@PJL SET FUNCSELECTTONERSAVE=ON", "@PJL SET TONERSAVE="},
      {}},
+    // The level rests on the sheet while toner saving is off: chosen then, it saves nothing.
+    {"toner_save_level_without_switch",
+     "--set RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE=IDS_TONER_SAVE_2",
+     false,
+     {},
+     {"FUNCSELECTTONERSAVE=ON", "TONERSAVE="}},
     {"media_output_colour",
      "--set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_THICK --set "
      "RPD_IDC_PRESET_CHOICE_OUTPUT=IDS_OUTPUT_REAR "

@@ -101,7 +101,10 @@ const DialogSwitches kDialogSwitches[] = {
      4017,
      {2852, 2853, 2854, 2855},
      2824},
-    {"page 1004\nclick RPD_IDC_FINISH_BUTTON_FOLDING\n", 4034, {3024, 3025, 3026}, 3655},
+    {"page 1004\nset RPD_IDC_FINISH_CHOICE_FOLDING 1\nclick RPD_IDC_FINISH_BUTTON_FOLDING\n",
+     4034,
+     {3024, 3025, 3026},
+     3655},
     {"page 1010\nclick RPD_IDC_INIT_BUTTON_MULTITRAY_ORIENTATION\n", 4013, {2857, 2858}, 3645},
     {"page 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick RPD_IDC_CVRMARK_BUTTON_BACKCOVER\n",
      1043,
@@ -252,7 +255,8 @@ const char kFullerDocumentWindows[] =
     "set RPD_IDC_EDIT_CHOICE_STAMP 1\nclick RPD_IDC_EDIT_BUTTON_IMAGESTAMP\nstate\ncancel\n"
     "set RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT 1\nclick "
     "RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT\nstate\ncancel\n"
-    "page 1004\nstate\nclick RPD_IDC_FINISH_BUTTON_FOLDING\nstate\ncancel\n"
+    "page 1004\nstate\nset RPD_IDC_FINISH_CHOICE_FOLDING 1\nclick "
+    "RPD_IDC_FINISH_BUTTON_FOLDING\nstate\ncancel\n"
     "page 1005\nstate\n"
     "page 1006\nstate\n"
     "click RPD_IDC_PRINTQUALITY_BUTTON_STATUS\nstate\nclick RPD_IDC_EDIT_BUTTON_ICMMODE_ADD\nstate\ncancel\n"

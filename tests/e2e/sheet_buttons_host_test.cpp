@@ -60,7 +60,7 @@ const Press kPresses[] = {
     {"document", 1004, 2096, 1007, false, "", 0, "cancel"},
     {"document", 1004, 2097, 1032, false, "", 0, "cancel"},
     {"document", 1004, 2153, 0, false, "set 2158 1", 2158, ""},
-    {"document", 1004, 2174, 4034, false, "", 0, "cancel"},
+    {"document", 1004, 2174, 4034, false, "set RPD_IDC_FINISH_CHOICE_FOLDING 1", 0, "cancel"},
     {"document", 1005, 2114, 4001, false, "", 0, "cancel"},
     {"document", 1005, 2115, 1032, false, "", 0, "cancel"},
     {"document", 1005, 2179, 0, false, "set 2180 1", 2180, ""},

@@ -268,13 +268,14 @@ TEST_F(FullerModelLabels, AWindowButtonIsNamedForTheWindowItOpens) {
     const char* page;
     const char* button;
     const char* through = nullptr;  // the button of the page that opens the button's window
+    const char* ready = nullptr;    // the step that lets the button act (its switch ticked)
   } const rows[] = {
       {"RPD_IDD_BASIC", "RPD_IDC_BASIC_BUTTON_MARKPAPER"},
       {"RPD_IDD_BASIC", "RPD_IDC_CVRMARK_BUTTON_MARKPAPER", "RPD_IDC_BASIC_BUTTON_COVER"},
       {"RPD_IDD_BASIC", "RPD_IDC_BASIC_BUTTON_COVER"},
       {"RPD_IDD_BASIC", "RPD_IDC_BASIC_BUTTON_PRESETSAVE"},
       {"RPD_IDD_OTHERS", "RPD_IDC_OTHERS_BUTTON_SAVE_RESTORE"},
-      {"RPD_IDD_FINISH", "RPD_IDC_FINISH_BUTTON_FOLDING"},
+      {"RPD_IDD_FINISH", "RPD_IDC_FINISH_BUTTON_FOLDING", nullptr, "set RPD_IDC_FINISH_CHOICE_FOLDING 1"},
       {"RPD_IDD_DIALOG_INIT", "RPD_IDC_INIT_BUTTON_ACTION"},
       {"RPD_IDD_DIALOG_INIT", "RPD_IDC_INIT_BUTTON_COMMAND"},
   };
@@ -286,6 +287,7 @@ TEST_F(FullerModelLabels, AWindowButtonIsNamedForTheWindowItOpens) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.button);
     std::string first = row.through ? std::string("click ") + row.through + "\n" : "";
+    if (row.ready) first += std::string(row.ready) + "\n";
     HostResult r = Ui(std::string("open document\npage ") + row.page + "\n" + first + "state\nclick " +
                       row.button + "\nstate\ncancel\ncancel\n" + (row.through ? "cancel\n" : ""));
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);

@@ -106,12 +106,13 @@ TEST_F(StampsUi, OnlyStampsAfterTheInstalledFiveAreDeleted) {
   long long count = StampCount();
   ASSERT_GE(count, 7);
   HostResult r = Ui(
-      "open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP_TYPE 4\nstate\n"
+      "open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nset RPD_IDC_EDIT_CHOICE_STAMP_TYPE "
+      "4\nstate\n"
       "set RPD_IDC_EDIT_CHOICE_STAMP_TYPE 6\nanswer IDOK\nclick RPD_IDC_EDIT_BUTTON_STAMP_DEL\nstate\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   // With an installed stamp selected the button cannot be pressed.
   bool deleteEnabled = true;
-  for (const JsonValue& c : r.json["steps"][3]["window"]["controls"].items)
+  for (const JsonValue& c : r.json["steps"][4]["window"]["controls"].items)
     if (c["id"].number == 2406) deleteEnabled = c["enabled"].boolean;
   EXPECT_FALSE(deleteEnabled);
   ASSERT_EQ(StampBoxTexts(r).size(), 1u);
@@ -128,24 +129,24 @@ TEST_F(StampsUi, AUsersOwnFirstStampIsDeletedWhereNoneAreInstalled) {
   ASSERT_EQ(made.exit, 0) << made.err << made.out.substr(0, 600);
   ASSERT_EQ(StampCount(), 1);
   HostResult r =
-      Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP_TYPE 0\nanswer IDOK\n"
+      Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nset RPD_IDC_EDIT_CHOICE_STAMP_TYPE "
+         "0\nanswer IDOK\n"
          "click RPD_IDC_EDIT_BUTTON_STAMP_DEL\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-  EXPECT_TRUE(r.json["steps"][4]["done"].boolean) << r.out.substr(0, 600);
+  EXPECT_TRUE(r.json["steps"][5]["done"].boolean) << r.out.substr(0, 600);
   ASSERT_EQ(StampBoxTexts(r).size(), 1u);
   EXPECT_EQ(StampBoxTexts(r)[0].substr(0, 18), "Delete this stamp?");
   EXPECT_EQ(StampCount(), 0);
 }
 
-// "Both sides" is kept with the stamp, and the Stamp button opens the listed stamp's dialog
-// while stamp printing is off.
-TEST_F(StampsUi, BothSidesIsKeptAndTheStampOpensWhilePrintingIsOff) {
+// "Both sides" is kept with the stamp, and the Stamp button opens the listed stamp's dialog.
+TEST_F(StampsUi, BothSidesIsKeptAndTheStampButtonOpensTheListedStamp) {
   HostResult made =
       Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP\n"
          "set RPD_IDC_STAMP_CHAR_EDIT_NAME \"Mine\"\nset RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT 1\nok\nok\n");
   ASSERT_EQ(made.exit, 0) << made.err << made.out.substr(0, 600);
   HostResult r =
-      Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 0\nclick RPD_IDC_EDIT_BUTTON_STAMP\nstate\n"
+      Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick RPD_IDC_EDIT_BUTTON_STAMP\nstate\n"
          "cancel\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   const JsonValue& window = r.json["steps"][4]["window"];
@@ -202,11 +203,11 @@ TEST_F(StampsUi, AStampFontNamePastItsFieldIsReplacedOnlyAfterOk) {
   for (const char* button : {"cancel", "ok"}) {
     SCOPED_TRACE(button);
     HostResult r =
-        Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP_TYPE 0\n"
+        Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nset RPD_IDC_EDIT_CHOICE_STAMP_TYPE 0\n"
            "set RPD_IDC_EDIT_CHOICE_STAMP_TYPE " +
            std::to_string(last) + "\nclick RPD_IDC_EDIT_BUTTON_STAMP\nstate\n" + button + "\nok\n");
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-    const JsonValue& window = r.json["steps"][5]["window"];
+    const JsonValue& window = r.json["steps"][6]["window"];
     EXPECT_EQ(window["page"].number, 1022);
     std::string shown;
     for (const JsonValue& c : window["controls"].items)

@@ -24,6 +24,9 @@ struct SwitchRow {
   int control;
   const char* change;  // the step giving the field a value other than its first ("" for a button)
   const char* reason;
+  // A button beside its field, resting for the same reason, shares the field's mark: the field
+  // whose mark says why (0: the control has its own).
+  int markedBy = 0;
 };
 
 const char kMargin[] = "Tick Margin to set the margins and the shift.";
@@ -34,11 +37,17 @@ const char kGuardShade[] =
     "Tick Copy guard, Pattern or Text in the pattern to choose the colour and density.";
 const char kGuardText[] = "Tick Text in the pattern to set the text and how it prints.";
 const char kStamps[] = "Tick Stamp or overlay to make a stamp or an overlay and print it.";
+const char kFold[] = "Tick Fold to choose how the sheets are folded.";
+const char kStampList[] = "Tick Stamp or overlay to choose, change or delete a stamp and print it.";
 const char kWholePage[] =
     "All objects are adjusted alike: choose By object to adjust text, lines or photos alone.";
 // The Copy Guard dialog, reached with the Edit page's Copy guard ticked.
 const char kCopyGuard[] =
     "page 1003\nset RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT 1\nclick RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT";
+// A text stamp made on the Edit page, which then lists it.
+const char kMadeStamp[] =
+    "page 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP\n"
+    "set RPD_IDC_STAMP_CHAR_EDIT_NAME \"Mine\"\nset RPD_IDC_STAMP_CHAR_EDIT_CHAR \"DRAFT\"\nok";
 
 const SwitchRow kRows[] = {
     {"Full", "page 1003", "", "set RPD_IDC_FINISH_CHOICE_MARGIN 1", "set RPD_IDC_FINISH_CHOICE_MARGIN 0",
@@ -74,8 +83,9 @@ const SwitchRow kRows[] = {
     {"Full", "page 1003\nclick RPD_IDC_FINISH_BUTTON_MARGIN", "cancel", "set RPD_IDC_HF_CHOICE_STR 1",
      "set RPD_IDC_HF_CHOICE_STR 0", 2560, "set RPD_IDC_HF_CHOICE_STR_FORM \"User name\"",
      "Tick Print a text to choose where and how the text prints."},
-    {"Full", "page 1004\nclick RPD_IDC_FINISH_BUTTON_FOLDING", "cancel", "set RPD_RADIOLIST_34 3660",
-     "set RPD_RADIOLIST_34 3655", 3021, "set RPD_IDC_FOLDING_COMMBO_LONGFAN \"170 mm\"",
+    {"Full", "page 1004\nset RPD_IDC_FINISH_CHOICE_FOLDING 1\nclick RPD_IDC_FINISH_BUTTON_FOLDING", "cancel",
+     "set RPD_RADIOLIST_34 3660", "set RPD_RADIOLIST_34 3655", 3021,
+     "set RPD_IDC_FOLDING_COMMBO_LONGFAN \"170 mm\"",
      "This length is for the long fan fold: choose Long fan to set it."},
     {"Full", "page 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick RPD_IDC_CVRMARK_BUTTON_REVERSECOVER",
      "cancel\ncancel", "set RPD_RADIOLIST_24 3644", "set RPD_RADIOLIST_24 3643", 2784,
@@ -106,8 +116,35 @@ const SwitchRow kRows[] = {
      kStamps},
     {"Full", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_STAMP 1", "set RPD_IDC_EDIT_CHOICE_STAMP 0", 2092, "",
      kStamps},
+    {"Full", "page 1004", "", "set RPD_IDC_FINISH_CHOICE_FOLDING 1", "set RPD_IDC_FINISH_CHOICE_FOLDING 0",
+     2174, "", kFold},
+    {"Full", "page 1004", "", "set RPD_IDC_FINISH_CHOICE_FOLDING 1", "set RPD_IDC_FINISH_CHOICE_FOLDING 0",
+     2166, "set RPD_IDC_FINISH_CHOICE_Z_FOLD 1", kFold},
+    {"Full", "page 1006", "", "set RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE_MODE 1",
+     "set RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE_MODE 0", 2214, "set RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE 1",
+     "Tick Save toner in any print mode to choose its level."},
+    // The stamp list shows once a stamp is made; the first row makes one, and the list keeps it
+    // chosen for the Stamp and Delete stamp buttons of the next two.
+    {"Full", kMadeStamp, "", "set RPD_IDC_EDIT_CHOICE_STAMP 1", "set RPD_IDC_EDIT_CHOICE_STAMP 0", 2089,
+     "set RPD_IDC_EDIT_CHOICE_STAMP_TYPE 0", kStampList},
+    {"Full", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_STAMP 1", "set RPD_IDC_EDIT_CHOICE_STAMP 0", 2090, "",
+     kStampList, 2089},
+    {"Full", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_STAMP 1", "set RPD_IDC_EDIT_CHOICE_STAMP 0", 2406, "",
+     kStampList},
     {"P", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_DUPLEX 1", "set RPD_IDC_EDIT_CHOICE_DUPLEX 0", 2087,
      "set RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE 6192", kDuplex},
+};
+
+// A button that rests under a switch on the fuller model rests on the smaller one too, which has
+// no such switch: there its mark says the description offers nothing for it.
+struct NoSwitchRow {
+  const char* printer;
+  const char* reach;
+  int control;
+  const char* reason;
+};
+const NoSwitchRow kNoSwitchRows[] = {
+    {"P", "page 1004", 2174, "This printer's description offers no setting for this."},
 };
 
 class SwitchGreying : public FullModelHost {
@@ -146,11 +183,17 @@ TEST_F(SwitchGreying, AFieldRestsWithItsReasonWhileItsSwitchIsOffAndKeepsItsValu
     for (const SwitchRow& row : kRows) {
       if (std::string(row.printer) != printer) continue;
       rows.push_back(&row);
-      std::string id = std::to_string(row.control);
+      std::string id = std::to_string(row.markedBy ? row.markedBy : row.control);
       script += std::string(row.reach) + "\n" + row.on + "\n" +
                 (*row.change ? std::string(row.change) + "\n" : "") + "state\n" + row.off + "\nstate\nmark " +
                 id + "\n" + row.on + "\nstate\n" + row.off + "\n" +
                 (*row.leave ? std::string(row.leave) + "\n" : "");
+    }
+    std::vector<const NoSwitchRow*> noSwitch;
+    for (const NoSwitchRow& row : kNoSwitchRows) {
+      if (std::string(row.printer) != printer) continue;
+      noSwitch.push_back(&row);
+      script += std::string(row.reach) + "\nmark " + std::to_string(row.control) + "\n";
     }
     script += "cancel\n";
     std::string path = dir + "/script.txt";
@@ -174,14 +217,19 @@ TEST_F(SwitchGreying, AFieldRestsWithItsReasonWhileItsSwitchIsOffAndKeepsItsValu
       EXPECT_TRUE((*on)["enabled"].boolean);
       EXPECT_TRUE((*off)["visible"].boolean);
       EXPECT_FALSE((*off)["enabled"].boolean);
-      ASSERT_EQ((*off)["marks"].items.size(), 1u);
-      EXPECT_EQ((*off)["marks"][0].text, "info");
+      const JsonValue* marked = row.markedBy ? ControlOf(*states[3 * i + 1], row.markedBy) : off;
+      ASSERT_TRUE(marked);
+      if (row.markedBy) EXPECT_TRUE((*off)["marks"].items.empty());
+      ASSERT_EQ((*marked)["marks"].items.size(), 1u);
+      EXPECT_EQ((*marked)["marks"][0].text, "info");
       EXPECT_TRUE((*again)["enabled"].boolean);
       EXPECT_TRUE((*again)["marks"].items.empty());
       EXPECT_EQ(Held(*off), Held(*on));
       EXPECT_EQ(Held(*again), Held(*on));
       EXPECT_NE(std::find(boxes.begin(), boxes.end(), row.reason), boxes.end()) << row.reason;
     }
+    for (const NoSwitchRow* row : noSwitch)
+      EXPECT_NE(std::find(boxes.begin(), boxes.end(), row->reason), boxes.end()) << row->control;
   }
 }
 

@@ -473,7 +473,8 @@ const Row kRows[] = {
             "0\nok\n",
             kSheetOut),
       PrintWith("$DIR/sheet.dm"),
-      Sheet("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP_TYPE 0\nstate\nanswer IDOK\n"
+      Sheet("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nset RPD_IDC_EDIT_CHOICE_STAMP_TYPE "
+            "0\nstate\nanswer IDOK\n"
             "click RPD_IDC_EDIT_BUTTON_STAMP_DEL\nok\n"),
       Kolt("presets $FULL --json")},
      {InJob(2, "@PJL SET WDMWMCHAR=\"DRAFT\"\r\n"), InJob(2, "@PJL SET WDMWMPRINTERSTAMP2PLANEPRINT=ON\r\n"),

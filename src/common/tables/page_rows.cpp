@@ -260,9 +260,9 @@ static constinit const ControlRecord kControls1003[] = {
     {669, 2087, 47, 0, 12319, 0, 10268, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE
     {670, 2467, 48, 0, 12320, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE_LAND
     {671, 2088, 22, 0, 12328, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[59], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP
-    {672, 2089, 48, 0, 12322, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[116], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP_TYPE
-    {673, 2090, 21, 0, 12321, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_STAMP
-    {674, 2406, 21, 0, 12351, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_STAMP_DEL
+    {672, 2089, 48, 0, 12322, 0, 14203, 0, 0, 0, nullptr, &kOptionItemRows[116], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP_TYPE
+    {673, 2090, 21, 0, 12321, 0, 14203, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_STAMP
+    {674, 2406, 21, 0, 12351, 0, 14203, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_STAMP_DEL
     {675, 2407, 21, 0, 12323, 0, 14162, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_OVERLAY
     {676, 2091, 21, 0, 12324, 0, 14162, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_CHARSTAMP
     {677, 2092, 21, 0, 12325, 0, 14162, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_IMAGESTAMP
@@ -294,13 +294,13 @@ static constinit const ControlRecord kControls1004[] = {
     {701, 2165, 1, 0, 12708, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_PUNCH
     {702, 2102, 47, 0, 12712, 0, 10273, 0, 0, 0, nullptr, &kOptionItemRows[119], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE
     {703, 2477, 48, 0, 12774, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[119], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE_LAND
-    {704, 2166, 22, 0, 12714, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[77], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_Z_FOLD
+    {704, 2166, 22, 0, 12714, 0, 14200, 0, 0, 0, nullptr, &kOptionItemRows[77], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_Z_FOLD
     {705, 2167, 1, 0, 12714, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_Z_FOLD
     {706, 2895, 47, 0, 12715, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[510], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_Z_FOLD_TYPE
     {707, 2169, 1, 0, 22701, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_SEPARATE_LINE
     {708, 2171, 22, 0, 12751, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[70], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PRINTERSTAMP
     {709, 2172, 22, 0, 12771, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[542], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_FOLDING
-    {710, 2174, 21, 0, 12775, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_FOLDING
+    {710, 2174, 21, 0, 12775, 0, 14200, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_FOLDING
     {711, 2176, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[546], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PERFECTBIND
     {712, 2177, 21, 0, 12772, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_PERFECTBIND
     {713, 2390, 61, 0, 12773, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_EDIT_NAME
@@ -367,7 +367,7 @@ static constinit const ControlRecord kControls1006[] = {
     {759, 2212, 2, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_SPEED
     {760, 2134, 48, 0, 11412, 14161, 0, 0, 0, 0, nullptr, &kOptionItemRows[178], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE
     {761, 2213, 21, 0, 11421, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_STATUS
-    {762, 2214, 22, 0, 11422, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[199], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE
+    {762, 2214, 22, 0, 11422, 0, 14201, 0, 0, 0, nullptr, &kOptionItemRows[199], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE
     {1085, 2498, 48, 0, 11614, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[37], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION
 };
 static constinit const ControlRecord kControls1010[] = {

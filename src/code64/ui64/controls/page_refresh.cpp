@@ -15,6 +15,7 @@
 #include "settings/item_store.h"
 #include "settings/locks/setting_locks.h"
 #include "settings/rules/rule_eval.h"
+#include "settings/rules/rule_queries.h"
 #include "settings/services/decorated_strings.h"
 #include "tables/model_tables.h"
 #include "tables/page_tables.h"
@@ -479,10 +480,32 @@ void TakeRightsReason(PrinterContext* context, ControlRecord* control, bool disa
   if (disabled && BeyondUsersReach(context, control)) control->infoTextId = kTextNeedsPrinterRights;
 }
 
+// A button that rests under a switch names the switch in its reason; on a model whose page has
+// no such switch it rests because the description offers nothing for it, and says that.
+struct SwitchOfButton {
+  WORD button;
+  WORD switchControl;
+  WORD reason;  // while the switch is on the page
+};
+constexpr WORD kTextNoSettingDeclared = 10250;
+const SwitchOfButton kSwitchesOfButtons[] = {
+    {kControl_RPD_IDC_FINISH_BUTTON_FOLDING, kControl_RPD_IDC_FINISH_CHOICE_FOLDING, 14200},
+};
+
+void TakeSwitchReason(HWND page, ControlRecord* control, bool disabled) {
+  if (!disabled) return;
+  for (const SwitchOfButton& row : kSwitchesOfButtons) {
+    if (control->controlId != row.button) continue;
+    HWND switchWindow = GetDlgItem(page, row.switchControl);
+    control->infoTextId = switchWindow && IsWindowVisible(switchWindow) ? row.reason : kTextNoSettingDeclared;
+  }
+}
+
 // A caller without the right to change the printer keeps the marks too: a greyed control says
 // why to every user, and one who may not change it needs the reason most.
 void UpdateMarkOnStateChange(PrinterContext* context, HWND page, ControlRecord* control, bool hidden,
                              bool disabled) {
+  TakeSwitchReason(page, control, disabled);
   TakeRightsReason(context, control, disabled);
   if ((control->infoTextId || control->lockTextId) && !hidden) {
     if ((disabled && (control->infoTextId || (control->markBits & kMarkAdminLocked))) ||
@@ -498,6 +521,7 @@ void UpdateMarkOnStateChange(PrinterContext* context, HWND page, ControlRecord* 
 // keeps none) gets its information mark here, as one the refresh greys does.
 void UpdateMarkOnSteadyState(PrinterContext* context, HWND page, ControlRecord* control, bool hidden,
                              bool disabled) {
+  TakeSwitchReason(page, control, disabled);
   TakeRightsReason(context, control, disabled);
   if (ControlIsLocked(context, control) || (disabled && !hidden && control->infoTextId)) {
     CreateMark(context, page, control->window, control);
@@ -561,12 +585,14 @@ bool ReinitialiseOrSkip(PrinterContext* context, const PageRecord* page, Control
   }
   const auto* item = static_cast<const OptionItem*>(control->optionItem);
   if (force || (item && ChangeBits(item) != 0)) return true;
-  // The stamp list enables its delete and edit buttons: they are refreshed whatever changed. A
-  // print-type dialog's field follows the print type.
+  // The stamp list enables its delete and edit buttons: they are refreshed whatever changed, and
+  // so is the list, which follows the stamp switch. A print-type dialog's field follows the
+  // print type.
   if (PictureDependencyChanged(context, page, control) ||
       (IsPrintTypeControl(page->pageId, control->controlId) && ItemChanged(context, kSetting_rdmPrnMethod)) ||
       control->controlId == kControl_RPD_IDC_EDIT_BUTTON_STAMP_DEL ||
-      control->controlId == kControl_RPD_IDC_EDIT_BUTTON_STAMP)
+      control->controlId == kControl_RPD_IDC_EDIT_BUTTON_STAMP ||
+      control->controlId == kControl_RPD_IDC_EDIT_CHOICE_STAMP_TYPE)
     return true;
   return GetUpdateRect(window, nullptr, FALSE) != FALSE;
 }
@@ -1396,6 +1422,28 @@ int ControlIsHidden(PrinterContext* context, const DescItem* node, WORD controlI
   return IsListNode(node) && IsOptionDisabled(node, controlId, context) ? 1 : 0;
 }
 
+namespace {
+
+// A field that rests under a switch by the sheet alone, where a judge of the model would also
+// refuse its setting to the settings API: the stamp list, whose setting the API's own stamp sets
+// before stamps are turned on.
+struct FieldUnderSwitch {
+  WORD control;
+  WORD switchSetting;
+};
+const FieldUnderSwitch kFieldsUnderSwitches[] = {
+    {kControl_RPD_IDC_EDIT_CHOICE_STAMP_TYPE, kSetting_rdmFuncSelectWaterMark},
+};
+
+bool RestsUnderSwitch(PrinterContext* context, const ControlRecord* control) {
+  for (const FieldUnderSwitch& row : kFieldsUnderSwitches)
+    if (control->controlId == row.control && DescItemNode(row.switchSetting, context))
+      return GetItemValue(context, row.switchSetting) == 0;
+  return false;
+}
+
+}  // namespace
+
 int ControlIsDisabled(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
   if (!control) return 0;
   if (BeyondUsersReach(context, control) || LockedByAdministrator(context, control)) return 1;
@@ -1412,7 +1460,7 @@ int ControlIsDisabled(PrinterContext* context, const PageRecord* page, ControlRe
     if (!answer && IsListNode(node)) answer = IsOptionHidden(node, control->controlId, context) != 0;
   }
   control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kept);
-  return answer;
+  return answer || RestsUnderSwitch(context, control) ? 1 : 0;
 }
 
 int HiddenStateMayChange(PrinterContext* context, const ControlRecord* control) {

@@ -178,6 +178,8 @@ TEST_F(StampPageTest, ANewTextStampIsKeptOnlyAfterOk) {
 // of no known kind opens nothing.
 TEST_F(StampPageTest, EditingRenamesTheRowAndAnUnknownKindOpensNothing) {
   MakeStamps({{1, u"S0"}, {1, u"S1"}, {1, u"S2"}, {1, u"S3"}, {1, u"S4"}, {7, u"Odd"}});
+  // The list and its Stamp button rest while stamp printing is off.
+  SetItemValue(context_, kSetting_rdmFuncSelectWaterMark, 1);
   HWND page = MakePage(kPage_RPD_IDD_EDIT);
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(winsub::host::ui::ChooseItem(List(), 1));
