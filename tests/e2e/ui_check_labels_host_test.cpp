@@ -1,14 +1,17 @@
 // kolthost ui check over the windows whose labels once stood alone, whose lists opened on
 // nothing or whose summary showed a label without its value: each label stands with its
-// control, each list has its entry, each summary line has its value, on both samples.
+// control, each list has its entry, each summary line has its value, on both samples; and each
+// page's marks stand before the control they explain.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "full_model_host.h"
+#include "json_value.h"
 #include "sample_printer_host.h"
 
 namespace {
@@ -30,6 +33,22 @@ void ExpectLabelledAndChosen(const HostResult& r, const std::vector<Window>& win
           << "\": " << category;
   }
   for (const Window& w : windows) EXPECT_TRUE(seen.count(w)) << w.first << " " << w.second;
+}
+
+// Every control on the pages of a run of states whose mark stands elsewhere than just before it,
+// one "page id: control id side" a line: a mark after a button reads as the next control's.
+std::string MarksNotBefore(const HostResult& r) {
+  std::string out;
+  for (const JsonValue& step : r.json["steps"].items) {
+    if (!step.Has("window")) continue;
+    const JsonValue& window = step["window"];
+    for (const JsonValue& c : window["controls"].items)
+      if (c.Has("markSide") && c["markSide"].type == JsonValue::Type::kString &&
+          c["markSide"].text != "before")
+        out += std::to_string(static_cast<long long>(window["page"].number)) + ": " +
+               std::to_string(static_cast<long long>(c["id"].number)) + " " + c["markSide"].text + "\n";
+  }
+  return out;
 }
 
 class UiCheckLabelsFullHost : public FullModelHost {
@@ -61,10 +80,50 @@ TEST_F(UiCheckLabelsFullHost, EachLabelStandsWithItsControlAndEachListHasItsEntr
                               {"device", 4032}});
 }
 
+// Perfect binding's button beside its switch, the quality page's Profiles beside User settings:
+// each mark stands left of its control as every other on the pages does, for both users.
+TEST_F(UiCheckLabelsFullHost, EveryMarkOnThePagesStandsBeforeItsControl) {
+  for (const char* admin : {"0", "1"}) {
+    SCOPED_TRACE(std::string("admin ") + admin);
+    ASSERT_EQ(Run("machine set " + root + " user.admin=" + admin).exit, 0);
+    for (const char* sheet : {"document", "device"}) {
+      HostResult r = StateOfEveryPage(sheet);
+      ASSERT_EQ(r.exit, 0) << r.err;
+      EXPECT_EQ(MarksNotBefore(r), "") << sheet;
+    }
+  }
+}
+
 class UiCheckLabelsSampleHost : public SamplePrinterHost {
  protected:
   UiCheckLabelsSampleHost() : SamplePrinterHost("uichecklabelssample") {}
+  HostResult StateOfEveryPage(const std::string& sheet) {
+    std::string path = dir + "/script.txt";
+    auto ui = [&](const std::string& script) {
+      return Run("ui --root " + root + " --printer P --script " + path + " --json", script,
+                 [&] { std::ofstream(path) << script; });
+    };
+    HostResult opened = ui("open " + sheet + "\ncancel\n");
+    if (opened.exit != 0) return opened;
+    std::string script = "open " + sheet + "\n";
+    for (const JsonValue& page : opened.json["pages"].items)
+      script += "page " + std::to_string(page.number) + "\nstate\n";
+    return ui(script + "cancel\n");
+  }
 };
+
+// The smaller sample greys the preset buttons and Profiles: their marks stand before them too.
+TEST_F(UiCheckLabelsSampleHost, EveryMarkOnThePagesStandsBeforeItsControl) {
+  for (const char* admin : {"0", "1"}) {
+    SCOPED_TRACE(std::string("admin ") + admin);
+    ASSERT_EQ(Run("machine set " + root + " user.admin=" + admin).exit, 0);
+    for (const char* sheet : {"document", "device"}) {
+      HostResult r = StateOfEveryPage(sheet);
+      ASSERT_EQ(r.exit, 0) << r.err;
+      EXPECT_EQ(MarksNotBefore(r), "") << sheet;
+    }
+  }
+}
 
 // The smaller sample's binding list opens on its edge; its print mode, bypass tray and
 // resolution (without the output resolution's list, whose label goes with it) as above.

@@ -76,6 +76,20 @@ std::string MarksJson(HWND control) {
   return locked ? "[\"lock\"]" : "[\"info\"]";
 }
 
+// Which side of the control its mark stands: "before" (left of it), "after" (right of it), or
+// "over" (neither), so a script can tell a mark read with the next control from one read with its own.
+std::string MarkSideJson(HWND control) {
+  HWND mark = MarkBeside(control);
+  if (!mark ||
+      reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(mark, GWLP_USERDATA))->window != control)
+    return "null";
+  RECT m{}, c{};
+  GetWindowRect(mark, &m);
+  GetWindowRect(control, &c);
+  if (m.right <= c.left) return "\"before\"";
+  return m.left >= c.right ? "\"after\"" : "\"over\"";
+}
+
 std::string ItemsJson(HWND hwnd, const ui::WindowState& state, UINT dataMessage) {
   std::string out = "[";
   for (size_t i = 0; i < state.items.size(); ++i) {
@@ -118,6 +132,7 @@ std::string OneControlJson(HWND hwnd, const ControlRecord* row) {
   out += std::string(", \"enabled\": ") + (state.enabled ? "true" : "false");
   out += std::string(", \"visible\": ") + (state.visible ? "true" : "false");
   out += ", \"marks\": " + MarksJson(hwnd);
+  out += ", \"markSide\": " + MarkSideJson(hwnd);
   return out + "}";
 }
 

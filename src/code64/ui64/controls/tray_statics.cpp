@@ -148,6 +148,21 @@ void DrawCell(HDC dc, LONG left, LONG right, const RECT& line, const WCHAR* text
   DrawTextW(dc, text, -1, &cell, kPaperTextFormat);
 }
 
+// Whether a tray line shown on the page has a media the printer told: a media column that says
+// "not reported" on every line tells nothing, and reads as a second paper column without a
+// heading, so the lines leave it out until some tray's media is known.
+bool AnyShownTrayMediaKnown(PrinterContext* context, const PageRecord* page,
+                            const ControlRecord* mediaChoice) {
+  for (const TrayStaticRow* row = GetTrayStaticTable(); row->controlId; ++row) {
+    const ControlRecord* shown = FindControlById(context, page, static_cast<WORD>(row->controlId));
+    if (!shown || !IsStatic(shown) || IsHidden(shown) || IsExtensionTray(row->trayIndex)) continue;
+    WCHAR media[kScratchTextChars];
+    ChoiceText(context, mediaChoice, TraySetting(kSetting_rdmTray1Media, row->trayIndex), media);
+    if (media[0]) return true;
+  }
+  return false;
+}
+
 void PaintTrayColumns(PrinterContext* context, const PageRecord* page, const ControlRecord* control, HDC dc,
                       const RECT& rect, int trayIndex) {
   WCHAR name[kScratchTextChars];
@@ -160,7 +175,8 @@ void PaintTrayColumns(PrinterContext* context, const PageRecord* page, const Con
   LONG mediaLeft = paperLeft + width * kPaperColumn / 100;
   const ControlRecord* mediaChoice =
       FindControlById(context, nullptr, kControl_RPD_IDC_OPTION_CHOICE_PAPERMEDIA);
-  bool withMedia = mediaChoice && !IsExtensionTray(trayIndex);
+  bool withMedia =
+      mediaChoice && !IsExtensionTray(trayIndex) && AnyShownTrayMediaKnown(context, page, mediaChoice);
   DrawCell(dc, rect.left, paperLeft, rect, name);
   DrawCell(dc, paperLeft, withMedia ? mediaLeft : rect.right, rect, paper);
   if (!withMedia) return;

@@ -141,4 +141,27 @@ TEST_F(TrayStaticsTest, TheLineSaysWhatIsKnownOfTheTray) {
     EXPECT_EQ(Paint(0, c.mode), c.texts);
   }
 }
+
+// The Initial Settings page's table of trays: name, paper, media. A media column that says
+// "Not reported" on every line reads as a second, unheaded paper column and tells nothing: it is
+// left out while no tray shown has a media told, and the paper takes its room.
+TEST_F(TrayStaticsTest, TheTableLeavesOutAMediaColumnNoTrayTells) {
+  const INT_PTR a4 = Code("IDS_PAPERSIZE_A4"), thick = Code("IDS_MEDIATYPE_THICK"), untold = 0;
+  // The page's first tray line, as the Initial Settings page shows it.
+  control_->controlId = kControl_RPD_IDC_INIT_STATIC_TRAY1;
+  struct Case {
+    const char* form;
+    INT_PTR media;
+    std::vector<std::u16string> texts;
+  } const cases[] = {
+      {"media told", thick, {u"Tray 1", u"A4", u"Thick"}},
+      {"no media told", untold, {u"Tray 1", u"A4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    SetMappedValue(context_, kSetting_rdmTray1Paper, a4);
+    SetMappedValue(context_, kSetting_rdmTray1Media, c.media);
+    EXPECT_EQ(Paint(0, kTrayInfoColumns), c.texts);
+  }
+}
 }  // namespace
