@@ -29,6 +29,7 @@ constexpr int kPresetPage = 1001;
 // Controls of the print-type dialog.
 constexpr int kUserId = 2416;
 constexpr int kMergeName = 2418;
+constexpr int kMergeFileLine = 2430;
 constexpr int kJobPassword = 2420;
 // Option codes of the preset page's print types (stored values 1 and 5: locked print with its job
 // password, job merge).
@@ -128,6 +129,12 @@ const JsonValue* LastWindow(const JsonValue& run) {
 std::string EditText(const JsonValue& window, int id) {
   for (const JsonValue& control : window["controls"].items)
     if (control["id"].number == id) return control["value"].text;
+  return "<missing>";
+}
+
+std::string ControlText(const JsonValue& window, int id) {
+  for (const JsonValue& control : window["controls"].items)
+    if (control["id"].number == id) return control["text"].text;
   return "<missing>";
 }
 
@@ -658,6 +665,12 @@ TEST_F(PrintTypeCredentialsHost, TheTypedUserIdAndDocumentNameReachThePluginAndN
     ASSERT_NE(window, nullptr);
     EXPECT_EQ((*window)["page"].number, kPrintTypeDialog);
     EXPECT_EQ(EditText(*window, c.valueId == 4 ? kUserId : kMergeName), c.typed);
+    // Under the merge file's name: what to type and what file it makes where, in words.
+    if (c.valueId == 5)
+      EXPECT_EQ(
+          ControlText(*window, kMergeFileLine),
+          "Type a name only, such as report: the job is saved as a new file, report.rmp, in the Rmp folder "
+          "of Windows' temporary files.");
     EXPECT_EQ(Held(c.valueId), c.typed);
     EXPECT_EQ(SettingText(r.json["devmode"], c.setting), "");
   }

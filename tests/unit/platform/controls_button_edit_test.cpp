@@ -242,6 +242,45 @@ std::vector<DrawnText> DrawnTexts(HWND root, HWND edit) {
   return drawn;
 }
 
+// A left-aligned label too wide for its line breaks between words onto the lines its height
+// holds, as on Windows; one that fits, a centred one and a one-line-high one keep one line.
+TEST_F(ControlsTest, ALongLabelBreaksOntoTheLinesItsHeightHolds) {
+  const char16_t* longText = u"Type a name only, such as report: the job is saved as a new file";
+  struct Case {
+    DWORD style;
+    const char16_t* text;
+    int bottom;  // the label stands from y 10 to here, 100 pixels wide, in the system font
+    std::vector<std::u16string> lines;
+  };
+  const Case cases[] = {
+      {SS_LEFT,
+       longText,
+       80,
+       {u"Type a name", u"only, such as", u"report: the job", u"is saved as a", u"new file"}},
+      {SS_LEFT, u"Copies:", 60, {u"Copies:"}},
+      {SS_LEFT, longText, 25, {longText}},
+      {SS_CENTER, longText, 60, {longText}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << c.style << " bottom " << c.bottom);
+    HWND label = MakeControl(u"STATIC", c.style, kFirst, c.text, {10, 10, 110, c.bottom});
+    winsub::gdi::SetDrawingLog(true);
+    winsub::host::ui::RenderWindow(parent_);
+    winsub::gdi::SetDrawingLog(false);
+    std::vector<std::u16string> lines;
+    LONG lastY = -1;
+    for (const winsub::gdi::DrawRecord& d : winsub::gdi::DrawingLog()) {
+      if (d.window != label || (d.call != "ExtTextOutW" && d.call != "DrawTextW")) continue;
+      EXPECT_GT(d.point.y, lastY) << "each line below the one before";
+      lastY = d.point.y;
+      lines.push_back(d.text);
+    }
+    EXPECT_EQ(lines, c.lines);
+    DestroyWindow(label);
+  }
+  TakeHeard();
+}
+
 // A single-line edit's hint is drawn grey while the edit is empty and has no focus (or has it,
 // when the hint was asked to stay); typed text takes its place. A multi-line edit takes none.
 TEST_F(ControlsTest, EditHintShowsWhileTheEditIsEmpty) {

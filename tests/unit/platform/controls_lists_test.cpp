@@ -336,6 +336,43 @@ TEST_F(ControlsTest, AScrolledListPaintsItsRowsAndItsBar) {
   TakeHeard();
 }
 
+// The up arrow's triangle pixels in a colour, in the list's vertical bar on the screen.
+int ArrowPixels(HWND list, COLORREF colour) {
+  HDC screen = GetDC(nullptr);
+  POINT origin = BarOrigin(list);
+  int cx = GetSystemMetrics(SM_CXVSCROLL);
+  int count = 0;
+  for (int y = 2; y < cx - 2; ++y)
+    for (int x = 2; x < cx - 2; ++x) count += GetPixel(screen, origin.x + x, origin.y + y) == colour;
+  ReleaseDC(nullptr, screen);
+  return count;
+}
+
+// A list that is greyed greys its bar's arrows too, etched, whether it was greyed before or after
+// it was first shown: dark or flat grey arrows on a greyed list look as if they still scrolled.
+TEST_F(ControlsTest, AGreyedListGreysItsBarsArrows) {
+  for (bool shownFirst : {false, true}) {
+    SCOPED_TRACE(shownFirst ? "greyed once shown" : "greyed before shown");
+    HWND list = MakeControl(u"LISTBOX", WS_VSCROLL, kList, u"", {10, 10, 110, 62});  // four rows
+    AddStrings(list, LB_ADDSTRING, {u"one", u"two", u"three", u"four", u"five", u"six"});
+    if (shownFirst) {
+      ASSERT_TRUE(winsub::host::ui::RenderWindow(parent_));
+      EXPECT_EQ(ArrowPixels(list, GetSysColor(COLOR_BTNTEXT)), 16);
+    }
+    EnableWindow(list, FALSE);
+    ASSERT_TRUE(winsub::host::ui::RenderWindow(parent_));
+    EXPECT_EQ(ArrowPixels(list, GetSysColor(COLOR_BTNTEXT)), 0);
+    EXPECT_EQ(ArrowPixels(list, GetSysColor(COLOR_GRAYTEXT)), 16);
+    // Etched: the highlight shows along the grey triangle's lower right edge.
+    EXPECT_GT(ArrowPixels(list, GetSysColor(COLOR_BTNHIGHLIGHT)), 0);
+    EnableWindow(list, TRUE);
+    ASSERT_TRUE(winsub::host::ui::RenderWindow(parent_));
+    EXPECT_EQ(ArrowPixels(list, GetSysColor(COLOR_BTNTEXT)), 16);
+    DestroyWindow(list);
+  }
+  TakeHeard();
+}
+
 // A bar too short to move a thumb in shows its two arrows over the channel, not a sliver of a
 // thumb squeezed between them.
 TEST_F(ControlsTest, ABarTooShortForAThumbShowsItsArrowsAlone) {

@@ -597,8 +597,9 @@ UINT_PTR OnFileButton(PrinterContext* context, HWND dialog, WORD button) {
 }
 
 // The save, load and delete buttons act on the file the edit names: while it names none (it is
-// empty or holds the pattern) they are disabled, so that a press never does nothing. The
-// settings file dialog's Save then has a mark beside it saying why.
+// empty or holds the pattern) they are disabled, so that a press never does nothing. On the
+// settings file dialog OK is its one save button (its OK saves, as its Save would): it rests with
+// them, with a mark beside it saying why.
 void EnableFileButtons(HWND dialog) {
   WCHAR text[kFileDialogChars];
   ReadEdit(dialog, text);
@@ -608,7 +609,8 @@ void EnableFileButtons(HWND dialog) {
   PrinterContext* context = HookContext(dialog);
   DialogState* dialogs = context ? GetDialogState(context) : nullptr;
   if (!dialogs || PageKind(HookPage(context)) != kSettingsFilePage) return;
-  dialogs->saveMark.controlId = kFileButtonSave;
+  if (HWND ok = GetDlgItem(dialog, IDOK)) EnableWindow(ok, names);
+  dialogs->saveMark.controlId = IDOK;
   dialogs->saveMark.infoTextId = kTextNoFileNamed;
   if (dialogs->showReasonMark) dialogs->showReasonMark(context, dialog, &dialogs->saveMark, !names);
 }

@@ -215,8 +215,32 @@ int Warn(PrinterContext* context, HWND owner, UINT messageId, UINT buttons) {
   return ShowMessageStyled(context, owner, static_cast<WORD>(messageId), MB_ICONWARNING, buttons);
 }
 
-void SelectRow(HWND list, LRESULT row) {
+void LayOutColumnHeadings(HWND dialog, HWND list, WORD listId);
+
+// A chapter list holds a row for each entry in use and no more, up to the most entries: blank
+// rows past the last entry would only give an empty list a scroll bar to scroll through nothing.
+// With no entry it keeps one blank row, so that it still stands, empty, under its headings (a list
+// with no row at all is taken for one with nothing to offer and hidden). A bar that comes or goes
+// moves the cells, so the headings follow it.
+void FitRowsToEntries(PrinterContext* context, HWND list) {
   if (!list) return;
+  LRESULT wanted = GetChapterCount(context);
+  auto max = static_cast<SHORT>(GetItemValue(context, kSetting_wdmChapterMax));
+  if (wanted > max) wanted = max;
+  if (wanted < 1) wanted = 1;
+  LONG barBefore = GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL;
+  LRESULT rows = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (; rows > wanted && rows != LB_ERR; --rows)
+    SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(rows - 1), 0);
+  for (; rows < wanted && rows != LB_ERR; ++rows)
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kRowText));
+  if ((GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL) != barBefore)
+    LayOutColumnHeadings(GetParent(list), list, static_cast<WORD>(GetDlgCtrlID(list)));
+}
+
+void SelectRow(PrinterContext* context, HWND list, LRESULT row) {
+  if (!list) return;
+  FitRowsToEntries(context, list);
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(row < 0 ? 0 : row), 0);
   InvalidateRect(list, nullptr, TRUE);
 }
@@ -242,10 +266,11 @@ void MergePages(PrinterContext* context, PageList* list, int added) {
   // A refusal was shown by the insertion itself, as the interface's form of it does.
   if (InsertChapterPagesWithReason(context, ChapterDialog(context), list->values, 0, list->texts, &reason)) {
     FocusPageText(context);
+    FitRowsToEntries(context, rows);
     if (rows) InvalidateRect(rows, nullptr, TRUE);
     return;
   }
-  SelectRow(rows, GetChapterCount(context) - 1);
+  SelectRow(context, rows, GetChapterCount(context) - 1);
 }
 
 void AddTypedPages(PrinterContext* context) {
@@ -471,10 +496,7 @@ int InitChapterList(PrinterContext* context, ControlRecord* control) {
   HWND list = control->window;
   if (list) SendMessageW(list, LB_RESETCONTENT, 0, 0);
   BroadcastModuleEvent(context, kModuleEventSettingsReplaced, nullptr);
-  auto max = static_cast<SHORT>(GetItemValue(context, kSetting_wdmChapterMax));
-  for (int i = 0; list && i < max; ++i)
-    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kRowText));
-  SelectRow(list, 0);
+  SelectRow(context, list, 0);
   return 1;
 }
 
@@ -606,12 +628,10 @@ void WarnChapterOnMainTray(PrinterContext* context, const PageRecord* page, Cont
 
 // The column names stand as the list's own header: a band of heading cells on the list's top
 // edge, each over the cell it names, the last reaching over the scroll bar to the list's right.
-void LayOutColumnHeadings(const PageRecord* page, const ControlRecord* control) {
-  HWND dialog = page->window;
-  HWND list = control->window;
+void LayOutColumnHeadings(HWND dialog, HWND list, WORD listId) {
   if (!dialog || !list) return;
   for (const ColumnHeadings& headings : kColumnHeadings) {
-    if (headings.listId != control->controlId) continue;
+    if (headings.listId != listId) continue;
     RECT frame{};
     GetWindowRect(list, &frame);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&frame), 2);
@@ -677,7 +697,7 @@ int ChapterListMessage(PrinterContext* context, const PageRecord* page, ControlR
     case WM_INITDIALOG: {
       // The rows first: a scroll bar they bring narrows the cells the headings stand over.
       int answer = InitChapterList(context, control);
-      LayOutColumnHeadings(page, control);
+      LayOutColumnHeadings(page->window, control->window, control->controlId);
       return answer;
     }
     case WM_COMMAND:
@@ -774,6 +794,13 @@ void DisableControl(ControlRecord* control, ControlStateEventParams* params) {
 // delete-all button while there is no entry to delete.
 int DeleteButtonState(PrinterContext* context, ControlStateEventParams* params) {
   ControlRecord* control = params ? params->control : nullptr;
+  // A refresh asks here about the lists too: one whose entries changed behind it (the chapter
+  // dialog closed over the cover page, its Cancel restoring the entries) takes its rows.
+  if (control && (control->controlId == kControl_RPD_IDC_CHAPTER_CHOICE_CHAPTER ||
+                  control->controlId == kControl_RPD_IDC_CVRMARK_CHOICE_CHAPTERLIST)) {
+    FitRowsToEntries(context, control->window);
+    return 0;
+  }
   if (control && control->controlId == kControl_RPD_IDC_CHAPTER_BUTTON_DELLALL) {
     if (GetChapterCount(context) != 0) {
       if (control->infoTextId == kTextNoChapterEntries) control->infoTextId = 0;
@@ -892,13 +919,13 @@ int DeleteSelectedChapterEntry(PrinterContext* context) {
   EmptyEntry(&array[count - 1]);
   context->workArea->previousChapterCount = static_cast<DWORD>(count);
   SetItemValue(context, kSetting_wdmChapterNum, count - 1);
-  SelectRow(list, row < count - 1 ? row : count - 2);
+  SelectRow(context, list, row < count - 1 ? row : count - 2);
   return 0;
 }
 
 int ClearChapterEntriesAndList(PrinterContext* context) {
   ClearChapterEntries(context);
-  SelectRow(ChapterDialogControl(context, kControl_RPD_IDC_CHAPTER_CHOICE_CHAPTER), 0);
+  SelectRow(context, ChapterDialogControl(context, kControl_RPD_IDC_CHAPTER_CHOICE_CHAPTER), 0);
   return 0;
 }
 

@@ -348,18 +348,51 @@ bool FileExists(const WCHAR* path) {
 
 // ---- The print-type dialog --------------------------------------------------------------------
 
-// The line under the merge file's name says what file the name makes and where it goes: its
-// words hold a place for the folder and one for the extension, which the user INI may move.
+// How the line under the merge file's name names the folder, in words rather than as a path:
+// the folder the installation gives, inside Windows' own temporary folder, or another folder
+// with the folder it sits in.
+constexpr UINT kStringMergeFolderInTemp = 14220;
+constexpr UINT kStringMergeFolderIn = 14221;
+
+// Words for the merge folder: "the Rmp folder of Windows' temporary files", or "the RMP folder
+// in C:\Users\a"; the path itself when the resource module lacks the words.
+void SayMergeFolder(PrinterContext* context, const WCHAR* folder, WCHAR* words, int capacity) {
+  lstrcpynW(words, folder, capacity);
+  const WCHAR* slash = nullptr;
+  for (const WCHAR* at = folder; *at; ++at)
+    if (*at == u'\\') slash = at;
+  if (!slash || !slash[1]) return;
+  WCHAR parent[kFolderChars];
+  lstrcpynW(parent, folder,
+            static_cast<int>(slash - folder) + 1 < kFolderChars ? static_cast<int>(slash - folder) + 1
+                                                                : kFolderChars);
+  WCHAR temp[kFolderChars];
+  temp[0] = 0;
+  GetWindowsDirectoryW(temp, kFolderChars);
+  Append(temp, kFolderChars, u"\\Temp");
+  bool inTemp = lstrcmpiW(parent, temp) == 0;
+  WCHAR form[kFieldChars];
+  form[0] = 0;
+  LoadResourceString(context, inTemp ? kStringMergeFolderInTemp : kStringMergeFolderIn, form, kFieldChars, 0);
+  if (!form[0]) return;
+  wsprintfW(words, form, slash + 1, parent);
+}
+
+// The line under the merge file's name says what to type and what file it makes where, with an
+// example name: its words hold a place for the extension and one for the folder, which the
+// user INI may move.
 void SayMergeFile(PrinterContext* context, const ControlRecord* control) {
   if (!control->window) return;
   WCHAR words[kFieldChars];
   if (GetWindowTextW(control->window, words, kFieldChars) <= 0) return;
   WCHAR folder[kFolderChars];
   ResolveJobMergeFolder(context, folder, kFolderChars);
+  WCHAR where[kPathChars];
+  SayMergeFolder(context, folder, where, kPathChars);
   WCHAR extension[kFolderChars];
   ReadMergeSetting(context, kMergeExtKey, kMergeExtDefault, extension, kFolderChars);
   WCHAR line[kPathChars];
-  wsprintfW(line, words, folder, extension);
+  wsprintfW(line, words, extension, where);
   SetWindowTextW(control->window, line);
 }
 

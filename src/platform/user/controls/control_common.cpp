@@ -120,9 +120,26 @@ void DrawTextIn(HDC dc, HFONT font, const std::u16string& shown, const RECT& rec
 }  // namespace
 
 void DrawControlText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled,
-                     TextAlign align, Ampersands ampersands) {
-  DrawTextIn(dc, font, ampersands == Ampersands::kMnemonics ? WithoutMnemonics(text) : text, rect,
-             enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT, align);
+                     TextAlign align, Ampersands ampersands, Wrap wrap) {
+  const std::u16string shown = ampersands == Ampersands::kMnemonics ? WithoutMnemonics(text) : text;
+  int colour = enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT;
+  if (wrap == Wrap::kWords && align == TextAlign::kLeft && !shown.empty() &&
+      rect.bottom - rect.top >= 2 * kLineHeight) {
+    HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
+    SIZE size{};
+    GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+    bool wraps = size.cx > rect.right - rect.left - 2 * kTextInset;
+    if (wraps) {
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, GetSysColor(colour));
+      RECT room{rect.left + kTextInset, rect.top, rect.right - kTextInset, rect.bottom};
+      DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &room,
+                DT_WORDBREAK | DT_NOPREFIX | DT_LEFT);
+    }
+    if (oldFont != nullptr) SelectObject(dc, oldFont);
+    if (wraps) return;
+  }
+  DrawTextIn(dc, font, shown, rect, colour, align);
 }
 
 void DrawItemText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled,

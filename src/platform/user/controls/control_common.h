@@ -58,9 +58,14 @@ void FrameColour(HDC dc, const RECT& rect, int sysColour);
 enum class TextAlign { kLeft, kCentre, kRight };
 // Whether "&x" marks a mnemonic (a caption) or is text as typed or set (an edit, SS_NOPREFIX).
 enum class Ampersands { kMnemonics, kAsWritten };
-// Text in the control's font, grey when disabled.
+// Whether text too wide for its line goes on at the start of the next (a left-aligned static),
+// or is cut at the edge.
+enum class Wrap { kOneLine, kWords };
+// Text in the control's font, grey when disabled. With Wrap::kWords a text wider than its room,
+// in a rectangle tall enough for two lines or more, breaks between words from the top down.
 void DrawControlText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled,
-                     TextAlign align = TextAlign::kLeft, Ampersands ampersands = Ampersands::kMnemonics);
+                     TextAlign align = TextAlign::kLeft, Ampersands ampersands = Ampersands::kMnemonics,
+                     Wrap wrap = Wrap::kOneLine);
 // A list item's text, every ampersand drawn: in the highlight's text colour when shown selected.
 void DrawItemText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled,
                   bool selected);

@@ -13,10 +13,8 @@ const COLORREF kChannelColour = 234u | (232u << 8) | (228u << 16);
 
 // A filled triangle pointing up or down (left or right), centred in the arrow box: row 0 is
 // the tip, nearest the end the arrow points to.
-void PaintArrowGlyph(HDC dc, const RECT& box, bool vertical, bool first, bool enabled) {
-  int cx = (box.left + box.right) / 2;
-  int cy = (box.top + box.bottom) / 2;
-  int colour = enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT;
+namespace {
+void PaintTriangle(HDC dc, int cx, int cy, bool vertical, bool first, int colour) {
   for (int row = 0; row < kGlyphRows; ++row) {
     int step = first ? row : kGlyphRows - 1 - row;
     int along = (vertical ? cy : cx) - kGlyphRows / 2 + step;
@@ -24,6 +22,20 @@ void PaintArrowGlyph(HDC dc, const RECT& box, bool vertical, bool first, bool en
                          : RECT{along, cy - row, along + 1, cy + row + 1};
     FillColour(dc, line, colour);
   }
+}
+}  // namespace
+
+void PaintArrowGlyph(HDC dc, const RECT& box, bool vertical, bool first, bool enabled) {
+  int cx = (box.left + box.right) / 2;
+  int cy = (box.top + box.bottom) / 2;
+  if (enabled) {
+    PaintTriangle(dc, cx, cy, vertical, first, COLOR_BTNTEXT);
+    return;
+  }
+  // A plain grey triangle still reads as a live arrow on the button face: a greyed one is etched,
+  // grey over a highlight one pixel down and right, as every greyed glyph of the system is.
+  PaintTriangle(dc, cx + 1, cy + 1, vertical, first, COLOR_BTNHIGHLIGHT);
+  PaintTriangle(dc, cx, cy, vertical, first, COLOR_GRAYTEXT);
 }
 
 int BarTopPosition(const BarValues& values) {

@@ -75,8 +75,11 @@ void DrawByType(HWND hwnd, HDC dc, const StaticState& state, const RECT& client)
   auto ampersands = (GetWindowLongW(hwnd, GWL_STYLE) & SS_NOPREFIX)
                         ? winsub::controls::Ampersands::kAsWritten
                         : winsub::controls::Ampersands::kMnemonics;
-  winsub::controls::DrawControlText(dc, state.font, winsub::controls::WindowText(hwnd), client,
-                                    IsWindowEnabled(hwnd), align, ampersands);
+  // A left-aligned label breaks its words onto the lines its height holds, as on Windows; one
+  // that fits its line stands centred on it as before.
+  winsub::controls::DrawControlText(
+      dc, state.font, winsub::controls::WindowText(hwnd), client, IsWindowEnabled(hwnd), align, ampersands,
+      type == SS_LEFT ? winsub::controls::Wrap::kWords : winsub::controls::Wrap::kOneLine);
 }
 
 LRESULT OnPaint(HWND hwnd, const StaticState& state) {

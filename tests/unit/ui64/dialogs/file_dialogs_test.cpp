@@ -291,28 +291,30 @@ TEST_F(FileDialogTest, SpoolFolderDefaultWritesAnEmptyValue) {
 }
 
 // Save, Load and Delete act on the file the name edit names: greyed while it holds the pattern,
-// offered as soon as a name is typed, greyed again when the name is a pattern once more.
+// offered as soon as a name is typed, greyed again when the name is a pattern once more. OK, which
+// saves here, rests with them, so that it never offers to save into the pattern.
 TEST_F(FileDialogTest, SettingsFileButtonsAreOfferedOnceANameIsTyped) {
   auto offered = [](HWND dialog) {
     std::vector<bool> states;
-    for (int id : {5001, 5002, 5003}) states.push_back(IsWindowEnabled(ui::FindControl(dialog, id)) != FALSE);
+    for (int id : {IDOK, 5001, 5002, 5003})
+      states.push_back(IsWindowEnabled(ui::FindControl(dialog, id)) != FALSE);
     return states;
   };
   ui::QueueStep([&](HWND dialog) {
-    EXPECT_EQ(offered(dialog), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(offered(dialog), (std::vector<bool>{false, false, false, false}));
     ASSERT_NE(Mark(dialog), nullptr);
     ui::QueueBoxAnswer(IDOK);
     EXPECT_TRUE(ui::Click(Mark(dialog)));
     SetDlgItemTextW(dialog, kFileNameEdit, u"mine");
-    EXPECT_EQ(offered(dialog), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(offered(dialog), (std::vector<bool>{true, true, true, true}));
     EXPECT_EQ(Mark(dialog), nullptr);
     SetDlgItemTextW(dialog, kFileNameEdit, u"*.rst");
-    EXPECT_EQ(offered(dialog), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(offered(dialog), (std::vector<bool>{false, false, false, false}));
     EXPECT_NE(Mark(dialog), nullptr);
     EXPECT_TRUE(ui::Click(ui::FindControl(dialog, IDCANCEL)));
   });
   EXPECT_EQ(OpenSubDialog(context_, nullptr, 4002, 0), 0);
-  EXPECT_TRUE(Showed(13965));  // the mark says why Save rests
+  EXPECT_TRUE(Showed(13965));  // the mark says why OK, the dialog's save, rests
 }
 
 // The edit under the spool folder's "Folders:" label names the folder the list has open, as the

@@ -134,6 +134,12 @@ class ChapterPageTest : public FullModelTest<SheetTest> {
       ASSERT_NE(entry, nullptr);
       *entry = entries[i];
     }
+    // The open dialog's list takes its rows at the next refresh, as after a load behind it.
+    if (!dialog_) return;
+    ControlStateEventParams refresh{
+        ContextControl(context_, FindControlById(context_, Page(kPage_RPD_IDD_DIALOG_CHAPTER), kChapterList)),
+        Page(kPage_RPD_IDD_DIALOG_CHAPTER), 0};
+    ChapterEventHook(context_, kModuleEventControlDisabledState, &refresh, nullptr);
   }
   std::u16string BoxText(size_t index) {
     std::vector<winsub::user::BoxRecord> boxes = winsub::user::BoxLog();
@@ -319,29 +325,38 @@ TEST_F(ChapterPageTest, DeleteAllIsGreyedWhileThereIsNoEntry) {
 TEST_F(ChapterPageTest, TheColumnNamesAreABandOnTheListsTopEdge) {
   OpenChapterDialog();
   HWND list = GetDlgItem(dialog_, kChapterList);
-  RECT frame{};
-  GetWindowRect(list, &frame);
-  MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&frame), 2);
-  RECT client{};
-  GetClientRect(list, &client);
-  POINT origin{0, 0};
-  MapWindowPoints(list, dialog_, &origin, 1);
-  // The rows' cells start at these client x, each after a line one to its left.
-  const LONG width = client.right;
-  const LONG starts[] = {0, width * 24 / 320, width * 50 / 320, width * 142 / 320, width * 246 / 320};
-  const WORD headings[] = {kNumberHeading, kPageHeading, kKindHeading, kTrayHeading, kPrintHeading};
-  for (int i = 0; i < 5; ++i) {
-    SCOPED_TRACE(i);
-    HWND heading = GetDlgItem(dialog_, headings[i]);
-    ASSERT_NE(heading, nullptr);
-    EXPECT_EQ(GetWindowLongW(heading, GWL_STYLE) & SS_TYPEMASK, SS_OWNERDRAW);
-    RECT cell{};
-    GetWindowRect(heading, &cell);
-    MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&cell), 2);
-    EXPECT_EQ(cell.bottom, frame.top);
-    EXPECT_EQ(cell.left, i == 0 ? frame.left : origin.x + starts[i] - 1);
-    if (i == 4) EXPECT_EQ(cell.right, frame.right);
-  }
+  auto checkHeadings = [&] {
+    RECT frame{};
+    GetWindowRect(list, &frame);
+    MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&frame), 2);
+    RECT client{};
+    GetClientRect(list, &client);
+    POINT origin{0, 0};
+    MapWindowPoints(list, dialog_, &origin, 1);
+    // The rows' cells start at these client x, each after a line one to its left.
+    const LONG width = client.right;
+    const LONG starts[] = {0, width * 24 / 320, width * 50 / 320, width * 142 / 320, width * 246 / 320};
+    const WORD headings[] = {kNumberHeading, kPageHeading, kKindHeading, kTrayHeading, kPrintHeading};
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE(i);
+      HWND heading = GetDlgItem(dialog_, headings[i]);
+      ASSERT_NE(heading, nullptr);
+      EXPECT_EQ(GetWindowLongW(heading, GWL_STYLE) & SS_TYPEMASK, SS_OWNERDRAW);
+      RECT cell{};
+      GetWindowRect(heading, &cell);
+      MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&cell), 2);
+      EXPECT_EQ(cell.bottom, frame.top);
+      EXPECT_EQ(cell.left, i == 0 ? frame.left : origin.x + starts[i] - 1);
+      if (i == 4) EXPECT_EQ(cell.right, frame.right);
+    }
+  };
+  // An empty list holds one blank row; each entry brings its row, no more.
+  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
+  checkHeadings();
+  SetItemValue(context_, kSetting_wdmChapterKind, 0);
+  EXPECT_EQ(Add(u"1-6"), 1);
+  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 6);
+  checkHeadings();
 }
 
 // The settings snapshot of a sub-dialog keeps the entries with it: a restore brings them back
@@ -512,7 +527,8 @@ TEST_F(ChapterPageTest, RowsAreDrawnInFiveCellsFromTheEntries) {
   GetChapterEntry(context_, 1)->pageRange[0] = u'7';
   GetChapterEntry(context_, 1)->pageRange[1] = u'-';
   GetChapterEntry(context_, 1)->pageRange[2] = u'9';
-  EXPECT_EQ(SendMessageW(GetDlgItem(dialog_, kChapterList), LB_GETCOUNT, 0, 0), 8);
+  // A row for each entry, not one for each place the list could hold (8).
+  EXPECT_EQ(SendMessageW(GetDlgItem(dialog_, kChapterList), LB_GETCOUNT, 0, 0), 2);
   auto draw = [&](UINT row) { return DrawListRow(row); };
   using Cells = std::map<LONG, std::u16string>;
   // w = 0 + 320: the cells start at 0, 24, 50, 142 and 246, each after a line one to its left,
