@@ -586,17 +586,17 @@ TEST_F(QualityDialogUi, ACancelledDialogSavesNoSet) {
     // the sheet stores the sets it had in use, the first and the chosen second, as they were:
     // neither holds the brightness the cancelled dialog was given.
     EXPECT_FALSE(SetWritten(2));
-    for (int slot : {0, 1}) {
-      SCOPED_TRACE(slot);
-      HostResult later =
-          Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\n"
-             "set RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE " +
-                 std::to_string(30120 + slot) + "\nok\n",
-             " --out " + dir + "/later.bin");
-      ASSERT_EQ(later.exit, 0) << later.err << later.out.substr(0, 600);
-      ASSERT_EQ(later.json["result"].number, 1);
-      EXPECT_EQ(Setting(later, "rdmBrightness"), 0);
-    }
+    HostResult later =
+        Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\n"
+           "set RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30120\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\npage "
+           "1038\nstate\n"
+           "cancel\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30121\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\n"
+           "page 1038\nstate\ncancel\ncancel\n");
+    ASSERT_EQ(later.exit, 0) << later.err << later.out.substr(0, 600);
+    std::vector<std::string> shown;
+    for (const JsonValue& step : later.json["steps"].items)
+      if (step["step"].text == "state") shown.push_back(BrightnessShown(step));
+    EXPECT_EQ(shown, (std::vector<std::string>{"0/0", "0/0"}));
     for (int slot : {0, 1, 2}) std::filesystem::remove(root + "/drives/c/_kolt/" + SetFile(slot));
   }
 }
