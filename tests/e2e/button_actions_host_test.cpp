@@ -192,7 +192,8 @@ TEST_F(ButtonActionsFull, ControlsNoSettingKeepsRestWithTheirReason) {
   const Case cases[] = {
       {"page 4023\n", 2900, notDeclared, "cancel\n"},
       // The font table a document's settings open shows the printer's substitutes, not its own.
-      {"page 1006\nclick 2136\npage 1029\nclick 2496\n", 2384, fontTable, "cancel\ncancel\ncancel\n"},
+      {"page 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick 2136\npage 1029\nclick 2496\n", 2384,
+       fontTable, "cancel\ncancel\ncancel\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);

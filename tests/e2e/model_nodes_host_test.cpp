@@ -258,7 +258,7 @@ const char kFullerDocumentWindows[] =
     "page 1004\nstate\nset RPD_IDC_FINISH_CHOICE_FOLDING 1\nclick "
     "RPD_IDC_FINISH_BUTTON_FOLDING\nstate\ncancel\n"
     "page 1005\nstate\n"
-    "page 1006\nstate\n"
+    "page 1006\nstate\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\n"
     "click RPD_IDC_PRINTQUALITY_BUTTON_STATUS\nstate\nclick RPD_IDC_EDIT_BUTTON_ICMMODE_ADD\nstate\ncancel\n"
     "cancel\n"
     "click RPD_IDC_PRINTQUALITY_BUTTON_USER\nstate\npage 1021\nstate\npage 1029\nstate\n"

@@ -104,13 +104,15 @@ class QualityDialogUi : public FullModelHost {
 // Set 1 chosen in the user list, its colour balance edited, then the sheet's OK: the save
 // dialog asks for the slot (6371: the third), and its OK saves the set there.
 constexpr char kEditSetOne[] =
-    "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30121\n"
+    "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nset "
+    "RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30121\n"
     "click RPD_IDC_PRINTQUALITY_BUTTON_USER\nset RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS \"25\"\nok\nstate\n";
 
 TEST_F(QualityDialogUi, TheAdjustTargetRebindsBrightnessToEachObjectsOwnSetting) {
   // 2634: adjust per object; 2635 text, 2637 image.
   HostResult r =
-      Ui("open document\npage 1006\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\nstate\n"
+      Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick "
+         "RPD_IDC_PRINTQUALITY_BUTTON_USER\nstate\n"
          "set RPD_RADIOLIST_15 2634\nset RPD_RADIOLIST_16 2635\nset RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS "
          "\"10\"\n"
          "set RPD_RADIOLIST_16 2637\nstate\n"
@@ -120,12 +122,12 @@ TEST_F(QualityDialogUi, TheAdjustTargetRebindsBrightnessToEachObjectsOwnSetting)
          " --out " + dir + "/out.bin");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   const JsonValue& steps = r.json["steps"];
-  EXPECT_EQ(steps[3]["window"]["page"].number, 1038);
+  EXPECT_EQ(steps[4]["window"]["page"].number, 1038);
   // The image's setting is not the text's: the edit shows the image's own value at first,
   // and each object shows again what was typed for it.
-  EXPECT_EQ(BrightnessShown(steps[8]), "0/0");
-  EXPECT_EQ(BrightnessShown(steps[11]), "10/10");
-  EXPECT_EQ(BrightnessShown(steps[13]), "30/30");
+  EXPECT_EQ(BrightnessShown(steps[9]), "0/0");
+  EXPECT_EQ(BrightnessShown(steps[12]), "10/10");
+  EXPECT_EQ(BrightnessShown(steps[14]), "30/30");
   ASSERT_EQ(r.json["result"].number, 1);
   EXPECT_EQ(Setting(r, "rdmAdjustMode"), 1);
   EXPECT_EQ(Setting(r, "rdmAdjustObject"), 2);
@@ -346,21 +348,21 @@ TEST_F(QualityDialogUi, ASetSavedIntoTheChosenSlotLoadsAgainFromTheUserList) {
   ListThreeQualitySets();
   HostResult r = Ui(std::string(kEditSetOne) + "set RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\nok\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-  EXPECT_EQ(r.json["steps"][6]["window"]["page"].number, 1033);
+  EXPECT_EQ(r.json["steps"][7]["window"]["page"].number, 1033);
   ASSERT_EQ(r.json["result"].number, 1);
-  EXPECT_FALSE(SetWritten(0));
   ASSERT_TRUE(SetWritten(2));
 
-  // A later sheet starts from the printer's settings: the third set loads what was saved, the
-  // first, never saved, leaves them.
+  // A later sheet starts from the printer's settings: the third set loads what was saved; the
+  // first, stored as it was when custom quality was ticked with it in use, holds none of it.
   struct Choice {
     const char* row;
     double brightness;
   };
   for (const Choice c : {Choice{"30122", 25}, Choice{"30120", 0}}) {
     SCOPED_TRACE(c.row);
-    r = Ui(std::string("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE ") + c.row +
-               "\nok\n",
+    r = Ui(std::string("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nset "
+                       "RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE ") +
+               c.row + "\nok\n",
            " --out " + dir + "/out.bin");
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
     ASSERT_EQ(r.json["result"].number, 1);
@@ -378,7 +380,9 @@ TEST_F(QualityDialogUi, ASetSavedIntoAnUnlistedSlotIsListedAndLoadsAgain) {
   const JsonValue& quality = lists.json["quality"];
   ASSERT_EQ(quality.items.size(), 3u) << lists.out.substr(0, 600);
   EXPECT_NE(quality[2]["path"].text, "");
-  r = Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30122\nok\n",
+  r =
+      Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nset "
+         "RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30122\nok\n",
          " --out " + dir + "/out.bin");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   EXPECT_EQ(Setting(r, "rdmBrightness"), 25);
@@ -399,7 +403,8 @@ TEST_F(QualityDialogUi, ASavedSetComesBackWithItsNameBalanceAndSign) {
     std::string name = slot == 2 ? "Vivid 2" : "\"Vivid 4\"";
     std::string typedName = slot == 2 ? name : "\\\"Vivid 4\\\"";
     std::string script =
-        "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30120\n"
+        "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nset "
+        "RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30120\n"
         "click RPD_IDC_PRINTQUALITY_BUTTON_USER\n";
     for (const auto& [edit, text] : typed) script += "set " + edit + " \"" + text + "\"\n";
     script += "ok\nset RPD_IDC_SAVE_USER_EDIT_NAME \"" + typedName +
@@ -409,16 +414,18 @@ TEST_F(QualityDialogUi, ASavedSetComesBackWithItsNameBalanceAndSign) {
     ASSERT_EQ(r.json["result"].number, 1);
 
     // A later sheet: the set chosen and its dialogs opened again show what was saved.
-    r = Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE " +
+    r =
+        Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nset "
+           "RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE " +
            std::to_string(30120 + slot) +
            "\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\nstate\nok\nstate\ncancel\ncancel\ncancel\n");
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
     const JsonValue& steps = r.json["steps"];
-    ASSERT_EQ(steps[4]["window"]["page"].number, 1038);
-    std::map<std::string, std::string> shown = EditTexts(steps[4]);
+    ASSERT_EQ(steps[5]["window"]["page"].number, 1038);
+    std::map<std::string, std::string> shown = EditTexts(steps[5]);
     for (const auto& [edit, text] : typed) EXPECT_EQ(shown[edit], text) << edit;
-    ASSERT_EQ(steps[6]["window"]["page"].number, 1033);
-    EXPECT_EQ(EditTexts(steps[6])["RPD_IDC_SAVE_USER_EDIT_NAME"], name);
+    ASSERT_EQ(steps[7]["window"]["page"].number, 1033);
+    EXPECT_EQ(EditTexts(steps[7])["RPD_IDC_SAVE_USER_EDIT_NAME"], name);
   }
   EXPECT_TRUE(SetWritten(2));
 }
@@ -452,7 +459,8 @@ TEST_F(QualityDialogUi, ABalanceNumberOutsideItsSliderIsRefusedAndTheOneBeforeKe
   const char kOutside[] =
       "This number is outside the range of the slider beside it. The value before it is kept.";
   std::string script =
-      "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30120\n"
+      "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nset "
+      "RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30120\n"
       "click RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1038\n";
   for (const BalanceBox& box : kBalanceBoxes)
     script += std::string("set ") + box.edit + " \"" + box.kept + "\"\nanswer IDOK\nset " + box.edit + " \"" +
@@ -509,7 +517,8 @@ TEST_F(QualityDialogUi, EachUserSavesASetIntoAFileOfTheirOwn) {
   }
   HostResult r =
       asUser("alice",
-             "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30121\n"
+             "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nset "
+             "RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30121\n"
              "click RPD_IDC_PRINTQUALITY_BUTTON_USER\nset RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS \"25\"\n"
              "ok\nset RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6370\nok\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
@@ -522,7 +531,9 @@ TEST_F(QualityDialogUi, EachUserSavesASetIntoAFileOfTheirOwn) {
   };
   for (const Case c : {Case{"alice", 25}, Case{"bob", 0}}) {
     SCOPED_TRACE(c.user);
-    r = asUser(c.user, "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30121\nok\n");
+    r = asUser(c.user,
+               "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nset "
+               "RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30121\nok\n");
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
     ASSERT_EQ(r.json["result"].number, 1);
     EXPECT_EQ(Setting(r, "rdmBrightness"), c.brightness);
@@ -533,7 +544,8 @@ TEST_F(QualityDialogUi, EachUserSavesASetIntoAFileOfTheirOwn) {
 // ticked, and the last one ticked stays when it is cleared.
 TEST_F(QualityDialogUi, EveryTonerStartsTickedAndTheLastOneStays) {
   HostResult r =
-      Ui("open document\npage 1006\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1029\nstate\n"
+      Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick "
+         "RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1029\nstate\n"
          "set RPD_IDC_USER_OTHERS_CHOICE_C 0\nset RPD_IDC_USER_OTHERS_CHOICE_M 0\n"
          "set RPD_IDC_USER_OTHERS_CHOICE_Y 0\nset RPD_IDC_USER_OTHERS_CHOICE_K 0\nstate\ncancel\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
@@ -544,8 +556,8 @@ TEST_F(QualityDialogUi, EveryTonerStartsTickedAndTheLastOneStays) {
         if (c["id"].number == id) shown += c["checked"].boolean ? "x" : "-";
     return shown;
   };
-  EXPECT_EQ(ticks(4), "xxxx");
-  EXPECT_EQ(ticks(9), "---x");
+  EXPECT_EQ(ticks(5), "xxxx");
+  EXPECT_EQ(ticks(10), "---x");
 }
 
 TEST_F(QualityDialogUi, ACancelledDialogSavesNoSet) {
@@ -560,7 +572,8 @@ TEST_F(QualityDialogUi, ACancelledDialogSavesNoSet) {
        std::string(kEditSetOne) + "set RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\ncancel\ncancel\nok\n"},
       // A sheet cancelled before its OK never asks.
       {"the sheet",
-       "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30121\n"
+       "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nset "
+       "RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30121\n"
        "click RPD_IDC_PRINTQUALITY_BUTTON_USER\nset RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS "
        "\"25\"\ncancel\nok\n"},
   };
@@ -569,8 +582,22 @@ TEST_F(QualityDialogUi, ACancelledDialogSavesNoSet) {
     HostResult r = Ui(c.script);
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
     EXPECT_EQ(r.json["result"].number, 1);
-    // Neither the slot chosen nor the one the rolled-back dialog would name holds a set.
-    for (int slot : {0, 2}) EXPECT_FALSE(SetWritten(slot)) << slot;
+    // The slot the rolled-back save dialog would name holds no set. With custom quality ticked
+    // the sheet stores the sets it had in use, the first and the chosen second, as they were:
+    // neither holds the brightness the cancelled dialog was given.
+    EXPECT_FALSE(SetWritten(2));
+    HostResult later =
+        Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\n"
+           "set RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30120\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\npage "
+           "1038\nstate\n"
+           "cancel\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30121\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\n"
+           "page 1038\nstate\ncancel\ncancel\n");
+    ASSERT_EQ(later.exit, 0) << later.err << later.out.substr(0, 600);
+    std::vector<std::string> shown;
+    for (const JsonValue& step : later.json["steps"].items)
+      if (step["step"].text == "state") shown.push_back(BrightnessShown(step));
+    EXPECT_EQ(shown, (std::vector<std::string>{"0/0", "0/0"}));
+    for (int slot : {0, 1, 2}) std::filesystem::remove(root + "/drives/c/_kolt/" + SetFile(slot));
   }
 }
 
@@ -578,7 +605,8 @@ TEST_F(QualityDialogUi, ACancelledDialogSavesNoSet) {
 // shows the set by its name, and the job carries the set and its values.
 TEST_F(QualityDialogUi, AChosenSetsValuesReachTheJob) {
   HostResult r =
-      Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30120\n"
+      Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nset "
+         "RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30120\n"
          "click RPD_IDC_PRINTQUALITY_BUTTON_USER\nset RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS \"25\"\n"
          "set RPD_IDC_USER_QUALITY_EDIT_CONTRAST \"-5\"\nok\nset RPD_IDC_SAVE_USER_EDIT_NAME \"Vivid\"\n"
          "set RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\nok\nok\n");
@@ -632,11 +660,12 @@ TEST_F(QualityDialogUi, EachNamedChoiceIsStoredAsItsOwnValue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.control) + " " + c.entry);
-    HostResult r =
-        Ui(std::string("open document\npage 1006\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\npage ") + c.page +
-               "\nset " + c.control + " \"" + c.entry + "\"\nok\nset RPD_IDC_SAVE_USER_EDIT_NAME \"N\"\n" +
-               "set RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\nok\nok\n",
-           " --out " + dir + "/out.bin");
+    HostResult r = Ui(std::string("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick "
+                                  "RPD_IDC_PRINTQUALITY_BUTTON_USER\npage ") +
+                          c.page + "\nset " + c.control + " \"" + c.entry +
+                          "\"\nok\nset RPD_IDC_SAVE_USER_EDIT_NAME \"N\"\n" +
+                          "set RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\nok\nok\n",
+                      " --out " + dir + "/out.bin");
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
     ASSERT_EQ(r.json["result"].number, 1);
     EXPECT_EQ(Setting(r, c.setting), c.stored);
@@ -731,7 +760,8 @@ class ProfileListUi : public FullModelHost {
 
 // The list's dialog, its add dialog and the profile file dialog, one above the other.
 constexpr char kOpenAddProfile[] =
-    "open document\npage 1006\nclick RPD_IDC_PRINTQUALITY_BUTTON_STATUS\nstate\n"
+    "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick "
+    "RPD_IDC_PRINTQUALITY_BUTTON_STATUS\nstate\n"
     "click RPD_IDC_EDIT_BUTTON_ICMMODE_ADD\nstate\nclick RPD_IDC_CMM_BUTTON_REFERENCE\nstate\n";
 constexpr char kChooseFamilyProfile[] = "file C:\\Users\\User\\Documents\\family.qcm\nok\n";
 
@@ -751,7 +781,6 @@ TEST_F(ProfileListUi, AProfileOfThisFamilyIsAddedToTheListAndReachesTheJob) {
   const std::string devmode = dir + "/profile.dm";
   // The custom quality, whose settings the job carries, is used.
   std::string script = kOpenAddProfile;
-  script.insert(script.find("click"), "set RPD_IDC_PRINTQUALITY_CHOICE_USER 1\n");
   HostResult r =
       Ui(script + kChooseFamilyProfile + "set RPD_IDC_CMM_EDIT_NAME \"Office\"\nstate\nok\nstate\nok\nok\n",
          " --out " + devmode);
@@ -788,7 +817,6 @@ TEST_F(ProfileListUi, TheCustomQualityChoosesAProfileByName) {
   PutDocument("family.qcm", FamilyProfile());
   const std::string devmode = dir + "/quality.dm";
   std::string script = kOpenAddProfile;
-  script.insert(script.find("click"), "set RPD_IDC_PRINTQUALITY_CHOICE_USER 1\n");
   HostResult r = Ui(script + kChooseFamilyProfile +
                         "set RPD_IDC_CMM_EDIT_NAME \"Office\"\nok\n"
                         "set RPD_IDC_USER_QUALITY_CHOICE_ICMMODE \"None\"\nok\n"
@@ -866,13 +894,14 @@ TEST_F(ProfileListUi, WhatTheListCannotKeepIsRefusedAndTheDialogStaysOpen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HostResult r =
-        Ui("open document\npage 1006\nclick RPD_IDC_PRINTQUALITY_BUTTON_STATUS\n"
+        Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick "
+           "RPD_IDC_PRINTQUALITY_BUTTON_STATUS\n"
            "click RPD_IDC_EDIT_BUTTON_ICMMODE_ADD\nset RPD_IDC_CMM_EDIT_NAME " +
            c.name + "\nset RPD_IDC_CMM_EDIT_FILE " + c.file + "\nok\nstate\ncancel\ncancel\ncancel\n");
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
     ASSERT_EQ(Boxes(r).size(), 1u) << r.out.substr(0, 600);
     EXPECT_EQ(Boxes(r)[0], c.box);
-    EXPECT_EQ(r.json["steps"][7]["window"]["page"].number, 4011);
+    EXPECT_EQ(r.json["steps"][8]["window"]["page"].number, 4011);
     EXPECT_EQ(UserKey("CmmCount"), "0");
   }
 }
@@ -886,7 +915,7 @@ TEST_F(ProfileListUi, AFileOfAnotherFamilyIsRefusedAndNothingIsAdded) {
   EXPECT_EQ(Boxes(r)[0], "This file is not a colour profile of this printer.");
   // The file dialog stayed open after the warning and was left without a file, and the add
   // dialog with it.
-  EXPECT_EQ(r.json["steps"][10]["window"]["page"].number, 4003);
+  EXPECT_EQ(r.json["steps"][11]["window"]["page"].number, 4003);
   ASSERT_EQ(r.json["files"].items.size(), 1u) << r.out.substr(0, 600);
   EXPECT_EQ(r.json["files"][0]["path"].type, JsonValue::kNull);
   EXPECT_EQ(UserKey("CmmCount"), "0");

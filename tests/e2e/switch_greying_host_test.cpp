@@ -39,6 +39,7 @@ const char kGuardText[] = "Tick Text in the pattern to set the text and how it p
 const char kStamps[] = "Tick Stamp or overlay to make a stamp or an overlay and print it.";
 const char kFold[] = "Tick Fold to choose how the sheets are folded.";
 const char kStampList[] = "Tick Stamp or overlay to choose, change or delete a stamp and print it.";
+const char kQualitySet[] = "Tick Use custom quality to choose and edit a quality set.";
 const char kWholePage[] =
     "All objects are adjusted alike: choose By object to adjust text, lines or photos alone.";
 // The Copy Guard dialog, reached with the Edit page's Copy guard ticked.
@@ -106,10 +107,14 @@ const SwitchRow kRows[] = {
     {"Full", kCopyGuard, "cancel", "set RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_SWITCH 1",
      "set RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_SWITCH 0", 2843,
      "set RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SIZE \"120\"", kGuardText},
-    {"Full", "page 1006\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1021", "cancel",
-     "set RPD_RADIOLIST_13 2634", "set RPD_RADIOLIST_13 2633", 2635, "set RPD_RADIOLIST_14 2637", kWholePage},
-    {"Full", "page 1006\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1038", "cancel",
-     "set RPD_RADIOLIST_15 2634", "set RPD_RADIOLIST_15 2633", 2635, "set RPD_RADIOLIST_16 2636", kWholePage},
+    {"Full",
+     "page 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1021",
+     "cancel", "set RPD_RADIOLIST_13 2634", "set RPD_RADIOLIST_13 2633", 2635, "set RPD_RADIOLIST_14 2637",
+     kWholePage},
+    {"Full",
+     "page 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1038",
+     "cancel", "set RPD_RADIOLIST_15 2634", "set RPD_RADIOLIST_15 2633", 2635, "set RPD_RADIOLIST_16 2636",
+     kWholePage},
     {"Full", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_STAMP 1", "set RPD_IDC_EDIT_CHOICE_STAMP 0", 2407, "",
      kStamps},
     {"Full", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_STAMP 1", "set RPD_IDC_EDIT_CHOICE_STAMP 0", 2091, "",
@@ -131,6 +136,16 @@ const SwitchRow kRows[] = {
      kStampList, 2089},
     {"Full", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_STAMP 1", "set RPD_IDC_EDIT_CHOICE_STAMP 0", 2406, "",
      kStampList},
+    // The quality set list and User settings... (sharing the list's mark), and Profiles..., whose
+    // colour profiles print only with a custom quality.
+    {"Full", "page 1006", "", "set RPD_IDC_PRINTQUALITY_CHOICE_USER 1",
+     "set RPD_IDC_PRINTQUALITY_CHOICE_USER 0", 2134, "set RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30121",
+     kQualitySet},
+    {"Full", "page 1006", "", "set RPD_IDC_PRINTQUALITY_CHOICE_USER 1",
+     "set RPD_IDC_PRINTQUALITY_CHOICE_USER 0", 2136, "", kQualitySet, 2134},
+    {"Full", "page 1006", "", "set RPD_IDC_PRINTQUALITY_CHOICE_USER 1",
+     "set RPD_IDC_PRINTQUALITY_CHOICE_USER 0", 2213, "",
+     "Tick Use custom quality to choose the colour profiles it prints with."},
     {"P", "page 1003", "", "set RPD_IDC_EDIT_CHOICE_DUPLEX 1", "set RPD_IDC_EDIT_CHOICE_DUPLEX 0", 2087,
      "set RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE 6192", kDuplex},
 };
@@ -145,6 +160,8 @@ struct NoSwitchRow {
 };
 const NoSwitchRow kNoSwitchRows[] = {
     {"P", "page 1004", 2174, "This printer's description offers no setting for this."},
+    // The smaller model has no custom quality: Profiles... rests as its description offers none.
+    {"P", "page 1006", 2213, "This printer's description offers no setting for this."},
 };
 
 class SwitchGreying : public FullModelHost {

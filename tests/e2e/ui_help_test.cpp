@@ -116,7 +116,7 @@ TEST_F(UiHelpHost, TheHelpButtonOfEachDialogShowsItsOwnTopic) {
        "kolt_rtf/IDH_DLG_PRESET_TOOLS.htm#servicefunctions"},
       {"page 1010\nclick RPD_IDC_INIT_BUTTON_MIDFILES\n", 2,
        "kolt_rtf/IDH_DLG_PRESET_TOOLS.htm#defaultsettingsfiles"},
-      {"page 1006\nclick RPD_IDC_PRINTQUALITY_BUTTON_STATUS\n", 2,
+      {"page 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick RPD_IDC_PRINTQUALITY_BUTTON_STATUS\n", 2,
        "koltColor_rtf/IDH_DLG_PRINTQUALITY_MATCH_QCM.htm#matchingmodeswindow"},
   };
   for (const Case& c : cases) {

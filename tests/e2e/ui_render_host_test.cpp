@@ -94,7 +94,8 @@ const DialogPicture kDialogPictures[] = {
      "set RPD_IDC_LIMITATION_CHOICE_NUP_ALL_EFFECTIVELY 1",
      "cancel\ncancel"},
     {"device_1009", "open device\npage 4019\nclick 2873", "cancel\ncancel"},
-    {"document_4004", "open document\npage 1006\nclick 2136\npage 1029\nclick 2496",
+    {"document_4004",
+     "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick 2136\npage 1029\nclick 2496",
      "cancel\ncancel\ncancel"},
     {"device_1011", "open device\npage 1011", "cancel"},
     {"document_1065", "open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_EXTENSIONS", "cancel\ncancel",
@@ -103,7 +104,9 @@ const DialogPicture kDialogPictures[] = {
     {"document_1044",
      "open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick RPD_IDC_CVRMARK_BUTTON_CHAPTER",
      "cancel\ncancel\ncancel", true},
-    {"document_1038", "open document\npage 1006\nclick 2136\npage 1038", "cancel\ncancel", true},
+    {"document_1038",
+     "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick 2136\npage 1038",
+     "cancel\ncancel", true},
     {"document_1017", "open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE", "cancel\ncancel", true},
     // The empty user code field says in grey that no code is set.
     {"device_1008", "open device\npage 1008", "cancel", true},
@@ -127,10 +130,13 @@ const DialogPicture kDialogPictures[] = {
     // clear of the sliders, as when "By object" is clicked in the dialog.
     // The save dialog's slot list: the chosen row highlighted from edge to edge, its picture on
     // the highlight too, and the set's name standing off the picture.
-    {"document_1033", "open document\npage 1006\nclick 2136\npage 1021\nset RPD_RADIOLIST_13 2634\nok",
+    {"document_1033",
+     "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick 2136\npage 1021\nset "
+     "RPD_RADIOLIST_13 2634\nok",
      "cancel\ncancel\ncancel", true},
     {"document_1038_by_object",
-     "open document\npage 1006\nclick 2136\npage 1021\nset RPD_RADIOLIST_13 2634\nok\n"
+     "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick 2136\npage 1021\nset "
+     "RPD_RADIOLIST_13 2634\nok\n"
      "set RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\nok\nclick 2136\npage 1038",
      "cancel\ncancel", true},
 };

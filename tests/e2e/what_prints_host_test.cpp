@@ -415,16 +415,26 @@ const Row kRows[] = {
     {"item09_a_set_saved_in_a_free_slot_is_listed_by_its_name_and_printed",
      9,
      {Sheet(
-          "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30120\n"
+          "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nset "
+          "RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30120\n"
           "click RPD_IDC_PRINTQUALITY_BUTTON_USER\nset RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS \"-10\"\nok\n"
           "set RPD_IDC_SAVE_USER_EDIT_NAME \"Soft\"\nset RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6370\nok\nok\n"),
       Kolt("presets $FULL --json"),
       Sheet("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\n"
             "set RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30121\nok\n",
             kSheetOut),
-      PrintWith("$DIR/sheet.dm")},
+      PrintWith("$DIR/sheet.dm"),
+      // Custom quality cleared, the job prints no set; ticked again, the set chosen before.
+      Sheet("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 0\nok\n",
+            " --in $DIR/sheet.dm --out $DIR/off.dm"),
+      PrintWith("$DIR/off.dm"),
+      Sheet("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nok\n",
+            " --in $DIR/off.dm --out $DIR/on.dm"),
+      PrintWith("$DIR/on.dm")},
      {At(1, "quality/1/name", "Soft"), InJob(3, "@PJL SET USEUSERMACRO=1\r\n"),
-      InJob(3, "@PJL SET BRIGHTNESS=-10\r\n")}},
+      InJob(3, "@PJL SET BRIGHTNESS=-10\r\n"), NotInJob(5, "USEUSERMACRO"), NotInJob(5, "USERPRINTMACRO"),
+      InJob(7, "@PJL SET USEUSERMACRO=1\r\n"), InJob(7, "@PJL SET USERPRINTMACRO=1\r\n"),
+      InJob(7, "@PJL SET BRIGHTNESS=-10\r\n")}},
     {"item10_margin_top_chosen_on_the_sheet",
      10,
      {Sheet(
@@ -443,7 +453,8 @@ const Row kRows[] = {
       InJob(1, "@PJL SET COVERINPUTTRAY=8\r\n")}},
     {"item10_photo_special_chosen_on_the_sheet",
      10,
-     {Sheet("open document\npage 1006\nclick 3605\nok\n", kSheetOut), PrintWith("$DIR/sheet.dm")},
+     {Sheet("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick 3605\nok\n", kSheetOut),
+      PrintWith("$DIR/sheet.dm")},
      {At(0, SettingName("rdmPrintMacro"), "IDC_PRINTQUALITY_RADIO_PHOTO_SP"),
       InJob(1, "@PJL SET PRINTMACRO=2\r\n")}},
     {"item10_sort_chosen_on_the_sheet",

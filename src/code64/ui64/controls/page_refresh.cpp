@@ -490,22 +490,65 @@ struct SwitchOfButton {
 constexpr WORD kTextNoSettingDeclared = 10250;
 const SwitchOfButton kSwitchesOfButtons[] = {
     {kControl_RPD_IDC_FINISH_BUTTON_FOLDING, kControl_RPD_IDC_FINISH_CHOICE_FOLDING, 14200},
+    {kControl_RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE, kControl_RPD_IDC_PRINTQUALITY_CHOICE_USER, 14300},
+    {kControl_RPD_IDC_PRINTQUALITY_BUTTON_USER, kControl_RPD_IDC_PRINTQUALITY_CHOICE_USER, 14300},
+    {kControl_RPD_IDC_PRINTQUALITY_BUTTON_STATUS, kControl_RPD_IDC_PRINTQUALITY_CHOICE_USER, 14301},
 };
 
-void TakeSwitchReason(HWND page, ControlRecord* control, bool disabled) {
+// A field that rests under a switch of another page names the switch and the page it is on.
+struct SwitchElsewhere {
+  WORD control;
+  WORD switchSetting;
+  WORD reason;  // while the switch is off
+};
+const SwitchElsewhere kSwitchesElsewhere[] = {
+    {kControl_RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE, kSetting_rdmFuncSelectTonerSave, 14302},
+};
+
+void TakeSwitchReason(PrinterContext* context, HWND page, ControlRecord* control, bool disabled) {
   if (!disabled) return;
   for (const SwitchOfButton& row : kSwitchesOfButtons) {
     if (control->controlId != row.button) continue;
     HWND switchWindow = GetDlgItem(page, row.switchControl);
     control->infoTextId = switchWindow && IsWindowVisible(switchWindow) ? row.reason : kTextNoSettingDeclared;
   }
+  for (const SwitchElsewhere& row : kSwitchesElsewhere)
+    if (control->controlId == row.control && DescItemNode(row.switchSetting, context) &&
+        GetItemValue(context, row.switchSetting) == 0)
+      control->infoTextId = row.reason;
+}
+
+// A field that rests under a switch by the sheet alone, where a judge of the model would also
+// refuse its setting to the settings API: the stamp list, whose setting the API's own stamp sets
+// before stamps are turned on; the quality-set list and the buttons that edit a set and its
+// colour profiles, whose item the API sets together with custom quality itself.
+struct FieldUnderSwitch {
+  WORD control;
+  WORD switchSetting;
+};
+const FieldUnderSwitch kFieldsUnderSwitches[] = {
+    {kControl_RPD_IDC_EDIT_CHOICE_STAMP_TYPE, kSetting_rdmFuncSelectWaterMark},
+    {kControl_RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE, kSetting_rdmUseUserMacro},
+    {kControl_RPD_IDC_PRINTQUALITY_BUTTON_USER, kSetting_rdmUseUserMacro},
+    {kControl_RPD_IDC_PRINTQUALITY_BUTTON_STATUS, kSetting_rdmUseUserMacro},
+};
+
+const FieldUnderSwitch* SwitchOfField(const ControlRecord* control) {
+  for (const FieldUnderSwitch& row : kFieldsUnderSwitches)
+    if (control->controlId == row.control) return &row;
+  return nullptr;
+}
+
+bool RestsUnderSwitch(PrinterContext* context, const ControlRecord* control) {
+  const FieldUnderSwitch* row = SwitchOfField(control);
+  return row && DescItemNode(row->switchSetting, context) && GetItemValue(context, row->switchSetting) == 0;
 }
 
 // A caller without the right to change the printer keeps the marks too: a greyed control says
 // why to every user, and one who may not change it needs the reason most.
 void UpdateMarkOnStateChange(PrinterContext* context, HWND page, ControlRecord* control, bool hidden,
                              bool disabled) {
-  TakeSwitchReason(page, control, disabled);
+  TakeSwitchReason(context, page, control, disabled);
   TakeRightsReason(context, control, disabled);
   if ((control->infoTextId || control->lockTextId) && !hidden) {
     if ((disabled && (control->infoTextId || (control->markBits & kMarkAdminLocked))) ||
@@ -521,7 +564,7 @@ void UpdateMarkOnStateChange(PrinterContext* context, HWND page, ControlRecord* 
 // keeps none) gets its information mark here, as one the refresh greys does.
 void UpdateMarkOnSteadyState(PrinterContext* context, HWND page, ControlRecord* control, bool hidden,
                              bool disabled) {
-  TakeSwitchReason(page, control, disabled);
+  TakeSwitchReason(context, page, control, disabled);
   TakeRightsReason(context, control, disabled);
   if (ControlIsLocked(context, control) || (disabled && !hidden && control->infoTextId)) {
     CreateMark(context, page, control->window, control);
@@ -586,14 +629,14 @@ bool ReinitialiseOrSkip(PrinterContext* context, const PageRecord* page, Control
   const auto* item = static_cast<const OptionItem*>(control->optionItem);
   if (force || (item && ChangeBits(item) != 0)) return true;
   // The stamp list enables its delete and edit buttons: they are refreshed whatever changed, and
-  // so is the list, which follows the stamp switch. A print-type dialog's field follows the
+  // so is every field under a switch of the sheet's own. A print-type dialog's field follows the
   // print type.
   if (PictureDependencyChanged(context, page, control) ||
       (IsPrintTypeControl(page->pageId, control->controlId) && ItemChanged(context, kSetting_rdmPrnMethod)) ||
       control->controlId == kControl_RPD_IDC_EDIT_BUTTON_STAMP_DEL ||
-      control->controlId == kControl_RPD_IDC_EDIT_BUTTON_STAMP ||
-      control->controlId == kControl_RPD_IDC_EDIT_CHOICE_STAMP_TYPE)
+      control->controlId == kControl_RPD_IDC_EDIT_BUTTON_STAMP)
     return true;
+  if (SwitchOfField(control)) return true;
   return GetUpdateRect(window, nullptr, FALSE) != FALSE;
 }
 
@@ -1421,28 +1464,6 @@ int ControlIsHidden(PrinterContext* context, const DescItem* node, WORD controlI
   if (IsOptionDisabled(node, 0, context)) return 1;
   return IsListNode(node) && IsOptionDisabled(node, controlId, context) ? 1 : 0;
 }
-
-namespace {
-
-// A field that rests under a switch by the sheet alone, where a judge of the model would also
-// refuse its setting to the settings API: the stamp list, whose setting the API's own stamp sets
-// before stamps are turned on.
-struct FieldUnderSwitch {
-  WORD control;
-  WORD switchSetting;
-};
-const FieldUnderSwitch kFieldsUnderSwitches[] = {
-    {kControl_RPD_IDC_EDIT_CHOICE_STAMP_TYPE, kSetting_rdmFuncSelectWaterMark},
-};
-
-bool RestsUnderSwitch(PrinterContext* context, const ControlRecord* control) {
-  for (const FieldUnderSwitch& row : kFieldsUnderSwitches)
-    if (control->controlId == row.control && DescItemNode(row.switchSetting, context))
-      return GetItemValue(context, row.switchSetting) == 0;
-  return false;
-}
-
-}  // namespace
 
 int ControlIsDisabled(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
   if (!control) return 0;
