@@ -272,7 +272,8 @@ TEST_F(UiRenderHost, ChosenPictureIsFramedNotHidden) {
 }
 
 // A greyed picture list reads as off the way a disabled list does: its frame and its scroll
-// arrows stay, greyed, and its pictures are drawn in greys, not in their colours. The Edit
+// arrows stay, greyed, its chosen entry stays framed, and its pictures are drawn in greys, not in
+// their colours, their coloured marks darker than their outlines. The Edit
 // page's two-sided list is greyed while two-sided printing is off, as it is by default.
 TEST_F(UiRenderHost, GreyedPictureListKeepsItsFrameAndArrowsAndGreysItsPictures) {
   const std::string sheet = dir + "/greyed_sheet.png";
@@ -302,6 +303,26 @@ TEST_F(UiRenderHost, GreyedPictureListKeepsItsFrameAndArrowsAndGreysItsPictures)
       if (high - low > 12) ++coloured;
     }
   EXPECT_EQ(coloured, 0u) << "pixels of the greyed list keep their colour";
+  // The chosen entry (the first, binding on the left) stays framed, as a greyed list keeps its
+  // selection: a line inside the list's top edge and down its left, unlike the face below.
+  size_t top = 0, left = 0;
+  for (uint32_t x = 1; x + 2 + bar < width; ++x) top += differs(at(x, 1));
+  for (uint32_t y = 1; y < height / 3; ++y) left += differs(at(1, y));
+  EXPECT_EQ(top, static_cast<size_t>(width - 3 - bar)) << "the chosen entry's frame is missing";
+  EXPECT_EQ(left, static_cast<size_t>(height / 3 - 1)) << "the chosen entry's frame is missing";
+  // The binding edge, a strong colour where the page outline is, stays darker than the outline's
+  // black turned grey, so left and top binding read apart: a bar three pixels wide down the
+  // chosen page and across the top of the next.
+  size_t outline = 0, binding = 0;
+  for (uint32_t y = 1; y + 1 < height; ++y)
+    for (uint32_t x = 1; x + 1 + bar < width; ++x) {
+      const uint8_t* p = at(x, y);
+      const int sum = p[0] + p[1] + p[2];
+      if (sum == 106 + 104 + 100) ++outline;
+      if (sum < 106 + 104 + 100 - 30) ++binding;
+    }
+  EXPECT_GT(outline, 0u) << "no page outline in the face's grey of black";
+  EXPECT_GE(binding, 2u * 3 * 28) << "the binding edges wash into the outline";
 }
 
 // Bad input exits 2 before any window opens; a page the sheet lacks or a file that cannot be

@@ -98,9 +98,11 @@ void DrawEntryPicture(PrinterContext* context, const PageRecord* page, const Con
 }
 
 // A greyed list's picture: drawn off-screen on the fill, then greyed, as a disabled list shows
-// its entries; drawn as it is when no off-screen bitmap can be had.
+// its entries; drawn as it is when no off-screen bitmap can be had. The chosen entry's frame is
+// drawn under the picture and greyed with it, so the choice still shows.
 void DrawGreyedEntryPicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
-                            HDC dc, WORD picture, const RECT* rect, DWORD flags, COLORREF background) {
+                            HDC dc, WORD picture, const RECT* rect, DWORD flags, COLORREF background,
+                            bool chosen) {
   LONG width = rect->right - rect->left;
   LONG height = rect->bottom - rect->top;
   BITMAPINFO info{};
@@ -116,6 +118,7 @@ void DrawGreyedEntryPicture(PrinterContext* context, const PageRecord* page, con
   if (!bitmap || !bits) {
     if (bitmap) DeleteObject(bitmap);
     if (memory) DeleteDC(memory);
+    if (chosen) DrawPictureSelectionFrame(dc, rect, true);
     DrawEntryPicture(context, page, control, dc, picture, rect, flags, background);
     return;
   }
@@ -124,6 +127,7 @@ void DrawGreyedEntryPicture(PrinterContext* context, const PageRecord* page, con
   HBRUSH brush = CreateSolidBrush(background);
   FillRect(memory, &local, brush);
   DeleteObject(brush);
+  if (chosen) DrawPictureSelectionFrame(memory, &local);
   DrawEntryPicture(context, page, control, memory, picture, &local, flags, background);
   GreyPictureBits(static_cast<uint8_t*>(bits), static_cast<size_t>(width) * static_cast<size_t>(height),
                   background);
@@ -557,12 +561,17 @@ INT_PTR DrawChoiceListItem(PrinterContext* context, const PageRecord* page, Cont
   HBRUSH brush = CreateSolidBrush(fill);
   FillRect(dc, &draw->rcItem, brush);
   DeleteObject(brush);
+  // A greyed picture list still shows its choice, as a greyed list box keeps its selection:
+  // framed in grey on the face, with no tint.
+  bool greyedChoice =
+      (control->flags & kPictureListFlag) && (draw->itemState & ODS_SELECTED) && IsDisabled(control);
   if (pictured) {
     // The frame goes under the picture: a picture as tall as its entry would lose its top and
     // bottom rows under a frame drawn over it.
     if (marked) DrawPictureSelectionFrame(dc, &draw->rcItem);
     if (IsDisabled(control))
-      DrawGreyedEntryPicture(context, page, control, dc, picture, &draw->rcItem, kPictureListFlags, fill);
+      DrawGreyedEntryPicture(context, page, control, dc, picture, &draw->rcItem, kPictureListFlags, fill,
+                             greyedChoice);
     else
       DrawEntryPicture(context, page, control, dc, picture, &draw->rcItem, kPictureListFlags, fill);
   } else {
@@ -582,7 +591,7 @@ INT_PTR DrawChoiceListItem(PrinterContext* context, const PageRecord* page, Cont
     SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
     SetBkColor(dc, oldBackground);
   }
-  if (marked && !pictured) DrawPictureSelectionFrame(dc, &draw->rcItem);
+  if ((marked || greyedChoice) && !pictured) DrawPictureSelectionFrame(dc, &draw->rcItem, greyedChoice);
   DrawFocusRule(dc, draw);
   return 1;
 }

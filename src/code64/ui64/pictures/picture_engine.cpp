@@ -3,6 +3,7 @@
 // help file's language. The layers themselves are picture_layers.cpp.
 #include "ui64/pictures/picture_engine.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -388,9 +389,9 @@ COLORREF PictureSelectionTint() {
   return tint;
 }
 
-void DrawPictureSelectionFrame(HDC dc, const RECT* rect) {
+void DrawPictureSelectionFrame(HDC dc, const RECT* rect, bool greyed) {
   if (!dc || !rect) return;
-  HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+  HBRUSH brush = CreateSolidBrush(GetSysColor(greyed ? COLOR_GRAYTEXT : COLOR_HIGHLIGHT));
   RECT edge = *rect;
   for (int i = 0; i < kPictureSelectionFrameWidth; ++i) {
     FrameRect(dc, &edge, brush);
@@ -404,8 +405,19 @@ COLORREF GreyedPictureColour(COLORREF colour, COLORREF face) {
   auto channel = [](COLORREF c, int shift) { return (c >> shift) & 0xFFu; };
   // The eye's weights of red, green and blue.
   DWORD bright = (30 * channel(colour, 0) + 59 * channel(colour, 8) + 11 * channel(colour, 16)) / 100;
+  DWORD high = std::max({channel(colour, 0), channel(colour, 8), channel(colour, 16)});
+  DWORD low = std::min({channel(colour, 0), channel(colour, 8), channel(colour, 16)});
+  DWORD strength = high - low;
+  // A strong colour is a picture's mark (a binding edge, a staple) drawn where the outline would
+  // be: by brightness alone it would wash as light as the black outline or lighter, and pictures
+  // that differ only by their mark would read alike. So the stronger a colour, the darker its
+  // grey and the less it is washed: a grey keeps half the face, a full colour a quarter.
+  DWORD dark = bright * (255 - strength) / 255;
+  DWORD keep = 510 + strength;
+  DWORD wash = 510 - strength;
   COLORREF grey = 0;
-  for (int shift = 0; shift < 24; shift += 8) grey |= ((bright + channel(face, shift) + 1) / 2) << shift;
+  for (int shift = 0; shift < 24; shift += 8)
+    grey |= ((dark * keep + channel(face, shift) * wash + 510) / 1020) << shift;
   return grey;
 }
 

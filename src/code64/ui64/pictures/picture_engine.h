@@ -95,12 +95,15 @@ int GetCommonControlsVersion();
 // A selected picture is marked the way a person reads a chosen picture: on a light tint of the
 // highlight colour, framed in the highlight colour, never hidden behind a dark band.
 COLORREF PictureSelectionTint();
-// The frame round a picture list's chosen entry, this many pixels thick inside the entry.
+// The frame round a picture list's chosen entry, this many pixels thick inside the entry; a
+// greyed list keeps its choice framed in the greyed text colour.
 inline constexpr int kPictureSelectionFrameWidth = 2;
-void DrawPictureSelectionFrame(HDC dc, const RECT* rect);
+void DrawPictureSelectionFrame(HDC dc, const RECT* rect, bool greyed = false);
 
 // A picture of a greyed control, colour by colour: its brightness, washed halfway into the
-// face colour it stands on, so that it keeps its form but reads as off. The face stays the face.
+// face colour it stands on, so that it keeps its form but reads as off. A strong colour greys
+// darker and is washed less, so a coloured mark stays darker than a black outline. The face
+// stays the face.
 COLORREF GreyedPictureColour(COLORREF colour, COLORREF face);
 // Greys the pixels of a 32-bit top-down bitmap (blue first), count pixels, on the face colour.
 void GreyPictureBits(uint8_t* bits, size_t count, COLORREF face);

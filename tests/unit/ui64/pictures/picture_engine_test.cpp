@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/context_records.h"
@@ -434,13 +435,42 @@ TEST(GreyedPicture, ColoursTurnToWashedGreysAndTheFaceStays) {
       {face, face},                              // the face under the picture
       {RGB(0, 0, 0), RGB(106, 104, 100)},        // ink: half the face
       {RGB(255, 255, 255), RGB(234, 232, 228)},  // white paper: lighter than the face
-      {RGB(0, 0, 255), RGB(120, 118, 114)},      // the chosen blue: a grey as dark as its brightness
-      {RGB(255, 0, 0), RGB(144, 142, 138)},
+      {RGB(128, 128, 128), RGB(170, 168, 164)},  // a shadow: half way from its grey to the face
+      {RGB(0, 0, 255), RGB(53, 52, 50)},         // a full colour: dark, a quarter of the face
+      {RGB(255, 0, 0), RGB(53, 52, 50)},
   };
   for (const Case& c : cases) EXPECT_EQ(GreyedPictureColour(c.colour, face), c.grey) << std::hex << c.colour;
   uint8_t bits[] = {255, 0, 0, 0, 200, 208, 212, 0};  // blue, then the face (blue first)
   GreyPictureBits(bits, 2, face);
-  EXPECT_EQ(std::vector<uint8_t>(bits, bits + 8), (std::vector<uint8_t>{114, 118, 120, 0, 200, 208, 212, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(bits, bits + 8), (std::vector<uint8_t>{50, 52, 53, 0, 200, 208, 212, 0}));
+}
+
+// A picture's coloured mark (a binding edge, a staple) often stands where its black outline would
+// be: greyed, each stays darker than the black outline does, in every channel and on a sheet's
+// light face, so pictures that differ only by their mark still read apart; a grey keeps its place
+// between black and the face.
+TEST(GreyedPicture, AStrongColourStaysDarkerThanTheGreyedOutline) {
+  const COLORREF faces[] = {RGB(212, 208, 200), RGB(240, 240, 240), RGB(255, 255, 255)};
+  // The first is the binding edges' blue.
+  const COLORREF marks[] = {RGB(0, 70, 160), RGB(0, 0, 255),  RGB(255, 0, 0),
+                            RGB(0, 128, 0),  RGB(204, 0, 51), RGB(160, 0, 160)};
+  auto channels = [](COLORREF c) { return std::vector<int>{GetRValue(c), GetGValue(c), GetBValue(c)}; };
+  for (COLORREF face : faces) {
+    const std::vector<int> outline = channels(GreyedPictureColour(RGB(0, 0, 0), face));
+    for (COLORREF mark : marks) {
+      const std::vector<int> grey = channels(GreyedPictureColour(mark, face));
+      for (int i = 0; i < 3; ++i)
+        EXPECT_LT(grey[i], outline[i]) << std::hex << mark << " on " << face << " channel " << i;
+      EXPECT_LE(std::max({grey[0], grey[1], grey[2]}) - std::min({grey[0], grey[1], grey[2]}), 12)
+          << std::hex << mark << " keeps its colour";
+    }
+    const std::vector<int> shadow = channels(GreyedPictureColour(RGB(128, 128, 128), face));
+    const std::vector<int> paper = channels(GreyedPictureColour(RGB(255, 255, 255), face));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_GT(shadow[i], outline[i]) << std::hex << face;
+      EXPECT_GT(paper[i], shadow[i]) << std::hex << face;
+    }
+  }
 }
 
 TEST_F(PictureEngineTest, BmpFilesGiveTheirPictureOrNone) {
