@@ -738,7 +738,7 @@ static constinit const ControlRecord kControls1029[] = {
     {1077, 2491, 22, 0, 11807, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[144], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_M
     {1078, 2492, 22, 0, 11808, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[146], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_K
     {1079, 2493, 48, 0, 11809, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE_MODE
-    {1080, 2303, 22, 0, 11810, 0, 14201, 0, 0, 0, nullptr, &kOptionItemRows[199], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE
+    {1080, 2303, 22, 0, 11810, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[199], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE
     {1081, 2494, 48, 0, 21802, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[152], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_LINE168
     {1082, 2495, 48, 0, 11811, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TTF
     {1083, 2496, 21, 0, 11812, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_BUTTON_TTFMOD
