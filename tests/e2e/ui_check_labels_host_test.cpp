@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -80,18 +81,27 @@ TEST_F(UiCheckLabelsFullHost, EachLabelStandsWithItsControlAndEachListHasItsEntr
                               {"device", 4032}});
 }
 
-// Perfect binding's button beside its switch, the quality page's Profiles beside User settings:
-// each mark stands left of its control as every other on the pages does, for both users.
-TEST_F(UiCheckLabelsFullHost, EveryMarkOnThePagesStandsBeforeItsControl) {
+// As a standard user and as an administrator, on both sheets, no mark stands after or over its
+// control.
+void ExpectEveryMarkBeforeItsControl(const std::function<HostResult(const std::string&)>& run,
+                                     const std::function<HostResult(const std::string&)>& stateOfEveryPage,
+                                     const std::string& root) {
   for (const char* admin : {"0", "1"}) {
     SCOPED_TRACE(std::string("admin ") + admin);
-    ASSERT_EQ(Run("machine set " + root + " user.admin=" + admin).exit, 0);
+    ASSERT_EQ(run("machine set " + root + " user.admin=" + admin).exit, 0);
     for (const char* sheet : {"document", "device"}) {
-      HostResult r = StateOfEveryPage(sheet);
+      HostResult r = stateOfEveryPage(sheet);
       ASSERT_EQ(r.exit, 0) << r.err;
       EXPECT_EQ(MarksNotBefore(r), "") << sheet;
     }
   }
+}
+
+// Perfect binding's button beside its switch, the quality page's Profiles beside User settings:
+// each mark stands left of its control as every other on the pages does, for both users.
+TEST_F(UiCheckLabelsFullHost, EveryMarkOnThePagesStandsBeforeItsControl) {
+  ExpectEveryMarkBeforeItsControl([&](const std::string& command) { return Run(command); },
+                                  [&](const std::string& sheet) { return StateOfEveryPage(sheet); }, root);
 }
 
 class UiCheckLabelsSampleHost : public SamplePrinterHost {
@@ -114,15 +124,8 @@ class UiCheckLabelsSampleHost : public SamplePrinterHost {
 
 // The smaller sample greys the preset buttons and Profiles: their marks stand before them too.
 TEST_F(UiCheckLabelsSampleHost, EveryMarkOnThePagesStandsBeforeItsControl) {
-  for (const char* admin : {"0", "1"}) {
-    SCOPED_TRACE(std::string("admin ") + admin);
-    ASSERT_EQ(Run("machine set " + root + " user.admin=" + admin).exit, 0);
-    for (const char* sheet : {"document", "device"}) {
-      HostResult r = StateOfEveryPage(sheet);
-      ASSERT_EQ(r.exit, 0) << r.err;
-      EXPECT_EQ(MarksNotBefore(r), "") << sheet;
-    }
-  }
+  ExpectEveryMarkBeforeItsControl([&](const std::string& command) { return Run(command); },
+                                  [&](const std::string& sheet) { return StateOfEveryPage(sheet); }, root);
 }
 
 // The smaller sample's binding list opens on its edge; its print mode, bypass tray and
