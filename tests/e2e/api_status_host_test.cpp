@@ -24,6 +24,10 @@ struct HostApiStatus : FullModelHost {
     std::ofstream(path) << text;
     return path;
   }
+  // The script's steps run on one handle, as an application's calls would.
+  HostResult Session(const std::string& text) {
+    return Run("api session --root " + root + " --printer Full --script " + Script(text) + " --json");
+  }
 };
 
 TEST_F(HostApiStatus, CopiesSetThenGet) {
@@ -68,7 +72,7 @@ TEST_F(HostApiStatus, RefusedSetReportsItsCodeAndKeepsTheValue) {
 }
 
 TEST_F(HostApiStatus, SessionRunsEveryStepOnOneHandle) {
-  std::string path = Script(
+  HostResult r = Session(
       "# copies, then a refused paper version\n"
       "level 20\n"
       "set 9 1 0 4=4\n"
@@ -82,7 +86,6 @@ TEST_F(HostApiStatus, SessionRunsEveryStepOnOneHandle) {
       "/dm.bin\n"
       "caps 0\n"
       "record\n");
-  HostResult r = Run("api session --root " + root + " --printer Full --script " + path + " --json");
   ASSERT_EQ(r.exit, 0) << r.err;
   const JsonValue& j = r.json;
   EXPECT_EQ(j["printer"].text, "Full");
@@ -109,14 +112,13 @@ TEST_F(HostApiStatus, SessionRunsEveryStepOnOneHandle) {
 // then, the settings API refuses it as the greyed item it is, and takes it once adjustment by
 // object is chosen. The driver's own quality set (160) lets the quality items be set at all.
 TEST_F(HostApiStatus, TheAdjustedObjectIsSetAfterAdjustmentByObject) {
-  std::string path = Script(
+  HostResult r = Session(
       "level 20\n"
       "set 262 1 0 12=160 28=1\n"
       "set 257 1 0 4=2\n"
       "set 38 1 0 4=1\n"
       "set 257 1 0 4=2\n"
       "get 257\n");
-  HostResult r = Run("api session --root " + root + " --printer Full --script " + path + " --json");
   ASSERT_EQ(r.exit, 0) << r.err;
   const JsonValue& steps = r.json["steps"];
   ASSERT_EQ(steps.items.size(), 6u) << r.out;
@@ -131,11 +133,10 @@ TEST_F(HostApiStatus, TheAdjustedObjectIsSetAfterAdjustmentByObject) {
 // The Z-fold rests on the sheet while Fold is off: asked then, the settings API refuses it as the
 // greyed item it is, and the Z-fold stays off.
 TEST_F(HostApiStatus, TheZFoldIsRefusedWhileFoldIsOff) {
-  std::string path = Script(
+  HostResult r = Session(
       "level 20\n"
       "set 51 1 0 4=0 28=1\n"
       "get 51\n");
-  HostResult r = Run("api session --root " + root + " --printer Full --script " + path + " --json");
   ASSERT_EQ(r.exit, 0) << r.err;
   const JsonValue& steps = r.json["steps"];
   ASSERT_EQ(steps.items.size(), 3u) << r.out;
