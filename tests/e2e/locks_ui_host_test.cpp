@@ -146,5 +146,33 @@ TEST_F(LocksUi, ALockedMediaIsRefusedBeforeItsAlert) {
   EXPECT_NE(job.find("MEDIATYPE=PLAIN"), std::string::npos) << job;
 }
 
+// The resolution lock shows its padlock on both quality tabs that offer the resolution (neither
+// has a label of its own to carry it), on the output resolution it greys as well, and a job from
+// a DEVMODE asking for another resolution prints the locked one.
+TEST_F(LocksUi, ALockedResolutionShowsItsPadlockOnEveryQualityTabAndPrintsTheLockedValue) {
+  const std::string fine =
+      ApplicationDevmode("--set RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION=IDS_RESOLUTION_1200");
+  EXPECT_NE(Printed(fine).find("RESOLUTION=1200"), std::string::npos);
+  Lock("--raw rdmLock000InfoBitResolution=1");
+
+  HostResult r = Sheet(
+      "open document\npage RPD_IDD_PRINTQUALITY\nstate\n"
+      "set RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\n"
+      "page RPD_IDD_DIALOG_USER_OTHERS\nstate\ncancel\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue* tabs[] = {&r.json["steps"][2]["window"], &r.json["steps"][6]["window"]};
+  for (const JsonValue* tab : tabs) {
+    for (const JsonValue& c : (*tab)["controls"].items) {
+      if (c["name"].text != "RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION") continue;
+      EXPECT_FALSE(c["enabled"].boolean) << (*tab)["title"].text;
+      EXPECT_TRUE(HasMark(c, "lock")) << (*tab)["title"].text;
+    }
+  }
+  EXPECT_TRUE(HasMark(Control(r, "RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION_MODE"), "lock"));
+  std::string job = Printed(fine);
+  EXPECT_NE(job.find("RESOLUTION=600"), std::string::npos) << job;
+  EXPECT_EQ(job.find("RESOLUTION=1200"), std::string::npos) << job;
+}
+
 }  // namespace
 }  // namespace locks_ui_host_test

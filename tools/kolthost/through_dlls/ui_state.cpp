@@ -18,7 +18,8 @@ namespace ui = winsub::host::ui;
 namespace {
 const size_t kClassChars = 64;
 const size_t kTipChars = 1025;
-const DWORD kLockedMarkBit = 0x1;  // a control record's mark bit of an administrator-locked setting
+const DWORD kLockedMarkBit = 0x1;      // a control record's mark bit of an administrator-locked setting
+const DWORD kShowsLockMarkBit = 0x10;  // its mark shows the padlock: the control is locked
 
 std::string Utf8(const std::u16string& text) { return winsub::Utf16ToUtf8(text); }
 
@@ -70,7 +71,7 @@ std::string MarksJson(HWND control) {
   if (!mark) return "[]";
   const auto* record = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(mark, GWLP_USERDATA));
   if (record->window != control) return "[]";
-  bool locked = (record->markBits & kLockedMarkBit) != 0 || IsWindowEnabled(control);
+  bool locked = (record->markBits & (kLockedMarkBit | kShowsLockMarkBit)) != 0 || IsWindowEnabled(control);
   bool info = record->infoTextId != 0 && !IsWindowEnabled(control);
   if (locked && info) return "[\"info\", \"lock\"]";
   return locked ? "[\"lock\"]" : "[\"info\"]";

@@ -31,8 +31,10 @@ int ControlIsLocked(PrinterContext* context, const ControlRecord* control);
 // Mark bits of a control record: its setting is administrator-locked; skip one
 // constraint-driven re-initialisation; a reason mark was made for it (a control without one has
 // none to find among the page's windows, which each refresh would otherwise search); a button's
-// reason is told by the mark of the field it acts on.
+// reason is told by the mark of the field it acts on; the mark shows the padlock (the control
+// is locked now), kept where the mark is made so a screen reader tells the lock as it is drawn.
 inline constexpr DWORD kMarkAdminLocked = 0x1;
 inline constexpr DWORD kMarkSkipReinit = 0x2;
 inline constexpr DWORD kMarkWindowMade = 0x4;
 inline constexpr DWORD kMarkSharedWithField = 0x8;
+inline constexpr DWORD kMarkShowsLock = 0x10;

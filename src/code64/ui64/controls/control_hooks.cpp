@@ -388,6 +388,25 @@ constexpr LabelLock kLabelLocks[] = {
     {kControl_RPD_IDC_HF_STATIC_STR_POS, kSetting_rdmLock001InfoBitHeaderFooter},
 };
 
+// The resolution's fields on the two quality tabs have no label of the design to carry the
+// resolution lock, so a locked resolution would rest greyed with nothing saying why: the fields
+// carry the lock themselves (the output resolution rests with the resolution), with the text
+// every lock mark tells.
+constexpr WORD kLockText = 10204;
+struct FieldLock {
+  WORD pageId;
+  WORD controlId;
+  WORD lockSetting;
+};
+constexpr FieldLock kFieldLocks[] = {
+    {kPage_RPD_IDD_PRINTQUALITY, kControl_RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION,
+     kSetting_rdmLock000InfoBitResolution},
+    {kPage_RPD_IDD_DIALOG_USER_OTHERS, kControl_RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION,
+     kSetting_rdmLock000InfoBitResolution},
+    {kPage_RPD_IDD_DIALOG_USER_OTHERS, kControl_RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION_MODE,
+     kSetting_rdmLock000InfoBitResolution},
+};
+
 void ApplyFlagRows(const PageRecord* page, ControlRecord* control) {
   for (const ControlFlagRow& row : kControlFlagRows) {
     if (row.controlId != control->controlId || (row.pageId && row.pageId != page->pageId)) continue;
@@ -411,6 +430,11 @@ void SetControlFlags(const PageRecord* page, ControlRecord* control, bool proper
   if (control->lockTextId && !control->lockSettingId) {
     for (const LabelLock& row : kLabelLocks)
       if (row.controlId == control->controlId) control->lockSettingId = row.lockSetting;
+  }
+  for (const FieldLock& row : kFieldLocks) {
+    if (row.pageId != page->pageId || row.controlId != control->controlId || control->lockTextId) continue;
+    control->lockTextId = kLockText;
+    control->lockSettingId = row.lockSetting;
   }
 }
 

@@ -412,6 +412,10 @@ bool SharesFieldMark(HWND page, HWND window, const ControlRecord* control) {
 }
 
 void CreateMark(PrinterContext* context, HWND page, HWND window, ControlRecord* control) {
+  if (ControlIsLocked(context, control))
+    control->markBits |= kMarkShowsLock;
+  else
+    control->markBits &= ~kMarkShowsLock;
   if (FindMark(page, control)) return;
   if (SharesFieldMark(page, window, control)) {
     control->markBits |= kMarkSharedWithField;
