@@ -174,5 +174,26 @@ TEST_F(LocksUi, ALockedResolutionShowsItsPadlockOnEveryQualityTabAndPrintsTheLoc
   EXPECT_EQ(job.find("RESOLUTION=1200"), std::string::npos) << job;
 }
 
+// A switch a lock greys says so itself: the edit page's switches stand at the page's edge, so
+// their padlocks go past their words. The margin window holds only settings of the header and
+// footer lock, so the button that opens it rests with the same padlock.
+TEST_F(LocksUi, EverySwitchALockGreysShowsItsPadlockClearOfItsWords) {
+  Lock(
+      "--raw rdmLock000InfoBitNupKind=1 --raw rdmLock000InfoBitDuplex=1 --raw "
+      "rdmLock001InfoBitHeaderFooter=1");
+  HostResult r = Sheet("open document\npage RPD_IDD_EDIT\nstate\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const std::pair<const char*, const char*> locked[] = {{"RPD_IDC_FINISH_CHOICE_MARGIN", "over"},
+                                                        {"RPD_IDC_EDIT_CHOICE_NUP", "over"},
+                                                        {"RPD_IDC_EDIT_CHOICE_DUPLEX", "over"},
+                                                        {"RPD_IDC_FINISH_BUTTON_MARGIN", "before"}};
+  for (const auto& [name, side] : locked) {
+    const JsonValue& c = Control(r, name);
+    EXPECT_FALSE(c["enabled"].boolean) << name;
+    EXPECT_TRUE(HasMark(c, "lock")) << name << r.out.substr(0, 300);
+    EXPECT_EQ(c["markSide"].text, side) << name;
+  }
+}
+
 }  // namespace
 }  // namespace locks_ui_host_test

@@ -132,8 +132,26 @@ bool EveryInputGreyed(HWND window) {
   return shown > 0;
 }
 
+namespace {
+// A shown padlock: a mark whose record says it shows the lock (an administrator's lock).
+bool ShowsALock(HWND window) {
+  constexpr DWORD kLockBits = 0x1 | 0x10;
+  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsClass(c, u"STATIC") || GetDlgCtrlID(c) != 0 || !IsWindowVisible(c) ||
+        (StyleOf(c) & SS_TYPEMASK) != SS_BITMAP)
+      continue;
+    const auto* record = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(c, GWLP_USERDATA));
+    if (record && (record->markBits & kLockBits)) return true;
+  }
+  return false;
+}
+}  // namespace
+
 bool PageLeavesNothingToDo(HWND window, bool deviceSheet, bool userMayChangePrinter) {
   if (!EveryInputGreyed(window)) return false;
+  // An administrator locked what the page offers, and each greyed field says why: the page is as
+  // the lock leaves it.
+  if (ShowsALock(window) && FindGreyedWithoutReason(window).empty()) return false;
   return !deviceSheet || userMayChangePrinter || !FindGreyedWithoutReason(window).empty();
 }
 
@@ -257,6 +275,29 @@ int ExplainedControl(HWND mark) {
 }
 }  // namespace
 
+namespace {
+// Where a left-aligned label's or a check box's words end, on the parent (a check box's words
+// follow its box); a control of another kind has no empty end a mark may stand over.
+LONG TextEndOn(HWND hwnd, const RECT& place) {
+  const bool label = IsClass(hwnd, u"STATIC") && (StyleOf(hwnd) & SS_TYPEMASK) == SS_LEFT;
+  const LONG type = IsClass(hwnd, u"BUTTON") ? ButtonType(hwnd) : -1;
+  const bool box =
+      type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
+  if (!label && !box) return place.right;
+  constexpr LONG kBoxAndGap = 13 + 4;
+  std::u16string text = TextOf(hwnd);
+  HDC dc = GetDC(hwnd);
+  if (dc == nullptr) return place.right;
+  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return place.left + (box ? kBoxAndGap : 0) + size.cx;
+}
+}  // namespace
+
 std::vector<NodelessSwitch> FindMarksOnControls(HWND window) {
   std::vector<NodelessSwitch> found;
   std::vector<HWND> controls;
@@ -270,6 +311,9 @@ std::vector<NodelessSwitch> FindMarksOnControls(HWND window) {
       if (k == i || GetParent(c) != GetParent(controls[i]) || IsFrame(c) || IsClass(c, u"SysTabControl32") ||
           !IsShownPlace(c, &other) || !IntersectRect(&both, &mark, &other))
         continue;
+      // A lock mark with no room before its label or box stands over the control's empty end,
+      // clear of its words: a person reads both.
+      if (GetDlgCtrlID(c) == ExplainedControl(controls[i]) && both.left >= TextEndOn(c, other)) continue;
       found.push_back({ExplainedControl(controls[i]), winsub::Utf16ToUtf8(TextOf(c))});
       break;
     }

@@ -388,10 +388,12 @@ constexpr LabelLock kLabelLocks[] = {
     {kControl_RPD_IDC_HF_STATIC_STR_POS, kSetting_rdmLock001InfoBitHeaderFooter},
 };
 
-// The resolution's fields on the two quality tabs have no label of the design to carry the
-// resolution lock, so a locked resolution would rest greyed with nothing saying why: the fields
-// carry the lock themselves (the output resolution rests with the resolution), with the text
-// every lock mark tells.
+// Controls a lock greys that have no label of the design to carry it would rest greyed with
+// nothing saying why: the resolution's fields on the two quality tabs (the output resolution
+// rests with the resolution), the switches of a locked group on the edit page and the margin
+// window, the button to that window (whose every setting the header-and-footer lock holds) and
+// the options page's tray table. They carry the lock themselves, with the text every
+// lock mark tells.
 constexpr WORD kLockText = 10204;
 struct FieldLock {
   WORD pageId;
@@ -405,6 +407,15 @@ constexpr FieldLock kFieldLocks[] = {
      kSetting_rdmLock000InfoBitResolution},
     {kPage_RPD_IDD_DIALOG_USER_OTHERS, kControl_RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION_MODE,
      kSetting_rdmLock000InfoBitResolution},
+    {kPage_RPD_IDD_EDIT, kControl_RPD_IDC_FINISH_CHOICE_MARGIN, kSetting_rdmLock001InfoBitHeaderFooter},
+    {kPage_RPD_IDD_EDIT, kControl_RPD_IDC_EDIT_CHOICE_NUP, kSetting_rdmLock000InfoBitNupKind},
+    {kPage_RPD_IDD_EDIT, kControl_RPD_IDC_EDIT_CHOICE_DUPLEX, kSetting_rdmLock000InfoBitDuplex},
+    {kPage_RPD_IDD_EDIT, kControl_RPD_IDC_FINISH_BUTTON_MARGIN, kSetting_rdmLock001InfoBitHeaderFooter},
+    {kPage_RPD_IDD_DIALOG_OPTION, kControl_RPD_IDC_OPTION_CHOICE_SOURCE, kSetting_rdmLock000InfoBitTray},
+    {kPage_RPD_IDD_DIALOG_MARGIN, kControl_RPD_IDC_HF_SCROLLBAR_SIZE, kSetting_rdmLock001InfoBitHeaderFooter},
+    {kPage_RPD_IDD_DIALOG_MARGIN, kControl_RPD_IDC_HF_CHOICE_DATE, kSetting_rdmLock001InfoBitHeaderFooter},
+    {kPage_RPD_IDD_DIALOG_MARGIN, kControl_RPD_IDC_HF_CHOICE_PAGE, kSetting_rdmLock001InfoBitHeaderFooter},
+    {kPage_RPD_IDD_DIALOG_MARGIN, kControl_RPD_IDC_HF_CHOICE_STR, kSetting_rdmLock001InfoBitHeaderFooter},
 };
 
 void ApplyFlagRows(const PageRecord* page, ControlRecord* control) {

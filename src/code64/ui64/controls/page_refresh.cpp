@@ -320,8 +320,8 @@ bool PlaceFree(HWND page, HWND window, POINT at) {
 // room before the control, the mark goes flush before it; where none (the page's edge, another
 // control up to it), just after it with the gap, but only clear of what follows, never midway
 // between two controls; else before the label that names it (a field between its label and its
-// spin); else before the control, where the window check reports the overlap. A label's lock
-// mark with no room before it goes over the label's right end.
+// spin); else before the control, where the window check reports the overlap. A label's or a
+// check box's lock mark with no room before it goes over its right end, past its words.
 POINT MarkPlace(HWND page, HWND window, const ControlRecord* control) {
   RECT rect{};
   GetWindowRect(window, &rect);
@@ -333,8 +333,8 @@ POINT MarkPlace(HWND page, HWND window, const ControlRecord* control) {
   if (at.x < 0) at.x = 0;
   if (at.y < 0) at.y = 0;
   flush.y = at.y;
-  bool overLabel = control->kind == kControlStaticText && control->lockTextId &&
-                   (noRoomLeft || MarkPlaceTaken(page, window, flush));
+  bool overLabel = (control->kind == kControlStaticText || control->kind == kControlCheckBox) &&
+                   control->lockTextId && (noRoomLeft || MarkPlaceTaken(page, window, flush));
   if (overLabel) {
     POINT right{rect.right - kMarkSize, 0};
     ScreenToClient(page, &right);
@@ -570,7 +570,7 @@ void UpdateMarkOnSteadyState(PrinterContext* context, HWND page, ControlRecord* 
                              bool disabled) {
   TakeSwitchReason(context, page, control, disabled);
   TakeRightsReason(context, control, disabled);
-  if (ControlIsLocked(context, control) || (disabled && !hidden && control->infoTextId)) {
+  if (!hidden && (ControlIsLocked(context, control) || (disabled && control->infoTextId))) {
     CreateMark(context, page, control->window, control);
     return;
   }
@@ -1472,6 +1472,8 @@ int ControlIsHidden(PrinterContext* context, const DescItem* node, WORD controlI
 int ControlIsDisabled(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
   if (!control) return 0;
   if (BeyondUsersReach(context, control) || LockedByAdministrator(context, control)) return 1;
+  // A button given a lock opens a window whose every setting that lock holds.
+  if (control->kind == kControlPictureButton && ControlIsLocked(context, control)) return 1;
   WORD kept = control->state & kControlDisabledMask;
   ControlStateEventParams params{control, page, 0};
   BroadcastModuleEvent(context, kModuleEventControlDisabledState, &params);
