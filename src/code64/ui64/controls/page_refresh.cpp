@@ -793,6 +793,27 @@ bool IsStampRowButton(WORD controlId) {
          controlId == kControl_RPD_IDC_EDIT_BUTTON_STAMP_DEL;
 }
 
+// A button that opens the details of a finishing switch (Folding..., Perfect binding...) on a
+// model whose page has no such switch offers a finisher the printer does not have: it goes with
+// its switch. The switch comes first on the page, so its state is already this refresh's.
+struct ButtonOfSwitch {
+  WORD button;
+  WORD switchControl;
+};
+constexpr ButtonOfSwitch kButtonsOfSwitches[] = {
+    {kControl_RPD_IDC_FINISH_BUTTON_FOLDING, kControl_RPD_IDC_FINISH_CHOICE_FOLDING},
+    {kControl_RPD_IDC_FINISH_BUTTON_PERFECTBIND, kControl_RPD_IDC_FINISH_CHOICE_PERFECTBIND},
+};
+
+bool OpensForAbsentSwitch(const PageRecord* page, const ControlRecord* control) {
+  for (const ButtonOfSwitch& row : kButtonsOfSwitches) {
+    if (control->controlId != row.button) continue;
+    const ControlRecord* box = FindPageControl(page, row.switchControl);
+    return !box || (box->state & kControlHiddenMask) != 0;
+  }
+  return false;
+}
+
 bool ActsOnAbsentStamp(const PageRecord* page, const ControlRecord* control) {
   if (!IsStampRowButton(control->controlId)) return false;
   const ControlRecord* list = FindPageControl(page, kControl_RPD_IDC_EDIT_CHOICE_STAMP_TYPE);
@@ -1233,6 +1254,7 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
   if (!hidden) hidden = SettingsListAbsent(page, control);
   if (!hidden) hidden = OpensOnlyUndescribedSettings(context, control);
   if (!hidden) hidden = ActsOnAbsentStamp(page, control);
+  if (!hidden) hidden = OpensForAbsentSwitch(page, control);
   if (!hidden) hidden = IsHeldHidden(window);
   if (TestFeatureBit(kFeatureBitControlEvents) && IsBuildFeatureOn(context, kBuildFeatureControlEvents, 0)) {
     PageControlEventParams params{page, control};
