@@ -370,16 +370,20 @@ def preview_page(count, page_landscape):
 
 def preview_two_sided(edge, sheet_landscape):
     """Laid over the sheet: the sheet's back peeping out above and beside it, and the bound
-    edge drawn thick, at the left or the top."""
+    edge held by the binding's rings, at the left or the top, as the binding list draws them."""
     pixels = canvas(PREVIEW[0], PREVIEW[1], KEY)
     left, top, right, bottom = preview_sheet(sheet_landscape)
     rect(pixels, left + 4, top - 3, right + 4, bottom - 3, WHITE)
     frame(pixels, left + 4, top - 3, right + 4, bottom - 3, BLACK)
     rect(pixels, left, top, right + 2, bottom + 2, KEY)  # the front sheet and its shadow show
     if edge == "L":
-        rect(pixels, left, top, left + 3, bottom, BLUE)
+        rect(pixels, left, top, left + 2, bottom, BLACK)
+        for y in range(top + 3, bottom - 2, 5):
+            rect(pixels, left - 2, y, left + 4, y + 2, BLUE)
     else:
-        rect(pixels, left, top, right, top + 3, BLUE)
+        rect(pixels, left, top, right, top + 2, BLACK)
+        for x in range(left + 3, right - 2, 5):
+            rect(pixels, x, top - 3, x + 2, top + 4, BLUE)
     return pixels
 
 
