@@ -151,7 +151,8 @@ const SwitchRow kRows[] = {
 };
 
 // A button that rests under a switch on the fuller model rests on the smaller one too, which has
-// no such switch: there its mark says the description offers nothing for it.
+// no such switch: there its mark says the description offers nothing for it. (The finishing
+// buttons go with their switches instead: see the test after this one.)
 struct NoSwitchRow {
   const char* printer;
   const char* reach;
@@ -159,7 +160,6 @@ struct NoSwitchRow {
   const char* reason;
 };
 const NoSwitchRow kNoSwitchRows[] = {
-    {"P", "page 1004", 2174, "This printer's description offers no setting for this."},
     // The smaller model has no custom quality: Profiles... rests as its description offers none.
     {"P", "page 1006", 2213, "This printer's description offers no setting for this."},
 };
@@ -247,6 +247,38 @@ TEST_F(SwitchGreying, AFieldRestsWithItsReasonWhileItsSwitchIsOffAndKeepsItsValu
     }
     for (const NoSwitchRow* row : noSwitch)
       EXPECT_NE(std::find(boxes.begin(), boxes.end(), row->reason), boxes.end()) << row->control;
+  }
+}
+
+// The Finishing page's Folding... and Perfect binding... open the details of a finisher: on the
+// fuller model they stand beside their switches; the smaller model has no folding unit and no
+// perfect binder, so neither switch nor button is on its page.
+TEST_F(SwitchGreying, FinisherButtonsGoWithTheirSwitches) {
+  struct Pair {
+    int box;
+    int button;
+  };
+  const Pair pairs[] = {{2172, 2174}, {2176, 2177}};
+  for (const char* printer : {"Full", "P"}) {
+    SCOPED_TRACE(printer);
+    const bool offered = std::string(printer) == "Full";
+    std::string script = "open document\npage 1004\nstate\ncancel\n";
+    std::string path = dir + "/finisher.txt";
+    std::string machine = offered ? root : SmallerRoot();
+    HostResult r = Run("ui --root " + machine + " --printer " + printer + " --script " + path + " --json",
+                       script, [&] { std::ofstream(path) << script; });
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+    const JsonValue* state = nullptr;
+    for (const JsonValue& step : r.json["steps"].items)
+      if (step["step"].text == "state") state = &step;
+    ASSERT_NE(state, nullptr);
+    for (const Pair& pair : pairs) {
+      SCOPED_TRACE(pair.button);
+      const JsonValue* box = ControlOf(*state, pair.box);
+      const JsonValue* button = ControlOf(*state, pair.button);
+      EXPECT_EQ(box && (*box)["visible"].boolean, offered);
+      EXPECT_EQ(button && (*button)["visible"].boolean, offered);
+    }
   }
 }
 

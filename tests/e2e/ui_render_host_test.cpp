@@ -260,15 +260,48 @@ TEST_F(UiRenderHost, ChosenPictureIsFramedNotHidden) {
     }
   }
   EXPECT_LT(dark * 10, inside) << dark << " of " << inside << " pixels dark";
-  // The two-sided picture is as tall as its entry: the back sheet's top edge lies in the rows of
-  // the frame, and stays in sight over it.
-  size_t edge = 0;
-  for (uint32_t y = 1; y <= 3; ++y)
-    for (uint32_t x = 0; x < kTwoSidedList.width; ++x) {
+  // A person tells the bindings apart at a glance: the binding's rings run down the left edge of
+  // the first picture and across the top edge of the second, in sight over the chosen tint.
+  struct Span {
+    uint32_t left = UINT32_MAX, top = UINT32_MAX, right = 0, bottom = 0;
+    size_t count = 0;
+  };
+  Span rings[2];
+  const uint32_t entry = kTwoSidedList.height / 2;
+  for (uint32_t y = 1; y + 1 < kTwoSidedList.height; ++y)
+    for (uint32_t x = 1; x + 1 < kTwoSidedList.width; ++x) {
       const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * kTwoSidedList.width + x)];
-      if (p[0] + p[1] + p[2] == 0) ++edge;
+      // The rings' blue: neither the tint's pale blue nor the chosen entry's navy frame.
+      if (p[0] > 40 || p[1] < 50 || p[2] < 140) continue;
+      Span& s = rings[y < entry ? 0 : 1];
+      s.left = std::min(s.left, x);
+      s.right = std::max(s.right, x);
+      s.top = std::min(s.top, y);
+      s.bottom = std::max(s.bottom, y);
+      ++s.count;
     }
-  EXPECT_GE(edge, 20u) << "the back sheet's top edge is hidden";
+  ASSERT_GE(rings[0].count, 20u) << "the left binding's rings are missing";
+  ASSERT_GE(rings[1].count, 20u) << "the top binding's rings are missing";
+  EXPECT_GT(rings[0].bottom - rings[0].top, 3 * (rings[0].right - rings[0].left)) << "not down an edge";
+  EXPECT_GT(rings[1].right - rings[1].left, 2 * (rings[1].bottom - rings[1].top)) << "not across an edge";
+  EXPECT_LT(rings[0].right, kTwoSidedList.width / 2) << "the left binding's rings stand right of the middle";
+  EXPECT_LT(rings[1].bottom - entry, entry / 3) << "the top binding's rings stand below the top";
+  // Their colour aside, the pictures differ too, however the entries are laid over each other:
+  // the sheets fan out from the bound edge, to the right in one and downwards in the other.
+  auto black = [&](uint32_t x, uint32_t y) {
+    const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * kTwoSidedList.width + x)];
+    return p[0] + p[1] + p[2] == 0;
+  };
+  size_t apart = SIZE_MAX;
+  for (uint32_t down = entry - 4; down <= entry + 4; ++down)
+    for (uint32_t across = 0; across <= 4; ++across) {
+      size_t differ = 0;
+      for (uint32_t y = 3; y + down + 1 < kTwoSidedList.height; ++y)
+        for (uint32_t x = 3; x + across + 3 < kTwoSidedList.width; ++x)
+          differ += black(x + across, y) != black(x + 2, y + down);
+      apart = std::min(apart, differ);
+    }
+  EXPECT_GE(apart, 170u) << "the two bindings draw the same sheets";
 }
 
 // A greyed picture list reads as off the way a disabled list does: its frame and its scroll
@@ -310,9 +343,9 @@ TEST_F(UiRenderHost, GreyedPictureListKeepsItsFrameAndArrowsAndGreysItsPictures)
   for (uint32_t y = 1; y < height / 3; ++y) left += differs(at(1, y));
   EXPECT_EQ(top, static_cast<size_t>(width - 3 - bar)) << "the chosen entry's frame is missing";
   EXPECT_EQ(left, static_cast<size_t>(height / 3 - 1)) << "the chosen entry's frame is missing";
-  // The binding edge, a strong colour where the page outline is, stays darker than the outline's
-  // black turned grey, so left and top binding read apart: a bar three pixels wide down the
-  // chosen page and across the top of the next.
+  // The binding's rings, a strong colour across the page outline, stay darker than the outline's
+  // black turned grey, so left and top binding read apart: at least five rings of twelve pixels
+  // down the chosen page's left edge and across the top of the next.
   size_t outline = 0, binding = 0;
   for (uint32_t y = 1; y + 1 < height; ++y)
     for (uint32_t x = 1; x + 1 + bar < width; ++x) {
@@ -322,7 +355,7 @@ TEST_F(UiRenderHost, GreyedPictureListKeepsItsFrameAndArrowsAndGreysItsPictures)
       if (sum < 106 + 104 + 100 - 30) ++binding;
     }
   EXPECT_GT(outline, 0u) << "no page outline in the face's grey of black";
-  EXPECT_GE(binding, 2u * 3 * 28) << "the binding edges wash into the outline";
+  EXPECT_GE(binding, 2u * 5 * 12) << "the binding's rings wash into the outline";
 }
 
 // Bad input exits 2 before any window opens; a page the sheet lacks or a file that cannot be
@@ -376,6 +409,45 @@ TEST_F(UiRenderSampleHost, PagesMatchTheirReviewedPictures) {
     HostResult r = Run("ui render --root " + root + " --printer P --page " + page + " -o " + png);
     ASSERT_EQ(r.exit, 0) << page << r.err;
     EXPECT_EQ(ComparePictureFiles(png, SourcePath("tests/golden/ui/" + name)), "") << page;
+  }
+}
+// The name beside the two-sided pictures stands level with the chosen one, so it reads as that
+// picture's caption: beside the first picture for a binding at the left, beside the second for
+// one at the top.
+TEST_F(UiRenderSampleHost, BindingNameStandsBesideTheChosenPicture) {
+  // Where the sheet draws the list's entries, and the room between the list and the preview.
+  static constexpr uint32_t kListTop = 95, kEntry = 51, kTextLeft = 422, kTextRight = 570;
+  const int pictures[] = {6190, 6192};  // bound at the left, at the top
+  const std::string script = dir + "/binding.txt";
+  {
+    std::ofstream steps(script);
+    steps << "open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_DUPLEX 1\n";
+    for (int chosen = 0; chosen < 2; ++chosen)
+      steps << "set RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE " << pictures[chosen] << "\nrender " << dir << "/binding_"
+            << chosen << ".png\n";
+    steps << "cancel\n";
+  }
+  HostResult r = Run("ui --root " + root + " --printer P --script " + script + " --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  ASSERT_EQ(r.out.find("\"done\": false"), std::string::npos) << r.out;
+  for (int chosen = 0; chosen < 2; ++chosen) {
+    SCOPED_TRACE(chosen);
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(
+        winsub::host::ReadPng(dir + "/binding_" + std::to_string(chosen) + ".png", &width, &height, &rgb));
+    uint32_t first = UINT32_MAX, last = 0;
+    for (uint32_t y = kListTop; y < kListTop + 2 * kEntry && y < height; ++y)
+      for (uint32_t x = kTextLeft; x < kTextRight && x < width; ++x) {
+        const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
+        if (p[0] + p[1] + p[2] > 3 * 64) continue;
+        first = std::min(first, y);
+        last = std::max(last, y);
+      }
+    ASSERT_LE(first, last) << "no name beside the pictures";
+    const uint32_t middle = (first + last) / 2;
+    EXPECT_GE(middle, kListTop + chosen * kEntry);
+    EXPECT_LT(middle, kListTop + (chosen + 1) * kEntry);
   }
 }
 }  // namespace

@@ -200,21 +200,27 @@ def poster(count, landscape, disabled):
 
 
 def binding(edge, landscape, disabled):
-    """A two-sided sheet over the one behind it, its binding edge drawn thick."""
+    """The bound sheets: a stack whose sheets line up on the bound edge and fan out from it, that
+    edge held by the binding's rings drawn across it, so the bound edge reads at a glance."""
     ink = GREY if disabled else BLACK
-    bar = GREY if disabled else BLUE
+    ring = GREY if disabled else BLUE
     pixels = canvas(91, 51, KEY)
-    across, down = (48, 34) if landscape else (30, 42)
-    left, top = (91 - across) // 2, (51 - down) // 2
-    sheet(pixels, left + 5, top - 3, left + across + 5, top + down - 3, ink)
-    sheet(pixels, left, top, left + across, top + down, ink)
+    across, down = (46, 32) if landscape else (28, 38)
+    left, top = (91 - across) // 2, (51 - down) // 2 - 2
+    step_x, step_y = {"L": (3, 0), "R": (-3, 0), "T": (0, 3)}[edge]
+    for behind in (2, 1, 0):
+        x, y = left + behind * step_x, top + behind * step_y
+        sheet(pixels, x, y, x + across, y + down, ink)
     number(pixels, left + across // 2, top + down // 2, 1, ink)
-    if edge == "L":
-        rect(pixels, left, top, left + 3, top + down, bar)
-    elif edge == "R":
-        rect(pixels, left + across - 3, top, left + across, top + down, bar)
+    if edge == "T":
+        rect(pixels, left, top, left + across, top + 2, ink)
+        for x in range(left + 3, left + across - 2, 5):
+            rect(pixels, x, top - 3, x + 2, top + 4, ring)
     else:
-        rect(pixels, left, top, left + across, top + 3, bar)
+        spine = left if edge == "L" else left + across - 2
+        rect(pixels, spine, top, spine + 2, top + down, ink)
+        for y in range(top + 3, top + down - 2, 5):
+            rect(pixels, spine - 2, y, spine + 4, y + 2, ring)
     return pixels
 
 
@@ -364,16 +370,20 @@ def preview_page(count, page_landscape):
 
 def preview_two_sided(edge, sheet_landscape):
     """Laid over the sheet: the sheet's back peeping out above and beside it, and the bound
-    edge drawn thick, at the left or the top."""
+    edge held by the binding's rings, at the left or the top, as the binding list draws them."""
     pixels = canvas(PREVIEW[0], PREVIEW[1], KEY)
     left, top, right, bottom = preview_sheet(sheet_landscape)
     rect(pixels, left + 4, top - 3, right + 4, bottom - 3, WHITE)
     frame(pixels, left + 4, top - 3, right + 4, bottom - 3, BLACK)
     rect(pixels, left, top, right + 2, bottom + 2, KEY)  # the front sheet and its shadow show
     if edge == "L":
-        rect(pixels, left, top, left + 3, bottom, BLUE)
+        rect(pixels, left, top, left + 2, bottom, BLACK)
+        for y in range(top + 3, bottom - 2, 5):
+            rect(pixels, left - 2, y, left + 4, y + 2, BLUE)
     else:
-        rect(pixels, left, top, right, top + 3, BLUE)
+        rect(pixels, left, top, right, top + 2, BLACK)
+        for x in range(left + 3, right - 2, 5):
+            rect(pixels, x, top - 3, x + 2, top + 4, BLUE)
     return pixels
 
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "tables/control_ids.h"
 #include "ui64/controls/kind_support.h"
 #include "winsub/user.h"
 
@@ -131,15 +132,33 @@ LONG RoomKept(const LaidWindow* laid, int count, LONG top, LONG bottom, LONG spa
   return keep;
 }
 
+// The preview on a sheet's page, where nothing shown stands under it in its columns (at the
+// page's right): the rows beside it may close up, since nothing can move up into it, so it holds
+// no band open below its top, and a page short of rows does not keep their spacing for it. A
+// dialog keeps every window's rows: it gets shorter by its bands.
+bool IsPreviewStandingLast(const LaidWindow* laid, int count, int which) {
+  const LaidWindow& one = laid[which];
+  if (!one.shown || GetDlgCtrlID(one.window) != kControl_RPD_IDC_BASIC_STATIC_PREVIEW) return false;
+  for (int i = 0; i < count; ++i)
+    if (i != which && laid[i].shown && laid[i].top >= one.top && laid[i].now.left < one.now.right &&
+        laid[i].now.right > one.now.left)
+      return false;
+  return true;
+}
+
 // The bands to close, top to bottom; least: the room a band below the first shown row keeps where
 // its hidden row stood flush under the row above (beside a tall one on a dialog, the row that
 // takes its place would touch that one).
-int FindGaps(const LaidWindow* laid, int count, LONG spacing, LONG least, LONG title, Gap* gaps) {
+int FindGaps(const LaidWindow* laid, int count, LONG spacing, LONG least, LONG title, bool sheetPage,
+             Gap* gaps) {
   Row rows[2 * kMaxWindows];
   int rowCount = 0;
   LONG reach = INT_MAX;
   for (int i = 0; i < count; ++i) {
-    rowCount += ShownRows(laid[i], title, rows + rowCount);
+    if (sheetPage && IsPreviewStandingLast(laid, count, i))
+      rows[rowCount++] = {laid[i].top, laid[i].top};
+    else
+      rowCount += ShownRows(laid[i], title, rows + rowCount);
     reach = std::min(reach, laid[i].top);
   }
   std::sort(rows, rows + rowCount, [](const Row& a, const Row& b) { return a.top < b.top; });
@@ -268,7 +287,8 @@ void CloseHiddenBands(const PageRecord* page) {
   if (count <= 0) return;
   LONG spacing = DialogUnitsDown(page->window, kRowSpacingUnits);
   LONG least = page->modalOpen ? spacing : 0;
-  int gapCount = FindGaps(laid, count, spacing, least, DialogUnitsDown(page->window, kFrameTitleUnits), gaps);
+  int gapCount = FindGaps(laid, count, spacing, least, DialogUnitsDown(page->window, kFrameTitleUnits),
+                          !page->modalOpen, gaps);
   if (page->modalOpen)
     KeepFootRoom(laid, count, DialogUnitsDown(page->window, kFootRoomUnits), gaps, gapCount);
   Place(page, laid, count, gaps, gapCount);

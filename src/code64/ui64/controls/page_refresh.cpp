@@ -797,6 +797,27 @@ bool IsStampRowButton(WORD controlId) {
          controlId == kControl_RPD_IDC_EDIT_BUTTON_STAMP_DEL;
 }
 
+// A button that opens the details of a finishing switch (Folding..., Perfect binding...) on a
+// model whose page has no such switch offers a finisher the printer does not have: it goes with
+// its switch. The switch comes first on the page, so its state is already this refresh's.
+struct ButtonOfSwitch {
+  WORD button;
+  WORD switchControl;
+};
+constexpr ButtonOfSwitch kButtonsOfSwitches[] = {
+    {kControl_RPD_IDC_FINISH_BUTTON_FOLDING, kControl_RPD_IDC_FINISH_CHOICE_FOLDING},
+    {kControl_RPD_IDC_FINISH_BUTTON_PERFECTBIND, kControl_RPD_IDC_FINISH_CHOICE_PERFECTBIND},
+};
+
+bool OpensForAbsentSwitch(const PageRecord* page, const ControlRecord* control) {
+  for (const ButtonOfSwitch& row : kButtonsOfSwitches) {
+    if (control->controlId != row.button) continue;
+    const ControlRecord* box = FindPageControl(page, row.switchControl);
+    return !box || (box->state & kControlHiddenMask) != 0;
+  }
+  return false;
+}
+
 bool ActsOnAbsentStamp(const PageRecord* page, const ControlRecord* control) {
   if (!IsStampRowButton(control->controlId)) return false;
   const ControlRecord* list = FindPageControl(page, kControl_RPD_IDC_EDIT_CHOICE_STAMP_TYPE);
@@ -1045,6 +1066,38 @@ void NameChosenPictures(PrinterContext* context, PageRecord* page) {
   }
 }
 
+// The name stands level with the chosen picture, so it reads as that picture's caption and not
+// as the one it happens to face; a chosen entry scrolled out of sight leaves it at the list's
+// nearer edge. Runs after the bands close, since it places from where the list stands.
+void PlaceChosenPictureCaptions(const PageRecord* page) {
+  for (const PictureCaption& row : kPictureCaptions) {
+    if (row.pageId != page->pageId) continue;
+    const ControlRecord* caption = FindPageControl(page, row.caption);
+    const ControlRecord* list = FindPageControl(page, row.list);
+    HWND captionWindow = caption ? ControlWindow(page, caption) : nullptr;
+    HWND listWindow = list ? ControlWindow(page, list) : nullptr;
+    if (!captionWindow || !listWindow || !IsShown(captionWindow)) continue;
+    LRESULT chosen = SendMessageW(listWindow, LB_GETCURSEL, 0, 0);
+    RECT item{};
+    if (chosen == LB_ERR || SendMessageW(listWindow, LB_GETITEMRECT, static_cast<WPARAM>(chosen),
+                                         reinterpret_cast<LPARAM>(&item)) == LB_ERR)
+      continue;
+    RECT box{}, place{};
+    GetClientRect(listWindow, &box);
+    MapWindowPoints(listWindow, page->window, reinterpret_cast<POINT*>(&box), 2);
+    MapWindowPoints(listWindow, page->window, reinterpret_cast<POINT*>(&item), 2);
+    GetWindowRect(captionWindow, &place);
+    MapWindowPoints(nullptr, page->window, reinterpret_cast<POINT*>(&place), 2);
+    const LONG height = place.bottom - place.top;
+    LONG top = (item.top + item.bottom - height) / 2;
+    if (top > box.bottom - height) top = box.bottom - height;
+    if (top < box.top) top = box.top;
+    if (top == place.top) continue;
+    MoveWindow(captionWindow, place.left, top, place.right - place.left, height, FALSE);
+    InvalidateRect(page->window, nullptr, TRUE);
+  }
+}
+
 // A dialog's title over its controls that says the dialog's own title ("Sort" in the Sort dialog)
 // tells a person nothing the title bar does not.
 bool RepeatsTheDialogTitle(const PageRecord* page, const WCHAR* text) {
@@ -1205,6 +1258,7 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
   if (!hidden) hidden = SettingsListAbsent(page, control);
   if (!hidden) hidden = OpensOnlyUndescribedSettings(context, control);
   if (!hidden) hidden = ActsOnAbsentStamp(page, control);
+  if (!hidden) hidden = OpensForAbsentSwitch(page, control);
   if (!hidden) hidden = IsHeldHidden(window);
   if (TestFeatureBit(kFeatureBitControlEvents) && IsBuildFeatureOn(context, kBuildFeatureControlEvents, 0)) {
     PageControlEventParams params{page, control};
@@ -1449,6 +1503,7 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
     HideTitlesThatRepeatALabel(page);
     NameChosenPictures(context, page);
     CloseHiddenBands(page);
+    PlaceChosenPictureCaptions(page);
     GreyDefaultsWithNothingToRestore(context, page);
     MarkGreyedButtons(context, page);
     ShareMarksOfFieldsAndButtons(context, page);
