@@ -91,7 +91,7 @@ struct EditRow {
   long long page;
   long long control;
   const char* shown[9];     // after each of kTyped in turn
-  const char* before = "";  // the steps that make the edit usable (the Basic page's zoom: Scale to)
+  const char* before = "";  // the steps that make the edit usable (the zooms: Scale to)
 };
 // 25 to 400 per cent; the horizontal edits share the zoom's setting and so its range.
 #define KOLT_ZOOM \
@@ -100,8 +100,8 @@ struct EditRow {
   { "50", "100", "400", "401", "999", "999", "999", "999", "1" }
 // The horizontal edits (2035, 2107) are not on the page: the model describes no horizontal scale.
 const EditRow kFullModelEdits[] = {
-    {1001, 2015, KOLT_ZOOM},
-    {1001, 2031, KOLT_ZOOM},
+    {1001, 2015, KOLT_ZOOM, "page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1\npage 1001\n"},
+    {1001, 2031, KOLT_ZOOM, "page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1\npage 1001\n"},
     {1002, 2056, KOLT_ZOOM, "set RPD_IDC_BASIC_CHOICE_SCALE 1\n"},
     {1002, 2106, KOLT_ZOOM, "set RPD_IDC_BASIC_CHOICE_SCALE 1\n"},
     {1001, 2029, KOLT_COUNT},
@@ -185,9 +185,6 @@ TEST_F(EditControlsHost, OkCommitsATypedNumberWithinItsRange) {
   }
 }
 
-// A zoom typed where the page is fitted (the default) or not scaled at all is the zoom that
-// prints: on the Presets page, which has no scaling switch, and on the Basic page once Scale to
-// is ticked (before, the Basic page's zoom rests greyed).
 // A custom size's name keeps its text in the ANSI code page: a character the page lacks is
 // refused as it is typed, the rest stay in the order typed, and what is shown is what is stored.
 TEST_F(EditControlsHost, ACustomSizeNameKeepsWhatTheCodePageHoldsInTheOrderTyped) {
@@ -203,13 +200,15 @@ TEST_F(EditControlsHost, ACustomSizeNameKeepsWhatTheCodePageHoldsInTheOrderTyped
   EXPECT_EQ(presets.json["customSizes"][0]["name"].text, "a  b");
 }
 
+// A zoom typed once Scale to is ticked is the zoom that prints, on the Presets page as on the
+// Basic page (before, both rest greyed), though the page was fitted to the paper (the default).
 TEST_F(EditControlsHost, AZoomTypedIsTheZoomPrinted) {
   struct Case {
     const char* page;
     long long edit;
     const char* before;  // the Basic page's steps before the zoom is typed
   } const cases[] = {
-      {"RPD_IDD_PRESET", 2015, ""},
+      {"RPD_IDD_PRESET", 2015, "set RPD_IDC_BASIC_CHOICE_SCALE 1\n"},
       {"RPD_IDD_BASIC", 2056, "set RPD_IDC_BASIC_CHOICE_SCALE 1\n"},
   };
   for (const Case& c : cases) {
@@ -257,6 +256,7 @@ const EditWindow kFullModelDialogs[] = {
     // The margin, zoom and separator edits rest until their switches are ticked.
     {"page 1003\nset RPD_IDC_FINISH_CHOICE_MARGIN 1", 1003, "ok\n"},
     {"page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1", 1002, "ok\n"},
+    {"page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1\npage 1001", 1001, "ok\n"},
     {"page 1004\nset RPD_IDC_FINISH_CHOICE_SEPARATIONSHEET 1", 1004, "ok\n"},
     {"page 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP", 1022,
      KOLT_STAMP_KEPT},

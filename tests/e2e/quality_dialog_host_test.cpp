@@ -540,6 +540,24 @@ TEST_F(QualityDialogUi, EachUserSavesASetIntoAFileOfTheirOwn) {
   }
 }
 
+// The other quality tab's Resolution is the Print Quality tab's: a sheet opened fresh shows the
+// same resolution on both, and one chosen on Print Quality shows on the tab when it opens.
+TEST_F(QualityDialogUi, TheOtherQualityTabShowsThePrintQualityResolution) {
+  HostResult r =
+      Ui("open document\npage 1006\nstate\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick "
+         "RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1029\nstate\ncancel\n"
+         "set RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION \"200 dpi\"\nstate\nclick "
+         "RPD_IDC_PRINTQUALITY_BUTTON_USER\npage 1029\nstate\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  std::vector<std::string> shown;
+  for (const JsonValue& step : r.json["steps"].items) {
+    if (step["step"].text != "state") continue;
+    for (const JsonValue& c : step["window"]["controls"].items)
+      if (c["id"].number == 2498) shown.push_back(c["text"].text);  // the output resolution
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"600 dpi", "600 dpi", "200 dpi", "200 dpi"}));
+}
+
 // A set prints with every toner until some are cleared, and never with none: the four start
 // ticked, and the last one ticked stays when it is cleared.
 TEST_F(QualityDialogUi, EveryTonerStartsTickedAndTheLastOneStays) {

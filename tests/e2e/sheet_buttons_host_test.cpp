@@ -46,7 +46,7 @@ const Press kPresses[] = {
     {"document", 1002, 2037, 1007, false, "", 0, "cancel"},
     {"document", 1002, 2038, 1032, false, "", 0, "cancel"},
     {"document", 1002, 2065, 1042, false, "", 0, "cancel"},
-    {"document", 1002, 2069, 1031, false, "", 0, "cancel"},
+    {"document", 1002, 2069, 1031, false, "set RPD_IDC_BASIC_CHOICE_MARKPAPER 1", 0, "cancel"},
     {"document", 1002, 2070, 1025, false, "", 0, "ok"},
     {"document", 1002, 2098, 0, false, "set 2060 1", 2060, ""},
     {"document", 1003, 2079, 1007, false, "", 0, "cancel"},

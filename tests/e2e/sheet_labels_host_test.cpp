@@ -270,7 +270,7 @@ TEST_F(FullerModelLabels, AWindowButtonIsNamedForTheWindowItOpens) {
     const char* through = nullptr;  // the button of the page that opens the button's window
     const char* ready = nullptr;    // the step that lets the button act (its switch ticked)
   } const rows[] = {
-      {"RPD_IDD_BASIC", "RPD_IDC_BASIC_BUTTON_MARKPAPER"},
+      {"RPD_IDD_BASIC", "RPD_IDC_BASIC_BUTTON_MARKPAPER", nullptr, "set RPD_IDC_BASIC_CHOICE_MARKPAPER 1"},
       {"RPD_IDD_BASIC", "RPD_IDC_CVRMARK_BUTTON_MARKPAPER", "RPD_IDC_BASIC_BUTTON_COVER"},
       {"RPD_IDD_BASIC", "RPD_IDC_BASIC_BUTTON_COVER"},
       {"RPD_IDD_BASIC", "RPD_IDC_BASIC_BUTTON_PRESETSAVE"},
@@ -352,6 +352,14 @@ TEST_F(FullerModelLabels, ButtonsSayTheyOpenAWindowAndBoxesSayWhatTheyDo) {
        "4 pages: across, from the left"},
       {"page RPD_IDD_PRESET\nclick RPD_IDC_PRESET_BUTTON_CHANGE\npage 1002\n", 2, 65535, "Preset:"},
       {"page RPD_IDD_BASIC\n", 1, 65535, "Preset:"},
+      // The stamp list's Stamp button opens the chosen stamp to change it.
+      {"page RPD_IDD_EDIT\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP\n"
+       "set RPD_IDC_STAMP_CHAR_EDIT_NAME \"Mine\"\nset RPD_IDC_STAMP_CHAR_EDIT_CHAR \"DRAFT\"\nok\n",
+       1, 2090, "Edit stamp..."},
+      // The other quality tab's toner box is the Print Quality tab's level 2, not its print mode.
+      {"page 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\npage "
+       "1029\n",
+       2, 2303, "Toner saving level 2: save more, print lighter"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.script);
@@ -362,6 +370,34 @@ TEST_F(FullerModelLabels, ButtonsSayTheyOpenAWindowAndBoxesSayWhatTheyDo) {
     EXPECT_EQ(shownText(r, row.control, &found), row.text);
     EXPECT_TRUE(found);
   }
+}
+
+// The stamp list's row says what the list chooses: its label shows with the list (once a stamp is
+// made) and goes with it, so the chosen stamp's name is not read as the preset's.
+TEST_F(FullerModelLabels, TheStampListShowsWithItsLabel) {
+  auto labelShown = [](const JsonValue& step) {
+    for (const JsonValue& c : step["window"]["controls"].items)
+      if (c["id"].number == 65535 && c["text"].text == "Stamp to print:") return c["visible"].boolean;
+    return false;
+  };
+  auto listShown = [](const JsonValue& step) {
+    for (const JsonValue& c : step["window"]["controls"].items)
+      if (c["id"].number == 2089) return c["visible"].boolean;  // RPD_IDC_EDIT_CHOICE_STAMP_TYPE
+    return false;
+  };
+  HostResult r =
+      Ui("open document\npage RPD_IDD_EDIT\nstate\nset RPD_IDC_EDIT_CHOICE_STAMP 1\n"
+         "click RPD_IDC_EDIT_BUTTON_CHARSTAMP\nset RPD_IDC_STAMP_CHAR_EDIT_NAME \"Mine\"\n"
+         "set RPD_IDC_STAMP_CHAR_EDIT_CHAR \"DRAFT\"\nok\nstate\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  std::vector<const JsonValue*> states;
+  for (const JsonValue& step : r.json["steps"].items)
+    if (step["step"].text == "state") states.push_back(&step);
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_FALSE(listShown(*states[0]));
+  EXPECT_FALSE(labelShown(*states[0]));
+  EXPECT_TRUE(listShown(*states[1]));
+  EXPECT_TRUE(labelShown(*states[1]));
 }
 
 TEST_F(FullerModelLabels, CustomSizeDialogsShowOnePairOfEditsAndOneOrientation) {

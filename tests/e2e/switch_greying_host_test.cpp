@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "full_model_host.h"
@@ -33,6 +34,9 @@ const char kMargin[] = "Tick Margin to set the margins and the shift.";
 const char kNup[] = "Tick N-up to choose how many pages go on a sheet and how they are laid out.";
 const char kDuplex[] = "Tick Two-sided to choose the binding edge.";
 const char kScale[] = "Tick the Scale to box to set how the page is scaled.";
+const char kScaleElsewhere[] = "Tick Scale to on the Basic page to set the zoom and vertical scale here.";
+const char kScaleOnElsewhere[] = "page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1\npage 1001";
+const char kScaleOffElsewhere[] = "page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 0\npage 1001";
 const char kGuardShade[] =
     "Tick Copy guard, Pattern or Text in the pattern to choose the colour and density.";
 const char kGuardText[] = "Tick Text in the pattern to set the text and how it prints.";
@@ -73,6 +77,17 @@ const SwitchRow kRows[] = {
      "set RPD_IDC_BASIC_CHOICE_SCALE_TYPE 30048", kScale},
     {"Full", "page 1002", "", "set RPD_IDC_BASIC_CHOICE_SCALE 1", "set RPD_IDC_BASIC_CHOICE_SCALE 0", 2056,
      "set RPD_IDC_BASIC_EDIT_SCALE \"150\"", kScale},
+    {"Full", "page 1002", "", "set RPD_IDC_BASIC_CHOICE_SCALE 1", "set RPD_IDC_BASIC_CHOICE_SCALE 0", 2106,
+     "set RPD_IDC_BASIC_EDIT_SCALE_V \"80\"", kScale},
+    // The Presets page's zoom and vertical scale rest under the Basic page's Scale to, as the
+    // Basic page's own do.
+    {"Full", "page 1001", "", kScaleOnElsewhere, kScaleOffElsewhere, 2015,
+     "set RPD_IDC_PRESET_EDIT_SCALE \"150\"", kScaleElsewhere},
+    {"Full", "page 1001", "", kScaleOnElsewhere, kScaleOffElsewhere, 2031,
+     "set RPD_IDC_PRESET_EDIT_SCALE_V \"80\"", kScaleElsewhere},
+    // Slip sheet paper... opens the slip sheets' tray, paper and printing: of use only with them on.
+    {"Full", "page 1002", "", "set RPD_IDC_BASIC_CHOICE_MARKPAPER 1", "set RPD_IDC_BASIC_CHOICE_MARKPAPER 0",
+     2069, "", "Tick Slip sheets to choose the slip sheets' tray, paper type and printing."},
     {"Full", "page 1004", "", "set RPD_IDC_FINISH_CHOICE_STAPLE 1", "set RPD_IDC_FINISH_CHOICE_STAPLE 0",
      2100, "set RPD_IDC_FINISH_CHOICE_STAPLE_TYPE 30602",
      "Tick Staple pages to choose where the staples go."},
@@ -279,6 +294,44 @@ TEST_F(SwitchGreying, FinisherButtonsGoWithTheirSwitches) {
       EXPECT_EQ(box && (*box)["visible"].boolean, offered);
       EXPECT_EQ(button && (*button)["visible"].boolean, offered);
     }
+  }
+}
+
+// The zoom and vertical scale are one setting each on the Presets and Basic pages: both pages show
+// them alike, greyed with a mark while Scale to is off and open once it is on, and neither page
+// gives the zoom spin arrows that the vertical scale lacks.
+TEST_F(SwitchGreying, ThePresetsAndBasicPagesShowTheScaleFieldsAlike) {
+  const std::string script =
+      "open document\npage 1001\nstate\npage 1002\nstate\nset RPD_IDC_BASIC_CHOICE_SCALE 1\nstate\n"
+      "page 1001\nstate\ncancel\n";
+  std::string path = dir + "/alike.txt";
+  HostResult r = Run("ui --root " + root + " --printer Full --script " + path + " --json", script,
+                     [&] { std::ofstream(path) << script; });
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+  std::vector<const JsonValue*> states;
+  for (const JsonValue& step : r.json["steps"].items)
+    if (step["step"].text == "state") states.push_back(&step);
+  ASSERT_EQ(states.size(), 4u);
+  struct Pair {
+    int presets;
+    int basic;
+  } const pairs[] = {{2015, 2056}, {2031, 2106}};
+  // Scale to off (states 0 and 1), then on (states 3 and 2).
+  for (auto [presets, basic, on] : {std::tuple{0, 1, false}, std::tuple{3, 2, true}}) {
+    for (const Pair& pair : pairs) {
+      SCOPED_TRACE(std::to_string(pair.presets) + (on ? " on" : " off"));
+      const JsonValue* p = ControlOf(*states[presets], pair.presets);
+      const JsonValue* b = ControlOf(*states[basic], pair.basic);
+      ASSERT_TRUE(p && b);
+      EXPECT_TRUE((*p)["visible"].boolean);
+      EXPECT_TRUE((*b)["visible"].boolean);
+      EXPECT_EQ((*p)["enabled"].boolean, on);
+      EXPECT_EQ((*b)["enabled"].boolean, on);
+      EXPECT_EQ((*p)["marks"].items.size(), on ? 0u : 1u);
+      EXPECT_EQ((*b)["marks"].items.size(), on ? 0u : 1u);
+    }
+    const JsonValue* spin = ControlOf(*states[basic], 2057);  // RPD_IDC_BASIC_SPIN_SCALE
+    EXPECT_TRUE(!spin || !(*spin)["visible"].boolean);
   }
 }
 

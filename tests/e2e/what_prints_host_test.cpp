@@ -377,7 +377,10 @@ const Row kRows[] = {
       InJob(1, "@PJL SET COPIES = 401 \r\n")}},
     {"item05_zoom_typed_past_its_range_prints_at_its_end",
      5,
-     {Sheet("open document\nset 2015 \"401\"\nstate\nok\n", kSheetOut), PrintWith("$DIR/sheet.dm")},
+     {Sheet("open document\npage 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1\npage 1001\nset 2015 "
+            "\"401\"\nstate\nok\n",
+            kSheetOut),
+      PrintWith("$DIR/sheet.dm")},
      {At(0, ControlOf("RPD_IDC_PRESET_EDIT_SCALE", "text"), "400"), InJob(1, "@PJL SET PAPERSCALEW = 400 ")}},
     {"item06_transparency_then_two_sided_asks_once_and_prints_one_side",
      6,

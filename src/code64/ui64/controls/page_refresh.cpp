@@ -497,6 +497,7 @@ const SwitchOfButton kSwitchesOfButtons[] = {
     {kControl_RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE, kControl_RPD_IDC_PRINTQUALITY_CHOICE_USER, 14300},
     {kControl_RPD_IDC_PRINTQUALITY_BUTTON_USER, kControl_RPD_IDC_PRINTQUALITY_CHOICE_USER, 14300},
     {kControl_RPD_IDC_PRINTQUALITY_BUTTON_STATUS, kControl_RPD_IDC_PRINTQUALITY_CHOICE_USER, 14301},
+    {kControl_RPD_IDC_BASIC_BUTTON_MARKPAPER, kControl_RPD_IDC_BASIC_CHOICE_MARKPAPER, 14401},
 };
 
 // A field that rests under a switch of another page names the switch and the page it is on.
@@ -507,6 +508,8 @@ struct SwitchElsewhere {
 };
 const SwitchElsewhere kSwitchesElsewhere[] = {
     {kControl_RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE, kSetting_rdmFuncSelectTonerSave, 14302},
+    {kControl_RPD_IDC_PRESET_EDIT_SCALE, kSetting_rdmFuncSelectScale, 14400},
+    {kControl_RPD_IDC_PRESET_EDIT_SCALE_V, kSetting_rdmFuncSelectScale, 14400},
 };
 
 void TakeSwitchReason(PrinterContext* context, HWND page, ControlRecord* control, bool disabled) {
@@ -535,6 +538,12 @@ const FieldUnderSwitch kFieldsUnderSwitches[] = {
     {kControl_RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE, kSetting_rdmUseUserMacro},
     {kControl_RPD_IDC_PRINTQUALITY_BUTTON_USER, kSetting_rdmUseUserMacro},
     {kControl_RPD_IDC_PRINTQUALITY_BUTTON_STATUS, kSetting_rdmUseUserMacro},
+    // The presets page's zoom and vertical scale rest as the basic page's do while the page is
+    // not scaled: one setting looks and acts the same on both pages.
+    {kControl_RPD_IDC_PRESET_EDIT_SCALE, kSetting_rdmFuncSelectScale},
+    {kControl_RPD_IDC_PRESET_EDIT_SCALE_V, kSetting_rdmFuncSelectScale},
+    // The slip sheets' paper, tray and print mode are used only while slip sheets are put in.
+    {kControl_RPD_IDC_BASIC_BUTTON_MARKPAPER, kSetting_rdmFuncSelectMark},
 };
 
 const FieldUnderSwitch* SwitchOfField(const ControlRecord* control) {
@@ -786,6 +795,12 @@ bool OpensOnlyUndescribedSettings(PrinterContext* context, const ControlRecord* 
     anySetting = true;
   }
   return anySetting;
+}
+
+// The basic page's zoom spin: its vertical scale and the presets page's zoom and vertical scale
+// have none, so the same setting would look different on the two pages with it.
+bool IsSpinLeftOff(const ControlRecord* control) {
+  return control->controlId == kControl_RPD_IDC_BASIC_SPIN_SCALE;
 }
 
 // The buttons that act on the stamp chosen in the stamp list (edit it, delete it): with no list
@@ -1259,6 +1274,7 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
   if (!hidden) hidden = OpensOnlyUndescribedSettings(context, control);
   if (!hidden) hidden = ActsOnAbsentStamp(page, control);
   if (!hidden) hidden = OpensForAbsentSwitch(page, control);
+  if (!hidden) hidden = IsSpinLeftOff(control);
   if (!hidden) hidden = IsHeldHidden(window);
   if (TestFeatureBit(kFeatureBitControlEvents) && IsBuildFeatureOn(context, kBuildFeatureControlEvents, 0)) {
     PageControlEventParams params{page, control};
