@@ -682,13 +682,17 @@ TEST_F(PrintTypeCredentialsHost, TheTypedUserIdAndDocumentNameReachThePluginAndN
 // plug-in nothing else holds them) are in the job exactly for the types that ask for them.
 // The dialog shows the chosen type's fields, each beside its label, and nothing of the other
 // types: what it shows is each visible label's text and each visible field's name, beside the
-// buttons and the border every type shares.
+// buttons and the border every type shares. Each shown field is open for typing, also when the
+// dialog was opened for another type first (its fields hidden, and greyed with them, then).
 TEST_F(PrintTypeHost, EachPrintTypeShowsOnlyTheFieldsItAsksFor) {
   const std::set<int> shared = {1, 2, 9, 2421, 2430};
   const std::string userId = "RPD_IDC_PRINTTYPE_EDIT_USERID2";
   // A locked print's dialog opened and cancelled first, in the same sheet.
-  const std::string afterLocked = std::string("set RPD_IDC_PRESET_CHOICE_PRINTTYPE ") + kLockedPrint +
-                                  "\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\ncancel\nwait 0\n";
+  auto after = [](const char* printType) {
+    return std::string("set RPD_IDC_PRESET_CHOICE_PRINTTYPE ") + printType +
+           "\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\ncancel\nwait 0\n";
+  };
+  const std::string afterLocked = after(kLockedPrint);
   struct Case {
     const char* printType;
     std::set<std::string> shown;
@@ -712,6 +716,10 @@ TEST_F(PrintTypeHost, EachPrintTypeShowsOnlyTheFieldsItAsksFor) {
        {"Owner:", "RPD_IDC_PRINTTYPE_EDIT_OWNER", "Document name:", "RPD_IDC_PRINTTYPE_EDIT_DOCUMENT",
         "Password:", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_STORED"},
        afterLocked},
+      {"30041",
+       {"User ID:", userId, "Document name:", "RPD_IDC_PRINTTYPE_EDIT_NAME_SAVE",
+        "Password:", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE", "RPD_IDC_PRINTTYPE_CHOICE_SHARED_PRNDATA"},
+       after(kJobMerge)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.printType + c.before);
@@ -726,6 +734,7 @@ TEST_F(PrintTypeHost, EachPrintTypeShowsOnlyTheFieldsItAsksFor) {
       if (!control["visible"].boolean || shared.count(static_cast<int>(control["id"].number))) continue;
       bool label = control["name"].text.find("_STATIC_") != std::string::npos;
       shown.insert(label ? control["text"].text : control["name"].text);
+      EXPECT_TRUE(control["enabled"].boolean) << control["name"].text;
     }
     EXPECT_EQ(shown, c.shown);
   }

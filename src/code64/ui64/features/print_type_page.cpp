@@ -30,6 +30,7 @@
 #include "ui64/features/feature_state.h"
 #include "ui64/features/page_defaults.h"
 #include "ui64/module_calls/print_type_clipboard.h"
+#include "ui64/module_calls/print_type_fields.h"
 #include "ui64/printer/job_credentials.h"
 #include "ui64/session/page_lookups.h"
 #include "ui64/session/page_messages.h"
@@ -891,6 +892,16 @@ int PrintTypeEventHook(PrinterContext* context, DWORD event, void* params, void*
     // Without a plug-in a typed key would be dropped at OK: the edit rests, its mark saying why.
     if (control && control->controlId == kNetworkKeyEdit && !NetworkKeyHasKeeper(context)) {
       control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kControlDisabled);
+      record->handled = 1;
+      return 1;
+    }
+    // A field without a node of its own keeps the state it was last given, and a field another
+    // print type hid was greyed with it: shown for the type chosen now, it is open for typing,
+    // or a person reopening the dialog for another type could not type the user ID.
+    const PageRecord* page = record->page;
+    if (control && page && !control->constraintNode && IsPrintTypeControl(page->pageId, control->controlId) &&
+        !IsOffTheChosenPrintType(context, page->pageId, control->controlId)) {
+      control->state = static_cast<WORD>(control->state & ~kControlDisabledMask);
       record->handled = 1;
       return 1;
     }
