@@ -17,6 +17,7 @@
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "settings/services/decorated_strings.h"
+#include "settings/services/option_names.h"
 #include "settings/services/setting_services.h"
 #include "settings/values/credential_text.h"
 #include "tables/setting_ids.h"
@@ -527,9 +528,22 @@ int PrintTypeDefaults(PrinterContext* context, const PageRecord* page) {
   return 0;
 }
 
+// One dialog serves every print type that asks for something, and shows only that type's
+// fields: its title names the type ("Merged print"), so a person sees what the fields are for.
+// A type without a name keeps the template's title.
+int TitleByPrintType(PrinterContext* context, const PageRecord* page) {
+  if (!page->window) return 0;
+  WCHAR name[kFieldChars] = {};
+  LoadOptionName(context, kSetting_rdmPrnMethod,
+                 static_cast<UINT>(GetMappedValue(context, kSetting_rdmPrnMethod)), name, kFieldChars, 0);
+  if (name[0]) SetWindowTextW(page->window, name);
+  return 0;
+}
+
 int PrintTypeDialog(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                     uint64_t wParam, uint64_t lParam) {
   if (control) return PrintTypeControl(context, page, control, message, wParam, lParam);
+  if (message == WM_INITDIALOG) return TitleByPrintType(context, page);
   if (message != WM_COMMAND) return 0;
   if (LOWORD(wParam) == kDefaultsButton) return PrintTypeDefaults(context, page);
   if (LOWORD(wParam) == IDOK) return PrintTypeOk(context, page);
