@@ -682,36 +682,52 @@ TEST_F(PrintTypeCredentialsHost, TheTypedUserIdAndDocumentNameReachThePluginAndN
 // plug-in nothing else holds them) are in the job exactly for the types that ask for them.
 // The dialog shows the chosen type's fields, each beside its label, and nothing of the other
 // types: what it shows is each visible label's text and each visible field's name, beside the
-// buttons and the border every type shares.
+// buttons and the border every type shares. Each shown field is open for typing, also when the
+// dialog was opened for another type first (its fields hidden, and greyed with them, then). The
+// title names the type the fields are for.
 TEST_F(PrintTypeHost, EachPrintTypeShowsOnlyTheFieldsItAsksFor) {
   const std::set<int> shared = {1, 2, 9, 2421, 2430};
   const std::string userId = "RPD_IDC_PRINTTYPE_EDIT_USERID2";
-  // A locked print's dialog opened and cancelled first, in the same sheet.
-  const std::string afterLocked = std::string("set RPD_IDC_PRESET_CHOICE_PRINTTYPE ") + kLockedPrint +
-                                  "\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\ncancel\nwait 0\n";
+  // Another type's dialog opened and cancelled first, in the same sheet.
+  auto after = [](const char* printType) {
+    return std::string("set RPD_IDC_PRESET_CHOICE_PRINTTYPE ") + printType +
+           "\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\ncancel\nwait 0\n";
+  };
+  const std::string afterLocked = after(kLockedPrint);
+  const std::string share = "RPD_IDC_PRINTTYPE_CHOICE_SHARED_PRNDATA";
   struct Case {
     const char* printType;
+    const char* title;
     std::set<std::string> shown;
     std::string before = "";
   };
   const Case cases[] = {
-      {kLockedPrint, {"User ID:", userId, "Password:", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD"}},
-      {"30038", {"User ID:", userId}},
+      {kLockedPrint, "Locked print", {"User ID:", userId, "Password:", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD"}},
+      {"30038", "Proof print", {"User ID:", userId}},
       {"30043",
+       "Stored print",
        {"Owner:", "RPD_IDC_PRINTTYPE_EDIT_OWNER", "Document name:", "RPD_IDC_PRINTTYPE_EDIT_DOCUMENT",
         "Password:", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_STORED"}},
-      {kJobMerge, {"Merge into file:", "RPD_IDC_PRINTTYPE_EDIT_NAME"}},
-      {kHeldPrint, {"User ID:", userId, "Document name:", "RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD"}},
+      {kJobMerge, "Merged print", {"Merge into file:", "RPD_IDC_PRINTTYPE_EDIT_NAME"}},
+      {kHeldPrint, "Held print", {"User ID:", userId, "Document name:", "RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD"}},
       {"30041",
+       "Store on the printer",
        {"User ID:", userId, "Document name:", "RPD_IDC_PRINTTYPE_EDIT_NAME_SAVE",
-        "Password:", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE", "RPD_IDC_PRINTTYPE_CHOICE_SHARED_PRNDATA"}},
+        "Password:", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE", share}},
       {"30042",
-       {"User ID:", userId, "Document name:", "RPD_IDC_PRINTTYPE_EDIT_NAME_PRINT_AND_SAVE", "Password:",
-        "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_PRINT_AND_SAVE", "RPD_IDC_PRINTTYPE_CHOICE_SHARED_PRNDATA"}},
+       "Print and store",
+       {"User ID:", userId, "Document name:", "RPD_IDC_PRINTTYPE_EDIT_NAME_PRINT_AND_SAVE",
+        "Password:", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_PRINT_AND_SAVE", share}},
       {"30043",
+       "Stored print",
        {"Owner:", "RPD_IDC_PRINTTYPE_EDIT_OWNER", "Document name:", "RPD_IDC_PRINTTYPE_EDIT_DOCUMENT",
         "Password:", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_STORED"},
        afterLocked},
+      {"30041",
+       "Store on the printer",
+       {"User ID:", userId, "Document name:", "RPD_IDC_PRINTTYPE_EDIT_NAME_SAVE",
+        "Password:", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE", share},
+       after(kJobMerge)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.printType + c.before);
@@ -721,11 +737,13 @@ TEST_F(PrintTypeHost, EachPrintTypeShowsOnlyTheFieldsItAsksFor) {
     const JsonValue* window = LastWindow(r.json);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ((*window)["page"].number, kPrintTypeDialog);
+    EXPECT_EQ((*window)["title"].text, c.title);
     std::set<std::string> shown;
     for (const JsonValue& control : (*window)["controls"].items) {
       if (!control["visible"].boolean || shared.count(static_cast<int>(control["id"].number))) continue;
       bool label = control["name"].text.find("_STATIC_") != std::string::npos;
       shown.insert(label ? control["text"].text : control["name"].text);
+      EXPECT_TRUE(control["enabled"].boolean) << control["name"].text;
     }
     EXPECT_EQ(shown, c.shown);
   }

@@ -4,6 +4,7 @@
 // page's marks stand before the control they explain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -102,6 +103,52 @@ void ExpectEveryMarkBeforeItsControl(const std::function<HostResult(const std::s
 TEST_F(UiCheckLabelsFullHost, EveryMarkOnThePagesStandsBeforeItsControl) {
   ExpectEveryMarkBeforeItsControl([&](const std::string& command) { return Run(command); },
                                   [&](const std::string& sheet) { return StateOfEveryPage(sheet); }, root);
+}
+
+// The greyed fields of Copy Guard and Covers and Slip Sheets: each column's marks stand at one
+// place, clear of their field and of the last letter of the label before them (Angle with its
+// unit, Pattern type, Preset name), for both users. A mark pressed against its field for want
+// of room stood out of its column and touched its label.
+TEST_F(UiCheckLabelsFullHost, TheDialogsMarksLineUpInTheirColumnsClearOfTheirLabels) {
+  constexpr long long kMarkGap = 4;  // the page refresh's gap between a mark and its neighbours
+  struct Column {
+    long long page;
+    std::vector<long long> controls;
+  };
+  const Column columns[] = {
+      {4017, {2937, 2941}},              // Colour, Pattern type
+      {4017, {2829, 2948, 2841, 2846}},  // Density, Font, Position, Angle
+      {4017, {2836, 2839, 2843, 2849}},  // Text, Font style, Size, Row spacing
+      {1042, {2733}},                    // Preset name
+  };
+  const std::string script =
+      "open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT 1\n"
+      "click RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT\nstate\ncancel\n"
+      "page 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\nstate\ncancel\ncancel\n";
+  for (const char* admin : {"0", "1"}) {
+    SCOPED_TRACE(std::string("admin ") + admin);
+    ASSERT_EQ(Run("machine set " + root + " user.admin=" + admin).exit, 0);
+    HostResult r = Ui(script);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    for (const Column& column : columns) {
+      std::set<long long> lefts;
+      for (const JsonValue& step : r.json["steps"].items) {
+        if (!step.Has("window") || step["window"]["page"].number != column.page) continue;
+        for (const JsonValue& c : step["window"]["controls"].items) {
+          auto id = static_cast<long long>(c["id"].number);
+          if (std::find(column.controls.begin(), column.controls.end(), id) == column.controls.end())
+            continue;
+          SCOPED_TRACE(std::to_string(column.page) + ": " + std::to_string(id));
+          ASSERT_EQ(c["markLeft"].type, JsonValue::Type::kNumber);
+          lefts.insert(static_cast<long long>(c["markLeft"].number));
+          EXPECT_GE(c["markGap"].number, kMarkGap);
+          ASSERT_EQ(c["labelGap"].type, JsonValue::Type::kNumber);
+          EXPECT_GE(c["labelGap"].number, kMarkGap);
+        }
+      }
+      EXPECT_EQ(lefts.size(), 1u) << column.page << ": " << column.controls.front();
+    }
+  }
 }
 
 class UiCheckLabelsSampleHost : public SamplePrinterHost {

@@ -421,9 +421,14 @@ void CheckManyValueSwitches(const Checker& c, WindowReport* r, const PageRecord*
 }
 
 // An input (a switch, list, edit or slider) whose setting the installed model declares nothing
-// for: using it changes nothing that prints.
+// for: using it changes nothing that prints. The print-type dialog's fields are not judged: the
+// driver keeps them whatever the model declares, as the chosen print type asks for them, and
+// they reach the printer with the job's print type and the job-credential path, not through a
+// command of the model.
 void CheckNodelessSwitches(const Checker& c, WindowReport* r, const PageRecord* page,
                            const std::vector<HWND>& controls) {
+  constexpr WORD kPrintTypeDialog = 1019;
+  if (page && page->pageId == kPrintTypeDialog) return;
   auto settingOf = [page](HWND hwnd) {
     return ControlSetting(PageControlWithId(page, static_cast<WORD>(GetDlgCtrlID(hwnd))));
   };

@@ -91,6 +91,54 @@ std::string MarkSideJson(HWND control) {
   return m.left >= c.right ? "\"after\"" : "\"over\"";
 }
 
+// Where a mark before its control stands, in pixels of its page: "markLeft" (so that a script
+// can tell marks that line up in a column), "markGap" from the mark to its control and
+// "labelGap" from the end of the text of the label it follows on its line to the mark (null
+// without such a label), so a mark touching its control or the label's last letter is seen.
+std::string MarkGeometryJson(HWND control) {
+  const std::string none = ", \"markLeft\": null, \"markGap\": null, \"labelGap\": null";
+  HWND mark = MarkBeside(control);
+  if (!mark ||
+      reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(mark, GWLP_USERDATA))->window != control)
+    return none;
+  RECT m{}, c{};
+  GetWindowRect(mark, &m);
+  GetWindowRect(control, &c);
+  if (m.right > c.left) return none;
+  HWND parent = GetParent(control);
+  POINT left{m.left, m.top};
+  ScreenToClient(parent, &left);
+  std::string labelGap = "null";
+  HWND label = nullptr;
+  RECT labelRect{};
+  for (HWND s = GetWindow(parent, GW_CHILD); s; s = GetWindow(s, GW_HWNDNEXT)) {
+    RECT r{};
+    if (s == control || s == mark || !IsWindowVisible(s) || !SameClass(ClassOf(s), "STATIC") ||
+        GetDlgCtrlID(s) == 0 || (GetWindowLongW(s, GWL_STYLE) & SS_TYPEMASK) != SS_LEFT)
+      continue;
+    GetWindowRect(s, &r);
+    bool sameLine = r.top < m.bottom && m.top < r.bottom;
+    if (sameLine && r.left < m.left && (!label || r.left > labelRect.left)) {
+      label = s;
+      labelRect = r;
+    }
+  }
+  if (label) {
+    WCHAR text[kTipChars] = {};
+    int length = GetWindowTextW(label, text, static_cast<int>(kTipChars));
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    if (length > 0 && GetTextExtentPoint32W(dc, text, length, &size))
+      labelGap = std::to_string(static_cast<long long>(m.left - (labelRect.left + size.cx)));
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+  }
+  return ", \"markLeft\": " + std::to_string(static_cast<long long>(left.x)) +
+         ", \"markGap\": " + std::to_string(static_cast<long long>(c.left - m.right)) +
+         ", \"labelGap\": " + labelGap;
+}
+
 std::string ItemsJson(HWND hwnd, const ui::WindowState& state, UINT dataMessage) {
   std::string out = "[";
   for (size_t i = 0; i < state.items.size(); ++i) {
@@ -134,6 +182,7 @@ std::string OneControlJson(HWND hwnd, const ControlRecord* row) {
   out += std::string(", \"visible\": ") + (state.visible ? "true" : "false");
   out += ", \"marks\": " + MarksJson(hwnd);
   out += ", \"markSide\": " + MarkSideJson(hwnd);
+  out += MarkGeometryJson(hwnd);
   return out + "}";
 }
 

@@ -17,6 +17,7 @@
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "settings/services/decorated_strings.h"
+#include "settings/services/option_names.h"
 #include "settings/services/setting_services.h"
 #include "settings/values/credential_text.h"
 #include "tables/setting_ids.h"
@@ -30,6 +31,7 @@
 #include "ui64/features/feature_state.h"
 #include "ui64/features/page_defaults.h"
 #include "ui64/module_calls/print_type_clipboard.h"
+#include "ui64/module_calls/print_type_fields.h"
 #include "ui64/printer/job_credentials.h"
 #include "ui64/session/page_lookups.h"
 #include "ui64/session/page_messages.h"
@@ -526,9 +528,22 @@ int PrintTypeDefaults(PrinterContext* context, const PageRecord* page) {
   return 0;
 }
 
+// One dialog serves every print type that asks for something, and shows only that type's
+// fields: its title names the type ("Merged print"), so a person sees what the fields are for.
+// A type without a name keeps the template's title.
+int TitleByPrintType(PrinterContext* context, const PageRecord* page) {
+  if (!page->window) return 0;
+  WCHAR name[kFieldChars] = {};
+  LoadOptionName(context, kSetting_rdmPrnMethod,
+                 static_cast<UINT>(GetMappedValue(context, kSetting_rdmPrnMethod)), name, kFieldChars, 0);
+  if (name[0]) SetWindowTextW(page->window, name);
+  return 0;
+}
+
 int PrintTypeDialog(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                     uint64_t wParam, uint64_t lParam) {
   if (control) return PrintTypeControl(context, page, control, message, wParam, lParam);
+  if (message == WM_INITDIALOG) return TitleByPrintType(context, page);
   if (message != WM_COMMAND) return 0;
   if (LOWORD(wParam) == kDefaultsButton) return PrintTypeDefaults(context, page);
   if (LOWORD(wParam) == IDOK) return PrintTypeOk(context, page);
@@ -891,6 +906,16 @@ int PrintTypeEventHook(PrinterContext* context, DWORD event, void* params, void*
     // Without a plug-in a typed key would be dropped at OK: the edit rests, its mark saying why.
     if (control && control->controlId == kNetworkKeyEdit && !NetworkKeyHasKeeper(context)) {
       control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kControlDisabled);
+      record->handled = 1;
+      return 1;
+    }
+    // A field without a node of its own keeps the state it was last given, and a field another
+    // print type hid was greyed with it: shown for the type chosen now, it is open for typing,
+    // or a person reopening the dialog for another type could not type the user ID.
+    const PageRecord* page = record->page;
+    if (control && page && !control->constraintNode && IsPrintTypeControl(page->pageId, control->controlId) &&
+        !IsOffTheChosenPrintType(context, page->pageId, control->controlId)) {
+      control->state = static_cast<WORD>(control->state & ~kControlDisabledMask);
       record->handled = 1;
       return 1;
     }
