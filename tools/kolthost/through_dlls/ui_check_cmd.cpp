@@ -945,15 +945,27 @@ void Handle(Checker* c, HWND modal) {
     std::vector<UINT_PTR> pages;
     int current = -1;
     winsub::controls::SheetPages(modal, &pages, &current);
-    for (size_t i = 0; i < pages.size() && IsWindow(modal); ++i) {
-      ui::SelectTab(GetDlgItem(modal, IDC_SHEET_TABS), static_cast<int>(i));
-      // A page shows its controls in the refresh its activation posts: look once it has run.
-      ui::Wait(0);
-      HWND page = reinterpret_cast<HWND>(SendMessageW(modal, PSM_GETCURRENTPAGEHWND, 0, 0));
-      if (page == nullptr) continue;
-      WindowReport* r = LookAt(c, c->depth == 1 ? "page" : "sheet page", page, modal, i == 0);
-      if (press) TryWindow(c, r, page, modal, false);
-      if (c->particular && c->depth == 1 && IsWindow(page)) FillEmptyEdits(page);
+    // A sheet a button opened is looked at whole as it opened, before a gesture on one of its
+    // pages changes what the next shows (a stamp switched on by the Edit page's walk would stand
+    // in the Finishing page's preview); its pages are tried after.
+    const bool lookFirst = c->depth > 1;
+    std::vector<size_t> looked(pages.size(), kNoReport);
+    for (int pass = lookFirst ? 0 : 1; pass < 2; ++pass) {
+      for (size_t i = 0; i < pages.size() && IsWindow(modal); ++i) {
+        ui::SelectTab(GetDlgItem(modal, IDC_SHEET_TABS), static_cast<int>(i));
+        // A page shows its controls in the refresh its activation posts: look once it has run.
+        ui::Wait(0);
+        HWND page = reinterpret_cast<HWND>(SendMessageW(modal, PSM_GETCURRENTPAGEHWND, 0, 0));
+        if (page == nullptr) continue;
+        if (pass == 0 || !lookFirst) {
+          WindowReport* r = LookAt(c, c->depth == 1 ? "page" : "sheet page", page, modal, i == 0);
+          looked[i] = r ? static_cast<size_t>(r - c->reports.data()) : kNoReport;
+        }
+        if (pass == 0) continue;
+        if (press)
+          TryWindow(c, looked[i] == kNoReport ? nullptr : &c->reports[looked[i]], page, modal, false);
+        if (c->particular && c->depth == 1 && IsWindow(page)) FillEmptyEdits(page);
+      }
     }
     if (press && c->depth > 1) PressOk(c, modal);
     // A key typed on a page is asked again at the sheet's OK (the network key): the dialog it
