@@ -403,9 +403,11 @@ TEST_F(UiCheckLooksTest, AHelpTopicHeadedByAnotherControlOrOfTemplateWordsAlone)
       {"scale", "<b>Scale to</b>: Prints each page larger or smaller than the document sets it."},
       {"about", "<b>About</b>: Shows the driver's version, for a question to the printer's support."},
       {"entries", "<b>Entries</b>: The chapters added so far, one a row with its page."},
+      {"margin", "<b>Margin</b>: The white edge left round the printed page."},
   };
   const std::map<int, std::string> kPaths = {{11, "paper"}, {20, "orientation"}, {21, "orientation"},
-                                             {30, "scale"}, {22, "about"},       {43, "entries"}};
+                                             {30, "scale"}, {22, "about"},       {43, "entries"},
+                                             {51, "margin"}};
   struct Case {
     int control;            // the control whose F1 shows another path, 0 for none
     const char* path;       // that path ("" for the file shown whole)
@@ -428,6 +430,8 @@ TEST_F(UiCheckLooksTest, AHelpTopicHeadedByAnotherControlOrOfTemplateWordsAlone)
        {}},
       // a list under column headings stands under the title over them, not under another's
       {43, "paper", nullptr, "", {43}, {}},
+      // a field whose label ends with its unit stands under the setting's name, not another's
+      {0, "", "margin", "<b>Margins</b>: The white edge left round the printed page.", {51}, {}},
       // a button that opens a window: headed by another name
       {0, "", "about", "<b>Version</b>: Shows the driver's version.", {22}, {}},
       // the topic file shown whole stands under the window's title, not the control's label
@@ -460,6 +464,8 @@ TEST_F(UiCheckLooksTest, AHelpTopicHeadedByAnotherControlOrOfTemplateWordsAlone)
       {u"STATIC", 41, 0, u"No.", 150, 15, 20, 8},
       {u"STATIC", 42, 0, u"Page", 175, 15, 30, 8},
       {u"LISTBOX", 43, WS_BORDER, u"", 150, 24, 80, 40},
+      {u"STATIC", 50, 0, u"Margin (in.):", 5, 70, 50, 10},
+      {u"EDIT", 51, 0, u"0.00", 60, 69, 40, 12},
   };
   for (const Case& c : cases) {
     std::map<std::string, std::string> paragraphs = kParagraphs;

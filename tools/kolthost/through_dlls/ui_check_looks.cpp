@@ -682,11 +682,19 @@ std::vector<std::u16string> LabelsOf(HWND control, HWND window, HWND parent,
 }
 
 // Why the topic's heading is not what names the control, or empty when it is (or nothing names it).
+// A label without the unit it ends with in brackets ("Front margin (in.)"): the unit follows the
+// sheet's choice of unit, the topic names the setting.
+std::u16string WithoutUnit(const std::u16string& label) {
+  size_t open = label.rfind(u" (");
+  return !label.empty() && label.back() == u')' && open != std::u16string::npos ? label.substr(0, open)
+                                                                                : label;
+}
+
 std::string HeadingFault(const HelpTopic& topic, const std::vector<std::u16string>& labels) {
   if (labels.empty()) return "";
   std::u16string heading = Lowered(Plain(topic.heading));
   for (const std::u16string& label : labels)
-    if (Lowered(label) == heading) return "";
+    if (Lowered(label) == heading || Lowered(WithoutUnit(label)) == heading) return "";
   return "heading \"" + Utf8(topic.heading) + "\" on \"" + Utf8(labels[0]) + "\"";
 }
 
