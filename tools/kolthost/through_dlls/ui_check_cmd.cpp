@@ -936,6 +936,14 @@ void TryWindow(Checker* c, const WindowReport* r, HWND window, HWND modal, bool 
   ChooseEntries(c, index, window, modal);
 }
 
+// Clicks the sheet's tab i and answers its page once the refresh its activation posts has run
+// (the page shows its controls then), or null.
+HWND ShowSheetPage(HWND sheet, size_t i) {
+  ui::SelectTab(GetDlgItem(sheet, IDC_SHEET_TABS), static_cast<int>(i));
+  ui::Wait(0);
+  return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+}
+
 // The sheet's pages one by one, or the dialog; then each of their buttons.
 void Handle(Checker* c, HWND modal) {
   c->handling.push_back(modal);
@@ -947,25 +955,24 @@ void Handle(Checker* c, HWND modal) {
     winsub::controls::SheetPages(modal, &pages, &current);
     // A sheet a button opened is looked at whole as it opened, before a gesture on one of its
     // pages changes what the next shows (a stamp switched on by the Edit page's walk would stand
-    // in the Finishing page's preview); its pages are tried after.
+    // in the Finishing page's preview); its pages are tried after. The main sheet's pages are
+    // looked at and tried one by one.
     const bool lookFirst = c->depth > 1;
+    const std::string kind = lookFirst ? "sheet page" : "page";
     std::vector<size_t> looked(pages.size(), kNoReport);
-    for (int pass = lookFirst ? 0 : 1; pass < 2; ++pass) {
-      for (size_t i = 0; i < pages.size() && IsWindow(modal); ++i) {
-        ui::SelectTab(GetDlgItem(modal, IDC_SHEET_TABS), static_cast<int>(i));
-        // A page shows its controls in the refresh its activation posts: look once it has run.
-        ui::Wait(0);
-        HWND page = reinterpret_cast<HWND>(SendMessageW(modal, PSM_GETCURRENTPAGEHWND, 0, 0));
-        if (page == nullptr) continue;
-        if (pass == 0 || !lookFirst) {
-          WindowReport* r = LookAt(c, c->depth == 1 ? "page" : "sheet page", page, modal, i == 0);
-          looked[i] = r ? static_cast<size_t>(r - c->reports.data()) : kNoReport;
-        }
-        if (pass == 0) continue;
-        if (press)
-          TryWindow(c, looked[i] == kNoReport ? nullptr : &c->reports[looked[i]], page, modal, false);
-        if (c->particular && c->depth == 1 && IsWindow(page)) FillEmptyEdits(page);
-      }
+    auto look = [&](size_t i, HWND page) {
+      WindowReport* r = LookAt(c, kind, page, modal, i == 0);
+      looked[i] = r ? static_cast<size_t>(r - c->reports.data()) : kNoReport;
+    };
+    if (lookFirst)
+      for (size_t i = 0; i < pages.size() && IsWindow(modal); ++i)
+        if (HWND page = ShowSheetPage(modal, i)) look(i, page);
+    for (size_t i = 0; i < pages.size() && IsWindow(modal); ++i) {
+      HWND page = ShowSheetPage(modal, i);
+      if (page == nullptr) continue;
+      if (!lookFirst) look(i, page);
+      if (press) TryWindow(c, looked[i] == kNoReport ? nullptr : &c->reports[looked[i]], page, modal, false);
+      if (c->particular && !lookFirst && IsWindow(page)) FillEmptyEdits(page);
     }
     if (press && c->depth > 1) PressOk(c, modal);
     // A key typed on a page is asked again at the sheet's OK (the network key): the dialog it

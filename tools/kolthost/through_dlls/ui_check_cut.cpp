@@ -55,19 +55,9 @@ bool AcrossBarReaches(HWND hwnd, int width) {
 // Whether a line of the box (a list's entry, an edit's line that does not wrap) is wider than
 // room pixels with no horizontal bar to reach its end.
 bool LinesRunPast(HWND hwnd, const std::vector<std::u16string>& lines, int room) {
-  HDC dc = GetDC(hwnd);
-  if (dc == nullptr) return false;
-  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
-  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
   int widest = 0;
-  for (const std::u16string& line : lines) {
-    SIZE size{};
-    std::u16string shown = line.substr(0, line.find_last_not_of(u' ') + 1);
-    GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
-    widest = std::max(widest, static_cast<int>(size.cx));
-  }
-  if (old) SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
+  for (const std::u16string& line : lines)
+    widest = std::max(widest, TextWidth(hwnd, line.substr(0, line.find_last_not_of(u' ') + 1)));
   return widest > room && !AcrossBarReaches(hwnd, widest);
 }
 

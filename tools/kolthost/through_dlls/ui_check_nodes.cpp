@@ -135,14 +135,8 @@ bool EveryInputGreyed(HWND window) {
 namespace {
 // A shown padlock: a mark whose record says it shows the lock (an administrator's lock).
 bool ShowsALock(HWND window) {
-  constexpr DWORD kLockBits = 0x1 | 0x10;
-  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    if (!IsClass(c, u"STATIC") || GetDlgCtrlID(c) != 0 || !IsWindowVisible(c) ||
-        (StyleOf(c) & SS_TYPEMASK) != SS_BITMAP)
-      continue;
-    const auto* record = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(c, GWLP_USERDATA));
-    if (record && (record->markBits & kLockBits)) return true;
-  }
+  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (IsControlMark(c) && IsWindowVisible(c) && MarkShowsLock(c)) return true;
   return false;
 }
 }  // namespace
@@ -255,12 +249,6 @@ std::vector<NodelessSwitch> FindGreyedWithoutReason(HWND window) {
 }
 
 namespace {
-// A mark the page refresh placed: a picture static without id that holds its control's record.
-bool IsMarkWindow(HWND hwnd) {
-  return IsClass(hwnd, u"STATIC") && GetDlgCtrlID(hwnd) == 0 && (StyleOf(hwnd) & SS_TYPEMASK) == SS_BITMAP &&
-         GetWindowLongPtrW(hwnd, GWLP_USERDATA) != 0;
-}
-
 // Shown and not folded to a pixel (the margin dialog folds its marks so).
 bool IsShownPlace(HWND hwnd, RECT* place) {
   if (!IsWindowVisible(hwnd)) return false;
@@ -285,16 +273,7 @@ LONG TextEndOn(HWND hwnd, const RECT& place) {
       type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
   if (!label && !box) return place.right;
   constexpr LONG kBoxAndGap = 13 + 4;
-  std::u16string text = TextOf(hwnd);
-  HDC dc = GetDC(hwnd);
-  if (dc == nullptr) return place.right;
-  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
-  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  if (old) SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  return place.left + (box ? kBoxAndGap : 0) + size.cx;
+  return place.left + (box ? kBoxAndGap : 0) + TextWidth(hwnd, TextOf(hwnd));
 }
 }  // namespace
 
@@ -304,7 +283,7 @@ std::vector<NodelessSwitch> FindMarksOnControls(HWND window) {
   Children(window, &controls);
   for (size_t i = 0; i < controls.size(); ++i) {
     RECT mark{};
-    if (!IsMarkWindow(controls[i]) || !IsShownPlace(controls[i], &mark)) continue;
+    if (!IsControlMark(controls[i]) || !IsShownPlace(controls[i], &mark)) continue;
     for (size_t k = 0; k < controls.size(); ++k) {
       RECT other{}, both{};
       HWND c = controls[k];

@@ -40,25 +40,47 @@ std::u16string ClassOf(HWND hwnd) {
   return name;
 }
 
-// A mark the page refresh placed beside a control: a bitmap STATIC without id holding a
-// control record, right after the control in the z-order.
-bool IsMark(HWND hwnd) {
+const ControlRecord* RecordOf(HWND mark) {
+  return reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(mark, GWLP_USERDATA));
+}
+
+// The mark beside control that explains it, not a neighbour's mark standing next in z-order.
+HWND OwnMark(HWND control) {
+  HWND mark = MarkBeside(control);
+  return mark && RecordOf(mark)->window == control ? mark : nullptr;
+}
+
+}  // namespace
+
+bool IsControlMark(HWND hwnd) {
   return hwnd != nullptr && SameClass(ClassOf(hwnd), "STATIC") && GetDlgCtrlID(hwnd) == 0 &&
          (GetWindowLongW(hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP &&
          GetWindowLongPtrW(hwnd, GWLP_USERDATA) != 0;
 }
 
-}  // namespace
+bool MarkShowsLock(HWND mark) {
+  return (RecordOf(mark)->markBits & (kLockedMarkBit | kShowsLockMarkBit)) != 0;
+}
+
+int TextWidth(HWND control, const std::u16string& text) {
+  HDC dc = GetDC(control);
+  if (dc == nullptr) return 0;
+  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0));
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return static_cast<int>(size.cx);
+}
 
 HWND MarkBeside(HWND control) {
   HWND next = GetWindow(control, GW_HWNDNEXT);
-  if (IsMark(next)) return next;
+  if (IsControlMark(next)) return next;
   // A mark raised over its label stands elsewhere among the siblings; its record names the label.
   HWND parent = GetParent(control);
   for (HWND c = parent ? GetWindow(parent, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT)) {
-    if (!IsMark(c)) continue;
-    const auto* record = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(c, GWLP_USERDATA));
-    if (record->window == control) return c;
+    if (IsControlMark(c) && RecordOf(c)->window == control) return c;
   }
   return nullptr;
 }
@@ -67,12 +89,10 @@ namespace {
 // "info" beside a disabled control with an information text; "lock" for a locked one (an
 // enabled control only carries a mark for its lock).
 std::string MarksJson(HWND control) {
-  HWND mark = MarkBeside(control);
+  HWND mark = OwnMark(control);
   if (!mark) return "[]";
-  const auto* record = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(mark, GWLP_USERDATA));
-  if (record->window != control) return "[]";
-  bool locked = (record->markBits & (kLockedMarkBit | kShowsLockMarkBit)) != 0 || IsWindowEnabled(control);
-  bool info = record->infoTextId != 0 && !IsWindowEnabled(control);
+  bool locked = MarkShowsLock(mark) || IsWindowEnabled(control);
+  bool info = RecordOf(mark)->infoTextId != 0 && !IsWindowEnabled(control);
   if (locked && info) return "[\"info\", \"lock\"]";
   return locked ? "[\"lock\"]" : "[\"info\"]";
 }
@@ -80,10 +100,8 @@ std::string MarksJson(HWND control) {
 // Which side of the control its mark stands: "before" (left of it), "after" (right of it), or
 // "over" (neither), so a script can tell a mark read with the next control from one read with its own.
 std::string MarkSideJson(HWND control) {
-  HWND mark = MarkBeside(control);
-  if (!mark ||
-      reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(mark, GWLP_USERDATA))->window != control)
-    return "null";
+  HWND mark = OwnMark(control);
+  if (!mark) return "null";
   RECT m{}, c{};
   GetWindowRect(mark, &m);
   GetWindowRect(control, &c);
@@ -97,10 +115,8 @@ std::string MarkSideJson(HWND control) {
 // without such a label), so a mark touching its control or the label's last letter is seen.
 std::string MarkGeometryJson(HWND control) {
   const std::string none = ", \"markLeft\": null, \"markGap\": null, \"labelGap\": null";
-  HWND mark = MarkBeside(control);
-  if (!mark ||
-      reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(mark, GWLP_USERDATA))->window != control)
-    return none;
+  HWND mark = OwnMark(control);
+  if (!mark) return none;
   RECT m{}, c{};
   GetWindowRect(mark, &m);
   GetWindowRect(control, &c);
@@ -126,13 +142,9 @@ std::string MarkGeometryJson(HWND control) {
   if (label) {
     WCHAR text[kTipChars] = {};
     int length = GetWindowTextW(label, text, static_cast<int>(kTipChars));
-    HDC dc = GetDC(label);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    if (length > 0 && GetTextExtentPoint32W(dc, text, length, &size))
-      labelGap = std::to_string(static_cast<long long>(m.left - (labelRect.left + size.cx)));
-    SelectObject(dc, old);
-    ReleaseDC(label, dc);
+    if (length > 0)
+      labelGap = std::to_string(
+          static_cast<long long>(m.left - (labelRect.left + TextWidth(label, std::u16string(text, length)))));
   }
   return ", \"markLeft\": " + std::to_string(static_cast<long long>(left.x)) +
          ", \"markGap\": " + std::to_string(static_cast<long long>(c.left - m.right)) +
@@ -231,7 +243,7 @@ std::string CursorJson() {
 
 HWND ChildWithId(const std::vector<HWND>& children, int id) {
   for (HWND c : children)
-    if (GetDlgCtrlID(c) == id && !IsMark(c)) return c;
+    if (GetDlgCtrlID(c) == id && !IsControlMark(c)) return c;
   return nullptr;
 }
 }  // namespace
@@ -265,7 +277,7 @@ std::string WindowStateJson(HWND window, int pageId) {
     controls.push_back(OneControlJson(hwnd, row));
   }
   for (HWND c : children) {
-    if (reported.count(c) || IsMark(c)) continue;
+    if (reported.count(c) || IsControlMark(c)) continue;
     controls.push_back(OneControlJson(c, nullptr));
   }
   std::string out = "{\"page\": " + (pageId ? std::to_string(pageId) : std::string("null"));

@@ -11,6 +11,13 @@
 std::string WindowStateJson(HWND window, int pageId);
 // The mark the page refresh placed beside control (its information or lock mark), or null.
 HWND MarkBeside(HWND control);
+// A mark the page refresh placed beside a control: a bitmap STATIC without id holding a
+// control record, right after the control in the z-order.
+bool IsControlMark(HWND hwnd);
+// Whether the mark shows the padlock (an administrator's lock), as the driver paints it.
+bool MarkShowsLock(HWND mark);
+// How wide text stands in control's font, in pixels.
+int TextWidth(HWND control, const std::u16string& text);
 
 // A button of check-box or radio style (their states are a check, not a press).
 bool IsCheckButton(HWND hwnd);

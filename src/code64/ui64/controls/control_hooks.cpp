@@ -361,46 +361,37 @@ bool Contains(const WORD (&ids)[N], WORD id) {
   return false;
 }
 
-// The labels carrying the lock text stand beside a setting an administrator can lock; each
-// names the lock of its setting's group, so the label shows the lock mark (and, clicked, the
-// reason) while that lock is set.
-struct LabelLock {
-  WORD controlId;
-  WORD lockSetting;
-};
-constexpr LabelLock kLabelLocks[] = {
-    {kControl_RPD_IDC_PRESET_STATIC_MEDIATYPE, kSetting_rdmLock000InfoBitMedia},
-    {kControl_RPD_IDC_PRESET_STATIC_SOURCETRAY, kSetting_rdmLock000InfoBitTray},
-    {kControl_RPD_IDC_PRESET_STATIC_PRINTTYPE, kSetting_rdmLock000InfoBitPrintType},
-    {kControl_RPD_IDC_PRESET_STATIC_COLOR, kSetting_rdmLock001InfoBitColor},
-    {kControl_RPD_IDC_BASIC_STATIC_PRINT_TYPE, kSetting_rdmLock000InfoBitPrintType},
-    {kControl_RPD_IDC_BASIC_STATIC_COLOR, kSetting_rdmLock001InfoBitColor},
-    {kControl_RPD_IDC_BASIC_STATIC_MEDIATYPE, kSetting_rdmLock000InfoBitMedia},
-    {kControl_RPD_IDC_BASIC_STATIC_SOURCETRAY, kSetting_rdmLock000InfoBitTray},
-    {kControl_RPD_IDC_EDIT_STATIC_NUP, kSetting_rdmLock000InfoBitNupKind},
-    {kControl_RPD_IDC_EDIT_STATIC_DUPLEX, kSetting_rdmLock000InfoBitDuplex},
-    {kControl_RPD_IDC_USER_QUALITY_STATIC_GLAYMODE, kSetting_rdmLock001InfoBitColor},
-    {kControl_RPD_IDC_USER_QUALITY_STATIC_RESOLUTION, kSetting_rdmLock000InfoBitResolution},
-    {kControl_RPD_IDC_HF_STATIC_FONT, kSetting_rdmLock001InfoBitHeaderFooter},
-    {kControl_RPD_IDC_HF_STATIC_SIZE, kSetting_rdmLock001InfoBitHeaderFooter},
-    {kControl_RPD_IDC_HF_STATIC_DATE_POS, kSetting_rdmLock001InfoBitHeaderFooter},
-    {kControl_RPD_IDC_HF_STATIC_PAGE_POS, kSetting_rdmLock001InfoBitHeaderFooter},
-    {kControl_RPD_IDC_HF_STATIC_STR_POS, kSetting_rdmLock001InfoBitHeaderFooter},
-};
-
-// Controls a lock greys that have no label of the design to carry it would rest greyed with
-// nothing saying why: the resolution's fields on the two quality tabs (the output resolution
-// rests with the resolution), the switches of a locked group on the edit page and the margin
-// window, the button to that window (whose every setting the header-and-footer lock holds) and
-// the options page's tray table. They carry the lock themselves, with the text every
-// lock mark tells.
+// The controls that show an administrator's lock: each names the lock of its setting's group, so
+// it shows the lock mark (and, clicked, the reason) while that lock is set. The design gives the
+// lock text to labels beside the settings (any page); the controls after them are greyed by a
+// lock with no such label to say why, so they carry the lock themselves, with the text every lock
+// mark tells: the resolution's fields on the two quality tabs (the output resolution rests with
+// the resolution), the edit page's switches of a locked group, the button to the margin window
+// (whose every setting the header-and-footer lock holds) and the options page's tray table.
 constexpr WORD kLockText = 10204;
-struct FieldLock {
-  WORD pageId;
+struct LockRow {
+  WORD pageId;  // 0: any page
   WORD controlId;
   WORD lockSetting;
 };
-constexpr FieldLock kFieldLocks[] = {
+constexpr LockRow kLockRows[] = {
+    {0, kControl_RPD_IDC_PRESET_STATIC_MEDIATYPE, kSetting_rdmLock000InfoBitMedia},
+    {0, kControl_RPD_IDC_PRESET_STATIC_SOURCETRAY, kSetting_rdmLock000InfoBitTray},
+    {0, kControl_RPD_IDC_PRESET_STATIC_PRINTTYPE, kSetting_rdmLock000InfoBitPrintType},
+    {0, kControl_RPD_IDC_PRESET_STATIC_COLOR, kSetting_rdmLock001InfoBitColor},
+    {0, kControl_RPD_IDC_BASIC_STATIC_PRINT_TYPE, kSetting_rdmLock000InfoBitPrintType},
+    {0, kControl_RPD_IDC_BASIC_STATIC_COLOR, kSetting_rdmLock001InfoBitColor},
+    {0, kControl_RPD_IDC_BASIC_STATIC_MEDIATYPE, kSetting_rdmLock000InfoBitMedia},
+    {0, kControl_RPD_IDC_BASIC_STATIC_SOURCETRAY, kSetting_rdmLock000InfoBitTray},
+    {0, kControl_RPD_IDC_EDIT_STATIC_NUP, kSetting_rdmLock000InfoBitNupKind},
+    {0, kControl_RPD_IDC_EDIT_STATIC_DUPLEX, kSetting_rdmLock000InfoBitDuplex},
+    {0, kControl_RPD_IDC_USER_QUALITY_STATIC_GLAYMODE, kSetting_rdmLock001InfoBitColor},
+    {0, kControl_RPD_IDC_USER_QUALITY_STATIC_RESOLUTION, kSetting_rdmLock000InfoBitResolution},
+    {0, kControl_RPD_IDC_HF_STATIC_FONT, kSetting_rdmLock001InfoBitHeaderFooter},
+    {0, kControl_RPD_IDC_HF_STATIC_SIZE, kSetting_rdmLock001InfoBitHeaderFooter},
+    {0, kControl_RPD_IDC_HF_STATIC_DATE_POS, kSetting_rdmLock001InfoBitHeaderFooter},
+    {0, kControl_RPD_IDC_HF_STATIC_PAGE_POS, kSetting_rdmLock001InfoBitHeaderFooter},
+    {0, kControl_RPD_IDC_HF_STATIC_STR_POS, kSetting_rdmLock001InfoBitHeaderFooter},
     {kPage_RPD_IDD_PRINTQUALITY, kControl_RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION,
      kSetting_rdmLock000InfoBitResolution},
     {kPage_RPD_IDD_DIALOG_USER_OTHERS, kControl_RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION,
@@ -412,10 +403,6 @@ constexpr FieldLock kFieldLocks[] = {
     {kPage_RPD_IDD_EDIT, kControl_RPD_IDC_EDIT_CHOICE_DUPLEX, kSetting_rdmLock000InfoBitDuplex},
     {kPage_RPD_IDD_EDIT, kControl_RPD_IDC_FINISH_BUTTON_MARGIN, kSetting_rdmLock001InfoBitHeaderFooter},
     {kPage_RPD_IDD_DIALOG_OPTION, kControl_RPD_IDC_OPTION_CHOICE_SOURCE, kSetting_rdmLock000InfoBitTray},
-    {kPage_RPD_IDD_DIALOG_MARGIN, kControl_RPD_IDC_HF_SCROLLBAR_SIZE, kSetting_rdmLock001InfoBitHeaderFooter},
-    {kPage_RPD_IDD_DIALOG_MARGIN, kControl_RPD_IDC_HF_CHOICE_DATE, kSetting_rdmLock001InfoBitHeaderFooter},
-    {kPage_RPD_IDD_DIALOG_MARGIN, kControl_RPD_IDC_HF_CHOICE_PAGE, kSetting_rdmLock001InfoBitHeaderFooter},
-    {kPage_RPD_IDD_DIALOG_MARGIN, kControl_RPD_IDC_HF_CHOICE_STR, kSetting_rdmLock001InfoBitHeaderFooter},
 };
 
 void ApplyFlagRows(const PageRecord* page, ControlRecord* control) {
@@ -438,14 +425,10 @@ void SetControlFlags(const PageRecord* page, ControlRecord* control, bool proper
     control->flags |= kKeepsListOnJudgeChange;
   if (locksBuilt && page->pageId == kPage_RPD_IDD_DIALOG_LIMITATION && control->lockTextId)
     control->markBits |= kLockMark;
-  if (control->lockTextId && !control->lockSettingId) {
-    for (const LabelLock& row : kLabelLocks)
-      if (row.controlId == control->controlId) control->lockSettingId = row.lockSetting;
-  }
-  for (const FieldLock& row : kFieldLocks) {
-    if (row.pageId != page->pageId || row.controlId != control->controlId || control->lockTextId) continue;
-    control->lockTextId = kLockText;
-    control->lockSettingId = row.lockSetting;
+  for (const LockRow& row : kLockRows) {
+    if (row.controlId != control->controlId || (row.pageId && row.pageId != page->pageId)) continue;
+    if (!control->lockTextId) control->lockTextId = kLockText;
+    if (!control->lockSettingId) control->lockSettingId = row.lockSetting;
   }
 }
 
