@@ -162,11 +162,15 @@ TEST_F(LocksUi, ALockedResolutionShowsItsPadlockOnEveryQualityTabAndPrintsTheLoc
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   const JsonValue* tabs[] = {&r.json["steps"][2]["window"], &r.json["steps"][6]["window"]};
   for (const JsonValue* tab : tabs) {
+    int shown = 0;
     for (const JsonValue& c : (*tab)["controls"].items) {
-      if (c["name"].text != "RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION") continue;
+      if (c["name"].text != "RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION" || !c["visible"].boolean)
+        continue;
+      ++shown;
       EXPECT_FALSE(c["enabled"].boolean) << (*tab)["title"].text;
       EXPECT_TRUE(HasMark(c, "lock")) << (*tab)["title"].text;
     }
+    EXPECT_EQ(shown, 1) << (*tab)["title"].text;
   }
   EXPECT_TRUE(HasMark(Control(r, "RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION_MODE"), "lock"));
   std::string job = Printed(fine);
