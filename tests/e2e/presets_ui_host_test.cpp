@@ -489,7 +489,7 @@ TEST_F(NoPresetsUi, ThePresetPageSaysNoPresetIsInstalledUntilOneIsListed) {
   }
 }
 
-// With no preset listed, the Covers and Slip Sheets window's choice says the current settings
+// With no preset listed, the Covers and Chapters window's choice says the current settings
 // are in use, while the Basic page still gives its empty choice's row away; once a preset is
 // listed and chosen, the window shows it.
 TEST_F(NoPresetsUi, TheCoversWindowShowsThePresetInUse) {

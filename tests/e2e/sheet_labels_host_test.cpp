@@ -262,7 +262,9 @@ void ExpectShown(const HostResult& r, const ShownRow* rows, size_t count) {
 // and its cover button "Cover...", which opens the window of covers and slip sheets together; the
 // preset save read "Save..." beside "Save and restore...", which saves a settings file. Two
 // buttons of one page are told apart: "Slip sheets..." read as a part of "Covers and slip
-// sheets...", so a person could not tell which window held what.
+// sheets...", so a person could not tell which window held what; and with "Slip sheet paper..."
+// beside it the basic page named slip sheets three times, so the window is named for the covers
+// and chapters it adds.
 TEST_F(FullerModelLabels, AWindowButtonIsNamedForTheWindowItOpens) {
   struct Row {
     const char* page;

@@ -105,7 +105,7 @@ TEST_F(UiCheckLabelsFullHost, EveryMarkOnThePagesStandsBeforeItsControl) {
                                   [&](const std::string& sheet) { return StateOfEveryPage(sheet); }, root);
 }
 
-// The greyed fields of Copy Guard and Covers and Slip Sheets: each column's marks stand at one
+// The greyed fields of Copy Guard and Covers and Chapters: each column's marks stand at one
 // place, clear of their field and of the last letter of the label before them (Angle with its
 // unit, Pattern type, Preset name), for both users. A mark pressed against its field for want
 // of room stood out of its column and touched its label.

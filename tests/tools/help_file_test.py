@@ -138,7 +138,7 @@ class HelpFileTest(unittest.TestCase):
         # files no page's own help names: F1 on one of their controls shows them under this title
         cases = [("kolt_rtf/IDH_TAB_PRINTQUALITY_QUALITY.htm", "Print Quality"),
                  ("koltDobb_rtf/IDH_DLG_COVERMARK_CHAPTER.htm", "Chapter"),
-                 ("koltDobb_rtf/IDH_TAB_COVERMARK.htm", "Covers and Slip Sheets"),
+                 ("koltDobb_rtf/IDH_TAB_COVERMARK.htm", "Covers and Chapters"),
                  ("koltColor_rtf/IDH_KEY_PRINTQUALITY_MATCH_QCM_BROWSE.htm", "Add a Colour Profile"),
                  ("koltvosh_rtf/IDH_DLG_PRESET_TOOLS_JOBLOAD.htm", "Printer Commands"),
                  # a button every window has stands under its own name
