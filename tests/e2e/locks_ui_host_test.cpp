@@ -199,5 +199,26 @@ TEST_F(LocksUi, EverySwitchALockGreysShowsItsPadlockClearOfItsWords) {
   }
 }
 
+// A lock turns its switch on with the locked values, and the job prints them whatever the sheet
+// holds: the sheet's defaults buttons leave a locked setting alone, so that the sheet goes on
+// showing what prints (Reset all tabs once showed N-up and Margin off while the job printed both).
+TEST_F(LocksUi, DefaultsButtonsLeaveALockedSwitchAsTheLockHoldsIt) {
+  Lock("--raw rdmLock000InfoBitNupKind=1 --raw rdmLock001InfoBitHeaderFooter=1");
+  for (const char* button : {"RPD_IDC_PRESET_BUTTON_INIT", "RPD_IDC_PRESET_BUTTON_DEFAULT"}) {
+    SCOPED_TRACE(button);
+    HostResult r = Sheet(std::string("open document\npage RPD_IDD_PRESET\nanswer IDYES\nclick ") + button +
+                         "\npage RPD_IDD_EDIT\nstate\nok\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    for (const char* name : {"RPD_IDC_EDIT_CHOICE_NUP", "RPD_IDC_FINISH_CHOICE_MARGIN"}) {
+      EXPECT_TRUE(Control(r, name)["checked"].boolean) << name;
+      EXPECT_FALSE(Control(r, name)["enabled"].boolean) << name;
+    }
+    ASSERT_EQ(r.json["result"].number, 1);
+    std::string job = Printed(dir + "/sheet.dm");
+    EXPECT_NE(job.find("FUNCSELECTNUP=ON"), std::string::npos) << job;
+    EXPECT_NE(job.find("FUNCSELECTMARGIN=ON"), std::string::npos) << job;
+  }
+}
+
 }  // namespace
 }  // namespace locks_ui_host_test

@@ -217,9 +217,11 @@ TEST_F(UiHost, EscapeClosesTheVersionDialogFromItsText) {
 }
 
 // Each defaults button brings the settings its page shows back to the printer's defaults: the
-// preset page's its paper, copies and paper type (not the duplex, which it does not show), the
-// edit page's its paper and duplex (not the copies), Reset every page's. Set first: A3, 2 copies,
-// thick paper, then duplex on (a paper type chosen with duplex on is printed on plain paper).
+// preset and basic pages' their paper, copies and paper type (not the duplex or N-up, which they
+// do not show), the edit page's its paper, duplex and N-up (not the copies), Reset every page's.
+// Set first: A3, 2 copies, thick paper, then duplex and N-up on (a paper type chosen with duplex
+// on is printed on plain paper). Duplex and N-up are bits of a word the basic page's Scale to
+// shares: the basic page's button once cleared them with its own switch.
 TEST_F(UiHost, DefaultsButtonsRestoreTheirPagesSettings) {
   const long long kDmA4 = 9, kDmDuplexOff = 1, kDmDuplexOn = 3;
   const long long kMediaNormal = 12, kMediaThick = 21;
@@ -227,29 +229,30 @@ TEST_F(UiHost, DefaultsButtonsRestoreTheirPagesSettings) {
     long long page;
     const char* button;
     long long copies, media;
-    bool duplex;
+    bool duplex, nup;
   } const cases[] = {
-      {1001, "RPD_IDC_PRESET_BUTTON_DEFAULT", 1, kMediaNormal, true},
-      {1001, "RPD_IDC_PRESET_BUTTON_INIT", 1, kMediaNormal, false},
-      {1002, "RPD_IDC_BASIC_BUTTON_DEFAULT", 1, kMediaNormal, false},
-      {1003, "RPD_IDC_EDIT_BUTTON_DEFAULT", 2, kMediaThick, false},
+      {1001, "RPD_IDC_PRESET_BUTTON_DEFAULT", 1, kMediaNormal, true, true},
+      {1001, "RPD_IDC_PRESET_BUTTON_INIT", 1, kMediaNormal, false, false},
+      {1002, "RPD_IDC_BASIC_BUTTON_DEFAULT", 1, kMediaNormal, true, true},
+      {1003, "RPD_IDC_EDIT_BUTTON_DEFAULT", 2, kMediaThick, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     HostResult r =
         Ui("open document\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE \"A3\"\nset RPD_IDC_PRESET_EDIT_COPIES 2\n"
            "page 1002\nset RPD_IDC_BASIC_CHOICE_MEDIATYPE \"Thick\"\npage 1003\nclick "
-           "RPD_IDC_EDIT_CHOICE_DUPLEX\n"
+           "RPD_IDC_EDIT_CHOICE_DUPLEX\nclick RPD_IDC_EDIT_CHOICE_NUP\n"
            "page " +
                std::to_string(c.page) + "\nclick " + c.button + "\npage 1002\nstate\npage 1003\nstate\nok\n",
            " --out " + dir + "/out.dm");
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
-    const JsonValue& basic = r.json["steps"][10];
+    const JsonValue& basic = r.json["steps"][11];
     ASSERT_NE(Control(basic, 2077), nullptr) << r.out.substr(0, 400);
     EXPECT_EQ((*Control(basic, 2077))["text"].text, std::to_string(c.copies));
     EXPECT_EQ((*Control(basic, 2017))["value"].number, kPaperA4);
     EXPECT_EQ((*Control(basic, 2064))["value"].number, c.media);
-    EXPECT_EQ((*Control(r.json["steps"][12], 2150))["checked"].boolean, c.duplex);
+    EXPECT_EQ((*Control(r.json["steps"][13], 2150))["checked"].boolean, c.duplex);
+    EXPECT_EQ((*Control(r.json["steps"][13], 2082))["checked"].boolean, c.nup);
     const JsonValue& out = r.json["devmode"]["public"];
     EXPECT_EQ(out["dmCopies"].number, c.copies);
     EXPECT_EQ(out["dmPaperSize"].number, kDmA4);

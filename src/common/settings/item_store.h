@@ -30,6 +30,9 @@ enum : DWORD {
   kItemTypeLastBit = 47,
 };
 
+// A bit item is one bit of a word that other items' bits share.
+inline bool IsBitItemType(DWORD type) { return type >= kItemTypeFirstBit && type <= kItemTypeLastBit; }
+
 // Bits of an item's change-class mask that a write passes on to the change-state word.
 constexpr DWORD kChangeClassBits = 0x11F0000;
 

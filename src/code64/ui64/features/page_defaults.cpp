@@ -6,6 +6,7 @@
 #include "foundation/context_records.h"
 #include "kolt/model_records.h"
 #include "settings/item_store.h"
+#include "settings/locks/setting_locks.h"
 #include "settings/paper/paper_sync.h"
 #include "settings/settings_image.h"
 #include "tables/setting_ids.h"
@@ -33,6 +34,13 @@ bool RestoreItem(PrinterContext* context, OptionItem* item, const BYTE* defaults
   if (!from || !to || size == 0 || std::memcmp(from, to, size) == 0) return false;
   if (IsFontTableItem(static_cast<WORD>(item->id))) return false;
   INT_PTR value = DecodeItemValue(defaults, item);
+  // A switch is one bit of a word its neighbours share (N-up beside Scale to): only its own bit
+  // is restored, so another page's switch keeps its state.
+  if (IsBitItemType(DescriptorType(item->descriptor))) {
+    if (ReadItemValue(context, item) == value) return false;
+    WriteItemValue(context, item, value);
+    return true;
+  }
   // A number goes through the store, which passes its change classes on; a text or a block of
   // bytes is copied whole and marked as the store marks.
   WriteItemValue(context, item, value);
@@ -60,6 +68,9 @@ int RestoreDefaults(PrinterContext* context, PageRecord* page, bool wholeSheet) 
       // and the options fitted are the administrator's (or the printer's report), and the
       // document's defaults know none of them (every tray's paper read "not reported" after it).
       if (wholeSheet && DescriptorBlock(item->descriptor) == kDeviceBlock) continue;
+      // A setting the administrator locked keeps the locked value: the job prints that value
+      // whatever the sheet holds, so the sheet must not show another.
+      if (IsSettingLocked(context, static_cast<WORD>(item->id))) continue;
       if (RestoreItem(context, item, defaults)) ++restored;
     }
   }

@@ -39,8 +39,6 @@ int PresetIndexOf(const WCHAR* key) {
   return -1;
 }
 
-bool IsBitType(DWORD type) { return type >= kItemTypeFirstBit && type <= kItemTypeLastBit; }
-
 void Take(PrinterContext* context, BYTE* buffer) {
   for (int i = 0; i < context->optionItems->count; ++i) {
     DWORD size = 0;
@@ -58,7 +56,7 @@ void Restore(PrinterContext* context, const BYTE* buffer) {
     BYTE* field = SnapshotField(context, item, &size);
     if (!field) continue;
     DWORD type = DescriptorType(item.descriptor);
-    if (IsBitType(type)) {
+    if (IsBitItemType(type)) {
       // Only this item's bit of the shared container comes back.
       DWORD bit = type - kItemTypeFirstBit;
       DWORD at = bit / 8;

@@ -78,8 +78,6 @@ int FontSlotIndex(WORD settingId) {
   }
 }
 
-bool IsBitType(DWORD type) { return type >= kItemTypeFirstBit && type <= kItemTypeLastBit; }
-
 INT_PTR DecodeField(const BYTE* at, const OptionItem* item) {
   DWORD type = DescriptorType(item->descriptor);
   switch (type) {
@@ -97,7 +95,7 @@ INT_PTR DecodeField(const BYTE* at, const OptionItem* item) {
     default:
       break;
   }
-  if (IsBitType(type)) {
+  if (IsBitItemType(type)) {
     DWORD bit = type - kItemTypeFirstBit;
     return (at[bit / 8] >> (bit % 8)) & 1;
   }
@@ -158,7 +156,7 @@ void EncodeField(BYTE* at, const OptionItem* item, INT_PTR value) {
     default:
       break;
   }
-  if (IsBitType(type)) {
+  if (IsBitItemType(type)) {
     DWORD bit = type - kItemTypeFirstBit;
     BYTE mask = static_cast<BYTE>(1u << (bit % 8));
     if (value)
