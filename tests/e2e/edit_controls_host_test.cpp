@@ -91,7 +91,8 @@ struct EditRow {
   long long page;
   long long control;
   const char* shown[9];     // after each of kTyped in turn
-  const char* before = "";  // the steps that make the edit usable (the zooms: Scale to)
+  const char* before = "";  // the steps that make the edit usable (the zooms: Scale to; the
+                            // vertical scales: width and height scaled apart)
 };
 // 25 to 400 per cent; the horizontal edits share the zoom's setting and so its range.
 #define KOLT_ZOOM \
@@ -101,9 +102,10 @@ struct EditRow {
 // The horizontal edits (2035, 2107) are not on the page: the model describes no horizontal scale.
 const EditRow kFullModelEdits[] = {
     {1001, 2015, KOLT_ZOOM, "page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1\npage 1001\n"},
-    {1001, 2031, KOLT_ZOOM, "page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1\npage 1001\n"},
+    {1001, 2031, KOLT_ZOOM,
+     "page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1\nset RPD_IDC_BASIC_CHOICE_SCALE_TYPE 30049\npage 1001\n"},
     {1002, 2056, KOLT_ZOOM, "set RPD_IDC_BASIC_CHOICE_SCALE 1\n"},
-    {1002, 2106, KOLT_ZOOM, "set RPD_IDC_BASIC_CHOICE_SCALE 1\n"},
+    {1002, 2106, KOLT_ZOOM, "set RPD_IDC_BASIC_CHOICE_SCALE 1\nset RPD_IDC_BASIC_CHOICE_SCALE_TYPE 30049\n"},
     {1001, 2029, KOLT_COUNT},
     {1002, 2077, KOLT_COUNT},
     {1004, 2160, KOLT_COUNT, "set RPD_IDC_FINISH_CHOICE_SEPARATIONSHEET 1\n"},
@@ -201,21 +203,32 @@ TEST_F(EditControlsHost, ACustomSizeNameKeepsWhatTheCodePageHoldsInTheOrderTyped
 }
 
 // A zoom typed once Scale to is ticked is the zoom that prints, on the Presets page as on the
-// Basic page (before, both rest greyed), though the page was fitted to the paper (the default).
-TEST_F(EditControlsHost, AZoomTypedIsTheZoomPrinted) {
+// Basic page (before, both rest greyed), though the page was fitted to the paper (the default):
+// width and height alike (the height once stayed at 100). A vertical scale is typed where width
+// and height are scaled apart and prints so; choosing Zoom after brings it back to the zoom.
+TEST_F(EditControlsHost, AZoomOrVerticalScaleTypedIsTheScalePrinted) {
+  const std::string apart = "set RPD_IDC_BASIC_CHOICE_SCALE_TYPE 30049\n";
   struct Case {
+    std::string basic;  // the Basic page's steps once Scale to is ticked
     const char* page;
-    long long edit;
-    const char* before;  // the Basic page's steps before the zoom is typed
+    std::string typed;  // the steps on that page
+    const char* type;   // the job's scale type line
+    const char* width;
+    const char* height;
   } const cases[] = {
-      {"RPD_IDD_PRESET", 2015, "set RPD_IDC_BASIC_CHOICE_SCALE 1\n"},
-      {"RPD_IDD_BASIC", 2056, "set RPD_IDC_BASIC_CHOICE_SCALE 1\n"},
+      {"", "RPD_IDD_PRESET", "set 2015 250\n", "SCALETYPE=1", "PAPERSCALEW = 250 ", "PAPERSCALEH = 250 "},
+      {"", "RPD_IDD_BASIC", "set 2056 250\n", "SCALETYPE=1", "PAPERSCALEW = 250 ", "PAPERSCALEH = 250 "},
+      {apart, "RPD_IDD_PRESET", "set 2031 60\n", "SCALETYPE=2", "PAPERSCALEW = 100 ", "PAPERSCALEH = 60 "},
+      {apart, "RPD_IDD_BASIC", "set 2056 50\nset 2106 70\n", "SCALETYPE=2", "PAPERSCALEW = 50 ",
+       "PAPERSCALEH = 70 "},
+      {apart, "RPD_IDD_BASIC", "set 2106 70\nset RPD_IDC_BASIC_CHOICE_SCALE_TYPE 30048\n", "SCALETYPE=1",
+       "PAPERSCALEW = 100 ", "PAPERSCALEH = 100 "},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.page) + " " + c.before);
+    SCOPED_TRACE(c.basic + c.page + " " + c.typed);
     const std::string out = dir + "/zoom.dm";
-    HostResult sheet = Ui(std::string("open document\npage RPD_IDD_BASIC\n") + c.before + "page " + c.page +
-                              "\nset " + std::to_string(c.edit) + " 250\npage RPD_IDD_BASIC\nstate\nok\n",
+    HostResult sheet = Ui("open document\npage RPD_IDD_BASIC\nset RPD_IDC_BASIC_CHOICE_SCALE 1\n" + c.basic +
+                              "page " + c.page + "\n" + c.typed + "page RPD_IDD_BASIC\nstate\nok\n",
                           " --out " + out);
     ASSERT_EQ(sheet.exit, 0) << sheet.err;
     const JsonValue& basic = sheet.json["steps"].items[sheet.json["steps"].items.size() - 2];
@@ -225,9 +238,8 @@ TEST_F(EditControlsHost, AZoomTypedIsTheZoomPrinted) {
     HostResult dump = DumpBlankJob(out);
     ASSERT_EQ(dump.exit, 0) << dump.err;
     const std::string job = JobText(dump.json);
-    EXPECT_NE(job.find("@PJL SET FUNCSELECTSCALE=ON"), std::string::npos) << job;
-    EXPECT_NE(job.find("@PJL SET SCALETYPE=1"), std::string::npos) << job;
-    EXPECT_NE(job.find("@PJL SET PAPERSCALEW = 250 "), std::string::npos) << job;
+    for (const char* line : {"@PJL SET FUNCSELECTSCALE=ON", c.type, c.width, c.height})
+      EXPECT_NE(job.find(line), std::string::npos) << line << "\n" << job;
   }
 }
 
@@ -253,10 +265,12 @@ const EditWindow kFullModelDialogs[] = {
     {"page 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034\nclick RPD_IDC_FREE_BUTTON_UNIT\n"
      "set RPD_RADIOLIST_6 3611\nok",
      1041},
-    // The margin, zoom and separator edits rest until their switches are ticked.
+    // The margin, zoom and separator edits rest until their switches are ticked; the vertical
+    // scales until width and height are scaled apart.
     {"page 1003\nset RPD_IDC_FINISH_CHOICE_MARGIN 1", 1003, "ok\n"},
-    {"page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1", 1002, "ok\n"},
-    {"page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1\npage 1001", 1001, "ok\n"},
+    {"page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1\nset RPD_IDC_BASIC_CHOICE_SCALE_TYPE 30049", 1002, "ok\n"},
+    {"page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1\nset RPD_IDC_BASIC_CHOICE_SCALE_TYPE 30049\npage 1001",
+     1001, "ok\n"},
     {"page 1004\nset RPD_IDC_FINISH_CHOICE_SEPARATIONSHEET 1", 1004, "ok\n"},
     {"page 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP", 1022,
      KOLT_STAMP_KEPT},

@@ -37,6 +37,15 @@ const char kScale[] = "Tick the Scale to box to set how the page is scaled.";
 const char kScaleElsewhere[] = "Tick Scale to on the Basic page to set the zoom and vertical scale here.";
 const char kScaleOnElsewhere[] = "page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1\npage 1001";
 const char kScaleOffElsewhere[] = "page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 0\npage 1001";
+// The vertical scale is its own only where width and height are scaled apart (30049); at a zoom
+// it follows the zoom, on a fitted page (30047) it prints nothing.
+const char kScaleApartOn[] = "set RPD_IDC_BASIC_CHOICE_SCALE 1\nset RPD_IDC_BASIC_CHOICE_SCALE_TYPE 30049";
+const char kScaleApartOnElsewhere[] =
+    "page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1\nset RPD_IDC_BASIC_CHOICE_SCALE_TYPE 30049\npage 1001";
+const char kApart[] =
+    "Choose Width and height apart beside Scale to on the Basic page to set the vertical scale apart from "
+    "the "
+    "zoom.";
 const char kGuardShade[] =
     "Tick Copy guard, Pattern or Text in the pattern to choose the colour and density.";
 const char kGuardText[] = "Tick Text in the pattern to set the text and how it prints.";
@@ -77,14 +86,22 @@ const SwitchRow kRows[] = {
      "set RPD_IDC_BASIC_CHOICE_SCALE_TYPE 30048", kScale},
     {"Full", "page 1002", "", "set RPD_IDC_BASIC_CHOICE_SCALE 1", "set RPD_IDC_BASIC_CHOICE_SCALE 0", 2056,
      "set RPD_IDC_BASIC_EDIT_SCALE \"150\"", kScale},
-    {"Full", "page 1002", "", "set RPD_IDC_BASIC_CHOICE_SCALE 1", "set RPD_IDC_BASIC_CHOICE_SCALE 0", 2106,
+    {"Full", "page 1002", "", kScaleApartOn, "set RPD_IDC_BASIC_CHOICE_SCALE 0", 2106,
      "set RPD_IDC_BASIC_EDIT_SCALE_V \"80\"", kScale},
+    {"Full", "page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1", "set RPD_IDC_BASIC_CHOICE_SCALE 0",
+     "set RPD_IDC_BASIC_CHOICE_SCALE_TYPE 30049", "set RPD_IDC_BASIC_CHOICE_SCALE_TYPE 30047", 2106,
+     "set RPD_IDC_BASIC_EDIT_SCALE_V \"70\"", kApart},
     // The Presets page's zoom and vertical scale rest under the Basic page's Scale to, as the
     // Basic page's own do.
     {"Full", "page 1001", "", kScaleOnElsewhere, kScaleOffElsewhere, 2015,
      "set RPD_IDC_PRESET_EDIT_SCALE \"150\"", kScaleElsewhere},
-    {"Full", "page 1001", "", kScaleOnElsewhere, kScaleOffElsewhere, 2031,
+    {"Full", "page 1001", "", kScaleApartOnElsewhere, kScaleOffElsewhere, 2031,
      "set RPD_IDC_PRESET_EDIT_SCALE_V \"80\"", kScaleElsewhere},
+    {"Full", "page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1\npage 1001",
+     "page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 0",
+     "page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE_TYPE 30049\npage 1001",
+     "page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE_TYPE 30047\npage 1001", 2031,
+     "set RPD_IDC_PRESET_EDIT_SCALE_V \"70\"", kApart},
     // Slip sheet paper... opens the slip sheets' tray, paper and printing: of use only with them on.
     {"Full", "page 1002", "", "set RPD_IDC_BASIC_CHOICE_MARKPAPER 1", "set RPD_IDC_BASIC_CHOICE_MARKPAPER 0",
      2069, "", "Tick Slip sheets to choose the slip sheets' tray, paper type and printing."},
@@ -298,12 +315,13 @@ TEST_F(SwitchGreying, FinisherButtonsGoWithTheirSwitches) {
 }
 
 // The zoom and vertical scale are one setting each on the Presets and Basic pages: both pages show
-// them alike, greyed with a mark while Scale to is off and open once it is on, and neither page
-// gives the zoom spin arrows that the vertical scale lacks.
+// them alike, greyed with a mark while Scale to is off and open once it is on (scaling width and
+// height apart, where the vertical scale is its own), and neither page gives the zoom spin arrows
+// that the vertical scale lacks.
 TEST_F(SwitchGreying, ThePresetsAndBasicPagesShowTheScaleFieldsAlike) {
   const std::string script =
-      "open document\npage 1001\nstate\npage 1002\nstate\nset RPD_IDC_BASIC_CHOICE_SCALE 1\nstate\n"
-      "page 1001\nstate\ncancel\n";
+      "open document\npage 1001\nstate\npage 1002\nstate\nset RPD_IDC_BASIC_CHOICE_SCALE 1\n"
+      "set RPD_IDC_BASIC_CHOICE_SCALE_TYPE 30049\nstate\npage 1001\nstate\ncancel\n";
   std::string path = dir + "/alike.txt";
   HostResult r = Run("ui --root " + root + " --printer Full --script " + path + " --json", script,
                      [&] { std::ofstream(path) << script; });

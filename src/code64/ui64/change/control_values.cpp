@@ -125,6 +125,18 @@ bool ClosesDialog(UINT message, WPARAM wParam, LPARAM lParam) {
   return code == PSN_APPLY || code == PSN_RESET;
 }
 
+constexpr INT_PTR kScaleZoom = 1;
+
+// A zoom scales width and height alike. Writing the zoom carries it to the vertical scale only
+// while the kind is already a zoom; a zoom typed on a fitted page turns the kind to zoom after,
+// and choosing Zoom keeps a vertical scale set apart before: the sheet brings it to the zoom, so
+// that what it shows greyed under the zoom is what prints.
+void KeepVerticalScaleWithZoom(PrinterContext* context) {
+  if (GetItemValue(context, kSetting_rdmScaleType) != kScaleZoom) return;
+  INT_PTR zoom = GetItemValue(context, kSetting_rdmScaleH);
+  if (GetItemValue(context, kSetting_rdmScaleV) != zoom) SetItemValue(context, kSetting_rdmScaleV, zoom);
+}
+
 }  // namespace
 
 int ApplyControlValue(PrinterContext* context, PageRecord* page, ControlRecord* control, INT_PTR optionCode,
@@ -150,6 +162,7 @@ int ApplyControlValue(PrinterContext* context, PageRecord* page, ControlRecord* 
                         session && session->applyInProgress};
   OptionChangeSteps steps{};
   RunOptionChangeSteps(context, page, node, control->changeClass, &host, &steps);
+  KeepVerticalScaleWithZoom(context);
   if (!steps.alert) {
     // A change went through: a question answered before may have another answer now.
     if (store) ForgetAnsweredAlert(context);

@@ -512,8 +512,36 @@ const SwitchElsewhere kSwitchesElsewhere[] = {
     {kControl_RPD_IDC_PRESET_EDIT_SCALE_V, kSetting_rdmFuncSelectScale, 14400},
 };
 
+// A field that acts only at one entry of another setting's list rests at every other entry, with
+// its reason while scaling is on (while it is off, the field rests under its switch): the vertical
+// scale is its own only where width and height are scaled apart, and follows the zoom elsewhere.
+struct FieldUnderChoice {
+  WORD control;
+  WORD setting;
+  INT_PTR value;  // the stored value at which the field acts
+  WORD reason;
+};
+constexpr INT_PTR kScaleApart = 2;
+const FieldUnderChoice kFieldsUnderChoices[] = {
+    {kControl_RPD_IDC_BASIC_EDIT_SCALE_V, kSetting_rdmScaleType, kScaleApart, 14402},
+    {kControl_RPD_IDC_PRESET_EDIT_SCALE_V, kSetting_rdmScaleType, kScaleApart, 14402},
+};
+
+const FieldUnderChoice* ChoiceOfField(const ControlRecord* control) {
+  for (const FieldUnderChoice& row : kFieldsUnderChoices)
+    if (control->controlId == row.control) return &row;
+  return nullptr;
+}
+
+bool RestsUnderChoice(PrinterContext* context, const ControlRecord* control) {
+  const FieldUnderChoice* row = ChoiceOfField(control);
+  return row && DescItemNode(row->setting, context) && GetItemValue(context, row->setting) != row->value;
+}
+
 void TakeSwitchReason(PrinterContext* context, HWND page, ControlRecord* control, bool disabled) {
   if (!disabled) return;
+  if (RestsUnderChoice(context, control) && GetItemValue(context, kSetting_rdmFuncSelectScale) != 0)
+    control->infoTextId = ChoiceOfField(control)->reason;
   for (const SwitchOfButton& row : kSwitchesOfButtons) {
     if (control->controlId != row.button) continue;
     HWND switchWindow = GetDlgItem(page, row.switchControl);
@@ -649,7 +677,7 @@ bool ReinitialiseOrSkip(PrinterContext* context, const PageRecord* page, Control
       control->controlId == kControl_RPD_IDC_EDIT_BUTTON_STAMP_DEL ||
       control->controlId == kControl_RPD_IDC_EDIT_BUTTON_STAMP)
     return true;
-  if (SwitchOfField(control)) return true;
+  if (SwitchOfField(control) || ChoiceOfField(control)) return true;
   return GetUpdateRect(window, nullptr, FALSE) != FALSE;
 }
 
@@ -1558,7 +1586,7 @@ int ControlIsDisabled(PrinterContext* context, const PageRecord* page, ControlRe
     if (!answer && IsListNode(node)) answer = IsOptionHidden(node, control->controlId, context) != 0;
   }
   control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kept);
-  return answer || RestsUnderSwitch(context, control) ? 1 : 0;
+  return answer || RestsUnderSwitch(context, control) || RestsUnderChoice(context, control) ? 1 : 0;
 }
 
 int HiddenStateMayChange(PrinterContext* context, const ControlRecord* control) {
