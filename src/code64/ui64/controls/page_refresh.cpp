@@ -527,10 +527,16 @@ const FieldUnderChoice kFieldsUnderChoices[] = {
     {kControl_RPD_IDC_PRESET_EDIT_SCALE_V, kSetting_rdmScaleType, kScaleApart, 14402},
 };
 
-const FieldUnderChoice* ChoiceOfField(const ControlRecord* control) {
-  for (const FieldUnderChoice& row : kFieldsUnderChoices)
+// The row of a table of fields that names the control, or null.
+template <typename Row, size_t N>
+const Row* RowOfControl(const Row (&rows)[N], const ControlRecord* control) {
+  for (const Row& row : rows)
     if (control->controlId == row.control) return &row;
   return nullptr;
+}
+
+const FieldUnderChoice* ChoiceOfField(const ControlRecord* control) {
+  return RowOfControl(kFieldsUnderChoices, control);
 }
 
 bool RestsUnderChoice(PrinterContext* context, const ControlRecord* control) {
@@ -575,9 +581,7 @@ const FieldUnderSwitch kFieldsUnderSwitches[] = {
 };
 
 const FieldUnderSwitch* SwitchOfField(const ControlRecord* control) {
-  for (const FieldUnderSwitch& row : kFieldsUnderSwitches)
-    if (control->controlId == row.control) return &row;
-  return nullptr;
+  return RowOfControl(kFieldsUnderSwitches, control);
 }
 
 bool RestsUnderSwitch(PrinterContext* context, const ControlRecord* control) {
