@@ -43,7 +43,7 @@ const char kScaleApartOn[] = "set RPD_IDC_BASIC_CHOICE_SCALE 1\nset RPD_IDC_BASI
 const char kScaleApartOnElsewhere[] =
     "page 1002\nset RPD_IDC_BASIC_CHOICE_SCALE 1\nset RPD_IDC_BASIC_CHOICE_SCALE_TYPE 30049\npage 1001";
 const char kApart[] =
-    "Choose Width and height apart beside Scale to on the Basic page to set the vertical scale apart from "
+    "Choose Width, height apart beside Scale to on the Basic page to set the vertical scale apart from "
     "the "
     "zoom.";
 const char kGuardShade[] =

@@ -46,7 +46,7 @@ class UiRenderHost : public FullModelHost {
   }
   // The Edit page's preview box and its two-sided picture list, where the sheet draws them.
   static constexpr Box kPreviewBox{524, 281, 108, 91};
-  static constexpr Box kTwoSidedList{292, 261, 126, 104};
+  static constexpr Box kTwoSidedList{292, 259, 126, 104};
 };
 
 struct UiRenderPage : UiRenderHost, ::testing::WithParamInterface<int> {};
