@@ -62,7 +62,7 @@ void ApplyValueSet(PrinterContext* context, bool setA) {
         item->storageKind == 2 || (item->storageKind == 1 && StorageClassOf(item) == kStorageClassDevice);
     if (!stored || IsHeaderPosition(position) || IsFontListItem(item->id)) continue;
     DWORD type = DescriptorType(item->descriptor);
-    if (IsStoreBitType(type)) {
+    if (IsBitItemType(type)) {
       WriteItemValue(context, item, setA ? 1 : 0);
     } else if (StoredNumberWidth(type)) {
       WriteItemValue(context, item, setA ? 1 : 2);

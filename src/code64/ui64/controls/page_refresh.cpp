@@ -513,18 +513,22 @@ const SwitchElsewhere kSwitchesElsewhere[] = {
 };
 
 // A field that acts only at one entry of another setting's list rests at every other entry, with
-// its reason while scaling is on (while it is off, the field rests under its switch): the vertical
-// scale is its own only where width and height are scaled apart, and follows the zoom elsewhere.
+// its reason while the list's switch is on (while it is off, the field rests under the switch,
+// which says so): the vertical scale is its own only where width and height are scaled apart,
+// and follows the zoom elsewhere.
 struct FieldUnderChoice {
   WORD control;
   WORD setting;
   INT_PTR value;  // the stored value at which the field acts
+  WORD switchSetting;
   WORD reason;
 };
 constexpr INT_PTR kScaleApart = 2;
 const FieldUnderChoice kFieldsUnderChoices[] = {
-    {kControl_RPD_IDC_BASIC_EDIT_SCALE_V, kSetting_rdmScaleType, kScaleApart, 14402},
-    {kControl_RPD_IDC_PRESET_EDIT_SCALE_V, kSetting_rdmScaleType, kScaleApart, 14402},
+    {kControl_RPD_IDC_BASIC_EDIT_SCALE_V, kSetting_rdmScaleType, kScaleApart, kSetting_rdmFuncSelectScale,
+     14402},
+    {kControl_RPD_IDC_PRESET_EDIT_SCALE_V, kSetting_rdmScaleType, kScaleApart, kSetting_rdmFuncSelectScale,
+     14402},
 };
 
 // The row of a table of fields that names the control, or null.
@@ -546,8 +550,10 @@ bool RestsUnderChoice(PrinterContext* context, const ControlRecord* control) {
 
 void TakeSwitchReason(PrinterContext* context, HWND page, ControlRecord* control, bool disabled) {
   if (!disabled) return;
-  if (RestsUnderChoice(context, control) && GetItemValue(context, kSetting_rdmFuncSelectScale) != 0)
-    control->infoTextId = ChoiceOfField(control)->reason;
+  if (RestsUnderChoice(context, control)) {
+    const FieldUnderChoice* row = ChoiceOfField(control);
+    if (GetItemValue(context, row->switchSetting) != 0) control->infoTextId = row->reason;
+  }
   for (const SwitchOfButton& row : kSwitchesOfButtons) {
     if (control->controlId != row.button) continue;
     HWND switchWindow = GetDlgItem(page, row.switchControl);

@@ -36,7 +36,7 @@ void StoreLittle(BYTE* at, uint32_t value, DWORD width) {
 bool FormatItemNumber(PrinterContext* context, OptionItem* item, WCHAR* out) {
   DWORD type = DescriptorType(item->descriptor);
   INT_PTR value = ReadItemValue(context, item);
-  if (IsStoreBitType(type)) {
+  if (IsBitItemType(type)) {
     FormatSigned(value != 0 ? 1 : 0, out);
   } else if (type == kItemTypeI8 || type == kItemTypeI16 || type == kItemTypeU32) {
     FormatSigned(static_cast<int32_t>(value), out);
@@ -76,7 +76,7 @@ bool StoreItemNumber(PrinterContext* context, OptionItem* item, uint32_t bits) {
       value = bits;
       break;
     default:
-      if (IsStoreBitType(type)) {
+      if (IsBitItemType(type)) {
         value = bits != 0 ? 1 : 0;
         break;
       }
@@ -202,7 +202,7 @@ DWORD ReadItemPrinterDataResult(HANDLE printer, PrinterContext* context, OptionI
                                 RelayBlock* relayBlock) {
   if (!item->valueName || IsFontTableItem(static_cast<WORD>(item->id))) return ERROR_SUCCESS;
   DWORD type = DescriptorType(item->descriptor);
-  if (IsStoreBitType(type)) {
+  if (IsBitItemType(type)) {
     BYTE word[4];
     DWORD rc = ReadValueBytes(printer, item, word, sizeof(word), mode, relayBlock);
     if (rc == ERROR_SUCCESS) WriteItemValue(context, item, LoadLittle(word, 4) != 0 ? 1 : 0);
@@ -234,7 +234,7 @@ int WriteItemToPrinterData(HANDLE printer, PrinterContext* context, OptionItem* 
   BYTE number[4] = {};
   const void* data = number;
   DWORD bytes = 0;
-  if (IsStoreBitType(type)) {
+  if (IsBitItemType(type)) {
     StoreLittle(number, ReadItemValue(context, item) != 0 ? 1 : 0, 4);
     bytes = 4;
   } else if (DWORD width = StoredNumberWidth(type)) {
@@ -315,7 +315,7 @@ int WriteItemToStore(HANDLE printer, PrinterContext* context, OptionItem* item, 
 bool ItemEqualsSaved(PrinterContext* context, const OptionItem* item, bool wholeField) {
   const BYTE* saved = context->workArea ? context->workArea->savedImage : nullptr;
   if (!saved) return false;
-  if (!wholeField && IsStoreBitType(DescriptorType(item->descriptor)))
+  if (!wholeField && IsBitItemType(DescriptorType(item->descriptor)))
     return (DecodeItemValue(context->settingsImage, item) != 0) == (DecodeItemValue(saved, item) != 0);
   const BYTE* current = ItemFieldAddress(context->settingsImage, item);
   const BYTE* before = ItemFieldAddress(saved, item);

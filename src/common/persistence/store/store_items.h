@@ -16,7 +16,6 @@ int GatherItemForIni(PrinterContext* context, OptionItem* item, const WCHAR* ini
 // The job actions' one decimal word gathered the same way.
 int GatherJobActions(PrinterContext* context, const WCHAR* iniPath, SectionBatch* batch);
 
-inline bool IsStoreBitType(DWORD type) { return IsBitItemType(type); }
 inline bool IsStoreTextType(DWORD type) {
   return type == kItemTypeAnsiText || type == kItemTypeAnsiTextAlt || type == kItemTypeWideText ||
          type == kItemTypeWideTextAlt;
